@@ -1,0 +1,84 @@
+// Our own drawing surface on a 32-bit framebuffer, reproducing the Windows
+// drawing model the ray was designed on: the sixteen binary raster
+// operations, one-pixel Bresenham lines, wide lines with round caps painted
+// as one region per call, one-pixel boxes, and GetPixel.
+//
+// Pixels are stored as 0xFFRRGGBB (QImage::Format_RGB32), row-major, so a
+// window can show the buffer without copying it; colours cross the
+// DrawSurface interface as 0x00BBGGRR.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/draw_surface.h"
+
+namespace mokemoke {
+
+// A rectangle of pixels, right and bottom exclusive.
+struct PixelRect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// 0x00BBGGRR <-> 0xFFRRGGBB.
+inline std::uint32_t stored_pixel(Colour c) {
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+inline Colour shown_colour(std::uint32_t p) {
+    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+}
+
+class FramebufferSurface final : public DrawSurface {
+public:
+    // A black surface of this size (negative sizes count as 0).
+    FramebufferSurface(std::int32_t width, std::int32_t height);
+
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    // Row-major pixels, width() per row, stored as 0xFFRRGGBB.
+    std::uint32_t* pixels() { return pixels_.data(); }
+    const std::uint32_t* pixels() const { return pixels_.data(); }
+
+    // Fills the whole surface with one colour (0x00BBGGRR).
+    void fill(Colour c);
+    // A plain copy of 0x??RRGGBB pixels into the surface at (0, 0), clipped
+    // to both sizes; the top byte is made opaque. The screen snapshot.
+    void copy_from(const std::uint32_t* source, std::int32_t width, std::int32_t height,
+                   std::size_t source_stride_pixels);
+
+    // The bounding rectangle of what changed since the last call, and reset.
+    PixelRect take_dirty();
+
+    // DrawSurface
+    void set_raster_mode(std::int32_t mode) override;
+    PenHandle create_pen(const PenSpec& spec) override;
+    void select_pen(PenHandle pen) override;
+    void delete_pen(PenHandle pen) override;
+    void move_to(std::int32_t x, std::int32_t y) override;
+    void line_to(std::int32_t x, std::int32_t y) override;
+    void box(double x1, double y1, double x2, double y2, Colour colour) override;
+    Colour get_pixel(std::int32_t x, std::int32_t y) const override;
+
+private:
+    // Implementation details are the rasterizer's own; see the .cpp.
+    struct Pen {
+        PenSpec spec{};
+        bool alive = false;
+    };
+
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    PixelRect dirty_{};
+
+    std::int32_t mode_ = 13;
+    std::vector<Pen> pens_;  // handle h lives at pens_[h - 1]; slots are reused
+    PenHandle selected_ = 0;
+    std::int32_t pos_x_ = 0;
+    std::int32_t pos_y_ = 0;
+};
+
+}  // namespace mokemoke
