@@ -12,14 +12,16 @@ struct Rgb {
     double red = 0.0, green = 0.0, blue = 0.0;
 };
 
-// The hue wheel 0..1535 in six segments of 256; low is the value of the
-// channel that is off. No value for a hue outside the wheel.
+// The hue wheel 0..1535 in six segments of 256; low is the value of a
+// channel that is off, and no channel ends below it. Returns false and
+// leaves out alone for a hue outside the wheel.
 bool hue_to_rgb(std::int32_t hue, double low, Rgb& out);
 
 // Pales one channel toward white: p 0 leaves it, p 255 gives 255.
 double pale(double v, double p);
 
-// 0x00BBGGRR from three channels, each rounded and capped to 0..255.
+// 0x00BBGGRR from three channels, each rounded to even and capped to
+// 0..255 (below 0 counts as 0).
 Colour rgb(double red, double green, double blue);
 
 // Walker step 5: the fade, and every so often a new target.

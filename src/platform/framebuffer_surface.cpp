@@ -1,1 +1,180 @@
-// placeholder: being written
+#include "platform/framebuffer_surface.h"
+
+#include <algorithm>
+
+#include "engine/numeric.h"
+#include "platform/thin_line.h"
+
+namespace mokemoke {
+namespace {
+
+constexpr std::uint32_t slot_bits = 16;
+constexpr std::uint32_t slot_mask = (1u << slot_bits) - 1;
+// Slots are numbered 1..65535 in a handle's low half, so 0 stays "no pen".
+constexpr std::size_t most_pens = slot_mask;
+
+PixelRect bounding(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+FramebufferSurface::FramebufferSurface(std::int32_t width, std::int32_t height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u) {
+    spans_.reserve(static_cast<std::size_t>(height_) * 2 + 16);
+}
+
+void FramebufferSurface::fill(Colour c) {
+    std::fill(pixels_.begin(), pixels_.end(), stored_pixel(c));
+    dirty_ = bounding(dirty_, {0, 0, width_, height_});
+}
+
+void FramebufferSurface::copy_from(const std::uint32_t* source, std::int32_t width,
+                                   std::int32_t height, std::size_t source_stride_pixels) {
+    if (!source) return;
+    const std::int32_t w = std::min(width, width_), h = std::min(height, height_);
+    if (w <= 0 || h <= 0) return;
+    for (std::int32_t y = 0; y < h; ++y) {
+        const std::uint32_t* from = source + static_cast<std::size_t>(y) * source_stride_pixels;
+        std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        for (std::int32_t x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
+    }
+    dirty_ = bounding(dirty_, {0, 0, w, h});
+}
+
+PixelRect FramebufferSurface::take_dirty() {
+    const PixelRect d = dirty_;
+    dirty_ = {};
+    return d;
+}
+
+void FramebufferSurface::set_raster_mode(std::int32_t mode) {
+    mode_ = mode;
+    update_pen_masks();
+}
+
+const FramebufferSurface::Pen* FramebufferSurface::live_pen(PenHandle pen) const {
+    const std::uint32_t slot = pen & slot_mask;
+    if (slot == 0 || slot > pens_.size()) return nullptr;
+    const Pen& p = pens_[slot - 1];
+    if (!p.alive || p.generation != (pen >> slot_bits)) return nullptr;
+    return &p;
+}
+
+PenHandle FramebufferSurface::create_pen(const PenSpec& spec) {
+    std::uint32_t slot;
+    if (!free_slots_.empty()) {
+        slot = free_slots_.back();
+        free_slots_.pop_back();
+    } else {
+        if (pens_.size() >= most_pens) return 0;
+        pens_.emplace_back();
+        slot = static_cast<std::uint32_t>(pens_.size());
+    }
+    Pen& p = pens_[slot - 1];
+    p.spec = spec;
+    p.spec.width = std::max(spec.width, 1);
+    p.alive = true;
+    // Generation 0 is skipped so that no handle of a live pen is ever 0.
+    if (++p.generation == 0) p.generation = 1;
+    return (std::uint32_t{p.generation} << slot_bits) | slot;
+}
+
+void FramebufferSurface::select_pen(PenHandle pen) {
+    selected_ = live_pen(pen) ? pen : 0;
+    update_pen_masks();
+}
+
+void FramebufferSurface::delete_pen(PenHandle pen) {
+    if (!live_pen(pen)) return;
+    if (selected_ == pen) {
+        selected_ = 0;
+        update_pen_masks();
+    }
+    const std::uint32_t slot = pen & slot_mask;
+    pens_[slot - 1].alive = false;
+    free_slots_.push_back(slot);
+}
+
+void FramebufferSurface::update_pen_masks() {
+    const Pen* p = live_pen(selected_);
+    pen_draws_ = p && valid_raster_mode(mode_);
+    if (!pen_draws_) return;
+    pen_masks_ = raster_masks(mode_, stored_pixel(p->spec.colour));
+    pen_width_ = p->spec.width;
+}
+
+void FramebufferSurface::move_to(std::int32_t x, std::int32_t y) {
+    pos_x_ = x;
+    pos_y_ = y;
+}
+
+void FramebufferSurface::line_to(std::int32_t x, std::int32_t y) {
+    const std::int32_t from_x = pos_x_, from_y = pos_y_;
+    pos_x_ = x;
+    pos_y_ = y;
+    if (!pen_draws_) return;
+    spans_.clear();
+    if (pen_width_ <= 1)
+        thin_line_spans(from_x, from_y, x, y, width_, height_, spans_);
+    else
+        wide_line_spans(from_x, from_y, x, y, pen_width_, caps_.table(pen_width_), width_, height_,
+                        spans_);
+    paint_spans(pen_masks_);
+}
+
+void FramebufferSurface::box(double x1, double y1, double x2, double y2, Colour colour) {
+    if (!valid_raster_mode(mode_)) return;
+    // Each corner rounds to its nearest pixel (ties to even); both corners'
+    // pixels belong to the border.
+    const std::int64_t ax = round_to_long(x1), ay = round_to_long(y1);
+    const std::int64_t bx = round_to_long(x2), by = round_to_long(y2);
+    const std::int64_t left = std::min(ax, bx), right = std::max(ax, bx);
+    const std::int64_t top = std::min(ay, by), bottom = std::max(ay, by);
+
+    spans_.clear();
+    const auto add = [this](std::int64_t y, std::int64_t l, std::int64_t r) {
+        if (y < 0 || y >= height_) return;
+        l = std::max<std::int64_t>(l, 0);
+        r = std::min<std::int64_t>(r, width_);
+        if (l < r) spans_.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(l),
+                                     static_cast<std::int32_t>(r)});
+    };
+    add(top, left, right + 1);
+    if (bottom != top) add(bottom, left, right + 1);
+    // The sides, between the top and bottom rows, on the surface only.
+    const std::int64_t first = std::max<std::int64_t>(top + 1, 0);
+    const std::int64_t last = std::min<std::int64_t>(bottom - 1, height_ - 1);
+    for (std::int64_t y = first; y <= last; ++y) {
+        add(y, left, left + 1);
+        if (right != left) add(y, right, right + 1);
+    }
+    paint_spans(raster_masks(mode_, stored_pixel(colour)));
+}
+
+Colour FramebufferSurface::get_pixel(std::int32_t x, std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return outside_pixel;
+    return shown_colour(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(x)]);
+}
+
+void FramebufferSurface::paint_spans(RasterMasks masks) {
+    if (spans_.empty()) return;
+    PixelRect touched{width_, height_, 0, 0};
+    std::uint32_t* const base = pixels_.data();
+    const auto stride = static_cast<std::size_t>(width_);
+    for (const Span& s : spans_) {
+        paint_span(base + static_cast<std::size_t>(s.y) * stride, s.x0, s.x1, masks);
+        touched.left = std::min(touched.left, s.x0);
+        touched.right = std::max(touched.right, s.x1);
+        touched.top = std::min(touched.top, s.y);
+        touched.bottom = std::max(touched.bottom, s.y + 1);
+    }
+    dirty_ = bounding(dirty_, touched);
+}
+
+}  // namespace mokemoke

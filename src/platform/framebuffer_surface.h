@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "engine/draw_surface.h"
+#include "platform/raster_op.h"
+#include "platform/span_painter.h"
+#include "platform/wide_line.h"
 
 namespace mokemoke {
 
@@ -63,11 +66,19 @@ public:
     Colour get_pixel(std::int32_t x, std::int32_t y) const override;
 
 private:
-    // Implementation details are the rasterizer's own; see the .cpp.
+    // A pen slot; handles carry the slot and a generation, so a handle kept
+    // after delete_pen never reaches the pen that reuses its slot.
     struct Pen {
         PenSpec spec{};
+        std::uint16_t generation = 0;
         bool alive = false;
     };
+
+    const Pen* live_pen(PenHandle pen) const;
+    // Recomputes the selected pen's masks after the pen or the mode changed.
+    void update_pen_masks();
+    // Paints spans_ with these masks and grows the dirty rectangle.
+    void paint_spans(RasterMasks masks);
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
@@ -75,10 +86,18 @@ private:
     PixelRect dirty_{};
 
     std::int32_t mode_ = 13;
-    std::vector<Pen> pens_;  // handle h lives at pens_[h - 1]; slots are reused
+    std::vector<Pen> pens_;  // slot s holds the handles with low half s + 1
+    std::vector<std::uint32_t> free_slots_;
     PenHandle selected_ = 0;
+    bool pen_draws_ = false;  // a pen is selected and the mode is valid
+    RasterMasks pen_masks_{};
+    std::int32_t pen_width_ = 1;
     std::int32_t pos_x_ = 0;
     std::int32_t pos_y_ = 0;
+
+    // Scratch reused by every call, so drawing does not allocate.
+    std::vector<Span> spans_;
+    RoundCaps caps_;
 };
 
 }  // namespace mokemoke

@@ -1,0 +1,100 @@
+// One full walker step on a full-HD framebuffer: the walks, the edge, the
+// colour, the sample, the pen, the join and (when asked) the erase.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "bandwidth.h"
+#include "engine/ray_walker.h"
+#include "platform/framebuffer_surface.h"
+
+namespace mokemoke {
+namespace {
+
+constexpr std::int32_t screen_width = 1920;
+constexpr std::int32_t screen_height = 1080;
+
+struct Walk {
+    RayStyle style;
+    FramebufferSurface surface{screen_width, screen_height};
+    SharedRayState shared;
+    RandomSource random{12345};
+    WalkerState walker;
+    Ray ray{style, shared, walker, surface, random};
+    std::int32_t i = 1;
+
+    explicit Walk(const RayStyle& s) : style(s) {
+        surface.fill(0x404040u);
+        walker = create_walker(style, shared, surface, random);
+        shared.area_width = screen_width;
+        shared.area_height = screen_height;
+        shared.head_x = screen_width / 2.0f;
+        shared.head_y = screen_height / 2.0f;
+        // Fill the rings once, so that erasing steps erase from the start.
+        for (std::int32_t k = 0; k < style.trail_length; ++k) step();
+        surface.take_dirty();
+    }
+    void step() {
+        ray_step(ray, i);
+        i = i == style.steps_per_tick ? 1 : i + 1;
+    }
+};
+
+// Pixels a step changes, on average over two ticks, drawn with an
+// exclusive-or pen so that every pixel a join touches changes (the erase
+// blackens, and counts where the pixel was not black already).
+double pixels_per_step(const RayStyle& base) {
+    RayStyle style = base;
+    style.draw_mode = 7;
+    Walk walk(style);
+    const auto& px = walk.surface;
+    std::vector<std::uint32_t> before(px.pixels(), px.pixels() + screen_width * screen_height);
+    long changed = 0;
+    const int steps = 64;
+    for (int k = 0; k < steps; ++k) {
+        walk.step();
+        const PixelRect r = walk.surface.take_dirty();
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * screen_width + x;
+                changed += px.pixels()[at] != before[at];
+                before[at] = px.pixels()[at];
+            }
+    }
+    return static_cast<double>(changed) / steps;
+}
+
+// Arguments: join style, all four copies (0/1), erasing (0/1).
+void BM_WalkerStep(benchmark::State& state) {
+    RayStyle style;  // the defaults: width 12, speed 192, 32 steps a tick
+    style.join_style = static_cast<std::int32_t>(state.range(0));
+    const bool all_copies = state.range(1) != 0;
+    const bool erasing = state.range(2) != 0;
+    if (all_copies) style.mirror_x = style.mirror_y = style.mirror_origin = 1;
+    if (erasing) style.leave_painted = 0;
+
+    Walk walk(style);
+    for (auto _ : state) {
+        walk.step();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    bench::report_pixels(state, static_cast<double>(state.iterations()) * pixels_per_step(style));
+}
+
+BENCHMARK(BM_WalkerStep)
+    ->ArgNames({"join", "copies4", "erase"})
+    ->Args({0, 0, 0})  // the defaults
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({3, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1});
+
+}  // namespace
+}  // namespace mokemoke
+
+BENCHMARK_MAIN();

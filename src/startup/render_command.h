@@ -1,0 +1,46 @@
+// The headless render: runs the walker for a number of ticks on an
+// off-screen surface and saves the picture, optionally with a trace of every
+// step. It reads the settings file but never writes it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace mokemoke {
+
+struct RenderOptions {
+    std::filesystem::path output;
+    std::int32_t width = 1024;
+    std::int32_t height = 768;
+    std::int64_t ticks = 1000;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> background;
+    std::optional<std::filesystem::path> settings;  // default: beside the program
+    std::optional<std::string> preset;
+    std::vector<std::pair<std::string, std::string>> overrides;  // --set FIELD=VALUE
+    std::optional<std::filesystem::path> trace;
+};
+
+// A one-line message naming the argument that could not be used.
+struct ArgumentError {
+    std::string message;
+};
+
+// True when these arguments ask for a render (they hold --render).
+bool is_render_request(const std::vector<std::string>& args);
+
+std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vector<std::string>& args);
+
+// Runs the render; 0 on success, 2 for a bad argument found late (preset,
+// field value, background), 1 when the output could not be written.
+int run_render(const RenderOptions& options);
+
+// The option list, for --help.
+std::string render_usage();
+
+}  // namespace mokemoke

@@ -1,0 +1,196 @@
+// Runs the built program's headless render as a user would, and checks what
+// it leaves behind: the picture, the trace, the exit status and the message.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string error;
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream s(line);
+    for (std::string cell; std::getline(s, cell, ',');) out.push_back(cell);
+    return out;
+}
+
+class RenderCommand : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mm-render-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result run(const std::vector<std::string>& args, const std::string& program = MM_PROGRAM) {
+        std::string cmd = quoted(program);
+        for (const auto& a : args) cmd += " " + quoted(a);
+        const fs::path err = dir / "stderr.txt";
+        cmd += " 2>" + quoted(err.string()) + " >/dev/null";
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(err)};
+    }
+    fs::path file(const std::string& name) const { return dir / name; }
+};
+
+TEST_F(RenderCommand, SameSeedSamePictureAndTraceOtherSeedOther) {
+    const std::vector<std::string> common{"--size", "320x200", "--ticks", "40"};
+    auto render = [&](const std::string& name, const std::string& seed) {
+        auto args = common;
+        args.insert(args.end(), {"--render", file(name + ".png").string(), "--seed", seed, "--trace",
+                                 file(name + ".csv").string(), "--set", "edge_mode=1"});
+        return run(args);
+    };
+    ASSERT_EQ(render("a", "7").status, 0);
+    ASSERT_EQ(render("b", "7").status, 0);
+    ASSERT_EQ(render("c", "8").status, 0);
+    EXPECT_EQ(slurp(file("a.png")), slurp(file("b.png")));
+    EXPECT_EQ(slurp(file("a.csv")), slurp(file("b.csv")));
+    EXPECT_NE(slurp(file("a.csv")), slurp(file("c.csv")));
+
+    QImage picture(QString::fromStdString(file("a.png").string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), 320);
+    EXPECT_EQ(picture.height(), 200);
+}
+
+TEST_F(RenderCommand, TraceHasOneLinePerStepAfterTheStep) {
+    ASSERT_EQ(run({"--render", file("t.png").string(), "--size", "200x100", "--ticks", "3", "--seed",
+                   "1", "--set", "steps_per_tick=5", "--set", "pen_width=3", "--trace",
+                   file("t.csv").string()})
+                  .status,
+              0);
+    std::ifstream in(file("t.csv"));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "tick,step,head_x,head_y,heading,current_speed,pen_width,pen_color,trail_width");
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(in, line)) {
+        rows.push_back(cells(line));
+        ASSERT_EQ(rows.back().size(), 9u) << line;
+    }
+    ASSERT_EQ(rows.size(), 15u);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r][0], std::to_string(r / 5 + 1));
+        EXPECT_EQ(rows[r][1], std::to_string(r % 5 + 1));
+        EXPECT_EQ(rows[r][6], "3");                  // the width walk is off by default
+        EXPECT_EQ(rows[r][5], "6");                  // speed 192 / 32
+        EXPECT_EQ(rows[r][8], r == 0 ? "0" : "3");  // the first step draws no join
+    }
+    // The first step moves 6 pixels from the centre (100, 50).
+    const double dx = std::stod(rows[0][2]) - 100.0, dy = std::stod(rows[0][3]) - 50.0;
+    EXPECT_NEAR(dx * dx + dy * dy, 36.0, 1e-3);
+}
+
+TEST_F(RenderCommand, BadArgumentsSayWhichAndTouchNothing) {
+    const std::string out = file("never.png").string();
+    const std::vector<std::vector<std::string>> cases{
+        {"--render"},
+        {"--render", out, "--size", "0x10"},
+        {"--render", out, "--size", "12"},
+        {"--render", out, "--ticks", "-1"},
+        {"--render", out, "--seed", "x"},
+        {"--render", out, "--set", "no_such_field=1"},
+        {"--render", out, "--set", "pen_width=wide"},
+        {"--render", out, "--set", "pen_width"},
+        {"--render", out, "--bogus"},
+        {"--render", out, "--settings", file("missing.ini").string()},
+        {"--render", out, "--background", file("missing.png").string()},
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << shown << r.error;
+        EXPECT_FALSE(fs::exists(out)) << shown;
+    }
+    EXPECT_NE(run({"--render", out, "--size", "0x10"}).error.find("--size"), std::string::npos);
+    EXPECT_NE(run({"--render", out, "--set", "no_such_field=1"}).error.find("no_such_field"),
+              std::string::npos);
+}
+
+TEST_F(RenderCommand, StartsFromTheBackgroundAndNeverWritesSettings) {
+    QImage background(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) background.setPixel(x, y, qRgb(x * 4, y * 5, 77));
+    ASSERT_TRUE(background.save(QString::fromStdString(file("bg.png").string())));
+
+    // A copy of the program in a folder of its own: the settings file would
+    // be created beside it.
+    const fs::path program = file("mokemoke");
+    fs::copy_file(MM_PROGRAM, program);
+    ASSERT_EQ(run({"--render", file("zero.png").string(), "--size", "64x48", "--ticks", "0",
+                   "--background", file("bg.png").string()},
+                  program.string())
+                  .status,
+              0);
+    const QImage zero = QImage(QString::fromStdString(file("zero.png").string()))
+                            .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(zero, background);
+    EXPECT_FALSE(fs::exists(dir / "もけもけ光線.ini"));
+}
+
+TEST_F(RenderCommand, ReadsSettingsAndPresetsWithoutChangingThem) {
+    // Shift-JIS keys: 実行速度 (steps per tick) and 幅 (pen width).
+    const std::string steps_key = "\x8e\xc0\x8d\x73\x91\xac\x93\x78", width_key = "\x95\x9d";
+    const std::string ini = "[PRESET]\r\nINDEX=1\r\n0=thin\r\n[RayStyle]\r\n" + steps_key +
+                            "=2\r\n[thin]\r\n\x91\xac\x93\x78=192\r\n" + width_key + "=1\r\n";
+    {
+        std::ofstream(file("s.ini"), std::ios::binary) << ini;
+    }
+    const std::string settings = file("s.ini").string();
+    ASSERT_EQ(run({"--render", file("p.png").string(), "--ticks", "2", "--settings", settings,
+                   "--preset", "thin", "--trace", file("p.csv").string()})
+                  .status,
+              0);
+    std::ifstream in(file("p.csv"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);  // two ticks of two steps
+    const auto first = cells(lines[1]);
+    ASSERT_EQ(first.size(), 9u);
+    EXPECT_EQ(first[6], "1");  // the preset's width
+    EXPECT_EQ(first[8], "0");  // no join in the first step
+    EXPECT_EQ(slurp(file("s.ini")), ini);
+
+    const Result missing = run({"--render", file("q.png").string(), "--settings", settings,
+                                "--preset", "nothing"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.error.find("nothing"), std::string::npos);
+    EXPECT_EQ(slurp(file("s.ini")), ini);
+}
+
+}  // namespace
