@@ -98,21 +98,23 @@ void width_walk(Ray& ray) {
     w.pen_spec.width = s.pen_width;
 }
 
-void sample_ahead(Ray& ray) {
+// The heading's direction, worked out once for the sample and the move.
+struct Direction {
+    double cos, sin;
+};
+
+void sample_ahead(Ray& ray, Direction d) {
     const SharedRayState& sh = ray.shared;
-    WalkerState& w = ray.walker;
     const double reach = static_cast<double>(ray.style.pen_width) + 1.0;
-    const double h = w.heading;
-    w.pen_color = ray.surface.get_pixel(round_to_long(sh.head_x + std::cos(h) * reach),
-                                        round_to_long(sh.head_y + std::sin(h) * reach));
+    ray.walker.pen_color = ray.surface.get_pixel(round_to_long(sh.head_x + d.cos * reach),
+                                                 round_to_long(sh.head_y + d.sin * reach));
 }
 
-void move(Ray& ray) {
+void move(Ray& ray, Direction d) {
     SharedRayState& sh = ray.shared;
-    const double h = ray.walker.heading;
     const double speed = ray.walker.current_speed;
-    sh.head_x = to_single(sh.head_x + std::cos(h) * speed);
-    sh.head_y = to_single(sh.head_y + std::sin(h) * speed);
+    sh.head_x = to_single(sh.head_x + d.cos * speed);
+    sh.head_y = to_single(sh.head_y + d.sin * speed);
 }
 
 // One pixel toward the centre. With the head exactly on the centre (d = 0)
@@ -195,8 +197,10 @@ void ray_step(Ray& ray, std::int32_t i) {
     width_walk(ray);                                        // 3
     apply_edge(ray);                                        // 4
     update_color(ray);                                      // 5
-    sample_ahead(ray);                                      // 6
-    move(ray);                                              // 7
+    const double h = w.heading;
+    const Direction ahead{std::cos(h), std::sin(h)};
+    sample_ahead(ray, ahead);                               // 6
+    move(ray, ahead);                                       // 7
     if (ray.style.gravity == 1) gravity(ray);               // 8
     keep_head_finite(ray);
     set_pen_color(ray);                                     // 9

@@ -417,6 +417,29 @@ TEST(Walks, DrawOneNumberPerChanceAndOneMorePerFiredWalk) {
     }
 }
 
+TEST(Walks, DrawInTheOrderSpeedTurnWidthEachChanceBeforeItsChange) {
+    RayStyle style = quiet_style();
+    style.speed_change_chance = style.turn_chance = style.width_change_chance = 1.0f;
+    style.speed_change_divisor = 100.0f;
+    style.turn_divisor = 50.0f;
+    style.width_change_divisor = 10.0f;
+    style.width_change_max = 0.5f;
+    style.max_turn = 0.12f;
+    style.speed_min = 1;
+    style.speed_max = 4096;
+    WalkerRig rig(style, 31);
+    rig.walker.heading = 2.0f;
+    RandomSource probe = rig.random;
+    float d[6];
+    for (float& v : d) v = probe.random();
+    rig.step();
+    EXPECT_EQ(rig.walker.speed_delta, to_single((d[1] - 0.5) / 100.0));
+    EXPECT_EQ(rig.walker.current_speed, to_single(6.0 + rig.walker.speed_delta));
+    EXPECT_EQ(rig.shared.turn_rate, to_single((d[3] - 0.5) / 50.0));
+    EXPECT_EQ(rig.walker.width_delta, to_single((d[5] - 0.5) / 10.0));
+    EXPECT_EQ(rig.style.pen_width, round_to_long(12.0 + rig.walker.width_delta));
+}
+
 TEST(Gravity, PullsExactlyOnePixelTowardTheCentre) {
     const struct {
         float x, y;        // after the move

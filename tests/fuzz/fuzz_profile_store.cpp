@@ -57,11 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (edited.set(section, key, "v 1")) {
         const ProfileDocument reread = ProfileDocument::parse(edited.bytes());
         check(reread.bytes() == edited.bytes());
+        // A document holding just the written key tells which queries name it.
+        ProfileDocument probe;
+        check(probe.set(section, key, "1"));
         for (std::size_t i = 0; i < queries.size(); ++i) {
             const auto got = reread.get(queries[i].first, queries[i].second);
-            const bool same_key = ProfileDocument::parse("[" + section + "]\n" + key + "=1\n")
-                                      .get(queries[i].first, queries[i].second)
-                                      .has_value();
+            const bool same_key = probe.get(queries[i].first, queries[i].second).has_value();
             check(same_key ? got == std::optional<std::string>("v 1") : got == answers[i]);
         }
     }
