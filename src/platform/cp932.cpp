@@ -40,8 +40,9 @@ Outcome convert(iconv_t cd, std::string_view in, std::string& out, std::size_t& 
     }
 }
 
-// One conversion descriptor per call keeps this free of shared state; glibc
-// caches the loaded tables, so opening is cheap after the first time.
+// One descriptor per direction and thread, opened on first use: opening
+// costs far more than converting a short name, and every line of a file
+// has one.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
@@ -58,8 +59,19 @@ private:
     iconv_t cd_;
 };
 
-std::optional<std::string> convert_strict(const char* to, const char* from, std::string_view in) {
-    Converter cd(to, from);
+const Converter& decoder() {
+    thread_local const Converter cd("UTF-8", "CP932");
+    cd.reset();
+    return cd;
+}
+
+const Converter& encoder() {
+    thread_local const Converter cd("CP932", "UTF-8");
+    cd.reset();
+    return cd;
+}
+
+std::optional<std::string> convert_strict(const Converter& cd, std::string_view in) {
     if (!cd.valid()) return std::nullopt;
     std::string out;
     out.reserve(in.size() * 3 / 2);
@@ -71,16 +83,16 @@ std::optional<std::string> convert_strict(const char* to, const char* from, std:
 }  // namespace
 
 std::optional<std::string> cp932_to_utf8(std::string_view bytes) {
-    return convert_strict("UTF-8", "CP932", bytes);
+    return convert_strict(decoder(), bytes);
 }
 
 std::optional<std::string> utf8_to_cp932(std::string_view text) {
-    return convert_strict("CP932", "UTF-8", text);
+    return convert_strict(encoder(), text);
 }
 
 std::string cp932_to_utf8_lossy(std::string_view bytes) {
     std::string out;
-    Converter cd("UTF-8", "CP932");
+    const Converter& cd = decoder();
     if (!cd.valid()) {
         // Without the table only ASCII can be trusted.
         for (unsigned char c : bytes) out += c < 0x80 ? std::string(1, static_cast<char>(c)) : "\xEF\xBF\xBD";

@@ -32,50 +32,170 @@ std::int64_t round_half_up(double v) {
     return static_cast<std::int64_t>(v - f >= 0.5 ? f + 1 : f);
 }
 
-// ceil(x) on the line through (px, py) with direction (ux, uy), uy != 0,
-// row by row downward, exactly: x - px = q + ... kept as a quotient and a
-// remainder so that each row costs two additions.
+// ceil(x) along an edge of the body, row by row downward, exactly: the
+// value is kept as a quotient and a remainder so that each row costs two
+// additions. Int is std::int64_t when coordinates are moderate, Wide else.
+template <class Int>
 class EdgeWalk {
 public:
-    EdgeWalk() = default;
-    EdgeWalk(std::int64_t px, std::int64_t py, std::int64_t ux, std::int64_t uy, std::int64_t y) {
-        if (uy < 0) {
-            ux = -ux;
-            uy = -uy;
+    // The edge leaves (xt, yt) in direction (ux, uy), uy > 0, with
+    // ux = a * uy + b, 0 <= b < uy; the walk starts at row y >= yt.
+    void start(std::int64_t xt, std::int64_t yt, std::int64_t ux, std::int64_t uy, std::int64_t a,
+               std::int64_t b, std::int64_t y) {
+        a_ = a;
+        b_ = b;
+        uy_ = uy;
+        if (y == yt) {
+            q_ = xt;
+            r_ = 0;
+            return;
         }
-        const Wide num = Wide{y - py} * ux;
-        Wide q = num / uy;
-        Wide rem = num % uy;  // num = q * uy + rem, rem in (-uy, uy)
+        const Int num = Int(y - yt) * ux;
+        Int q = num / uy;
+        Int rem = num % uy;  // num = q * uy + rem, rem in (-uy, uy)
         if (rem > 0) {
             q += 1;
             rem -= uy;
         }
-        q_ = q + px;
-        r_ = static_cast<std::int64_t>(-rem);  // ceil value * uy - num, in [0, uy)
-        a_ = floor_div(ux, uy);
-        b_ = ux - a_ * uy;
-        uy_ = uy;
+        q_ = q + xt;
+        r_ = static_cast<std::int64_t>(-rem);  // ceil * uy - num, in [0, uy)
     }
     std::int64_t value() const {
-        return static_cast<std::int64_t>(std::clamp<Wide>(q_, -far_away, far_away));
+        if constexpr (sizeof(Int) > sizeof(std::int64_t))
+            return static_cast<std::int64_t>(std::clamp<Int>(q_, -far_away, far_away));
+        else
+            return q_;
     }
     void next_row() {
-        q_ += a_;
+        // Branch-free: the carry pattern of a slanted edge is unpredictable.
         r_ -= b_;
-        if (r_ < 0) {
-            r_ += uy_;
-            q_ += 1;
-        }
+        const std::int64_t carry = r_ >> 63;  // -1 when r_ went negative
+        r_ += uy_ & carry;
+        q_ += a_ - carry;
     }
 
 private:
-    Wide q_ = 0;
+    Int q_ = 0;
     std::int64_t r_ = 0, a_ = 0, b_ = 0, uy_ = 1;
 };
 
-struct Interval {
-    std::int64_t l = 0, r = 0;  // l <= x < r
+// The body's two boundary chains: each runs from the top corner down two
+// edges to the bottom corner, turning at its middle corner.
+struct Chain {
+    std::int64_t first_x, first_y;  // the top corner
+    std::int64_t turn_x, turn_y;    // the middle corner
+    std::int64_t ux[2], uy[2], a[2], b[2];  // the two edges' directions and steps
 };
+
+// Everything the row loop needs, made once per call.
+struct Region {
+    std::int64_t w = 0, half = 0;
+    std::int64_t ax = 0, ay = 0, bx = 0, by = 0;
+    bool two_caps = false;
+    const std::int32_t* insets = nullptr;
+    enum class Body { none, rect, slanted } body = Body::none;
+    std::int64_t body_top = 0, body_bottom = 0;  // rows
+    std::int64_t body_left = 0, body_right = 0;  // columns of a rect body
+    Chain left, right;                            // edges of a slanted body
+    std::int64_t top = 0, bottom = 0;             // rows to scan, on the surface
+};
+
+void set_edge(Chain& c, int i, std::int64_t ux, std::int64_t uy) {
+    c.ux[i] = ux;
+    c.uy[i] = uy;
+    c.a[i] = floor_div(ux, uy);
+    c.b[i] = ux - c.a[i] * uy;
+}
+
+template <class Int>
+void start_chain(const Chain& c, std::int64_t y, EdgeWalk<Int>& walk) {
+    if (y < c.turn_y)
+        walk.start(c.first_x, c.first_y, c.ux[0], c.uy[0], c.a[0], c.b[0], y);
+    else
+        walk.start(c.turn_x, c.turn_y, c.ux[1], c.uy[1], c.a[1], c.b[1], y);
+}
+
+struct Interval {
+    std::int64_t l, r;  // l <= x < r
+};
+
+template <class Int>
+void scan(const Region& g, std::int32_t width, std::vector<Span>& out) {
+    EdgeWalk<Int> left, right;
+    const bool slanted = g.body == Region::Body::slanted;
+    const std::int64_t slant_first = std::max(g.top, g.body_top);
+    if (slanted && slant_first < g.body_bottom) {
+        start_chain(g.left, slant_first, left);
+        start_chain(g.right, slant_first, right);
+    }
+    const std::int64_t cap0_top = g.ay - g.half, cap1_top = g.by - g.half;
+    const std::int64_t cap0_left = g.ax - g.half, cap1_left = g.bx - g.half;
+
+    for (std::int64_t y = g.top; y < g.bottom; ++y) {
+        Interval parts[3];
+        int n = 0;
+        if (const std::int64_t j = y - cap0_top; j >= 0 && j < g.w) {
+            const std::int64_t inset = g.insets ? g.insets[j] : round_cap_inset(g.w, j);
+            parts[n++] = {cap0_left + inset, cap0_left + g.w - inset};
+        }
+        if (const std::int64_t j = y - cap1_top; g.two_caps && j >= 0 && j < g.w) {
+            const std::int64_t inset = g.insets ? g.insets[j] : round_cap_inset(g.w, j);
+            parts[n++] = {cap1_left + inset, cap1_left + g.w - inset};
+        }
+        if (y >= g.body_top && y < g.body_bottom) {
+            if (g.body == Region::Body::rect) {
+                parts[n++] = {g.body_left, g.body_right};
+            } else if (slanted) {
+                if (y == g.left.turn_y) start_chain(g.left, y, left);
+                if (y == g.right.turn_y) start_chain(g.right, y, right);
+                const std::int64_t l = left.value(), r = right.value();
+                if (l < r) parts[n++] = {l, r};
+                left.next_row();
+                right.next_row();
+            }
+        }
+        if (n == 0) continue;
+        const auto emit = [&](std::int64_t l, std::int64_t r) {
+            l = std::max<std::int64_t>(l, 0);
+            r = std::min<std::int64_t>(r, width);
+            if (l < r)
+                out.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(l),
+                               static_cast<std::int32_t>(r)});
+        };
+        const auto meet = [](const Interval& a, const Interval& b) {
+            return std::max(a.l, b.l) <= std::min(a.r, b.r);
+        };
+        // Nearly always the parts form one run: the body (added last) meets
+        // both caps, or two parts meet.
+        if (n == 1 || (n == 2 && meet(parts[0], parts[1])) ||
+            (n == 3 && meet(parts[0], parts[2]) && meet(parts[1], parts[2]))) {
+            std::int64_t l = parts[0].l, r = parts[0].r;
+            for (int i = 1; i < n; ++i) {
+                l = std::min(l, parts[i].l);
+                r = std::max(r, parts[i].r);
+            }
+            emit(l, r);
+            continue;
+        }
+        // Otherwise sort by left end and join those that overlap or touch.
+        if (parts[1].l < parts[0].l) std::swap(parts[0], parts[1]);
+        if (n == 3) {
+            if (parts[2].l < parts[1].l) std::swap(parts[1], parts[2]);
+            if (parts[1].l < parts[0].l) std::swap(parts[0], parts[1]);
+        }
+        std::int64_t l = parts[0].l, r = parts[0].r;
+        for (int i = 1; i < n; ++i) {
+            if (parts[i].l <= r) {
+                r = std::max(r, parts[i].r);
+            } else {
+                emit(l, r);
+                l = parts[i].l;
+                r = parts[i].r;
+            }
+        }
+        emit(l, r);
+    }
+}
 
 }  // namespace
 
@@ -105,121 +225,91 @@ void wide_line_spans(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int
                      std::int32_t pen_width, const std::int32_t* insets, std::int32_t width,
                      std::int32_t height, std::vector<Span>& out) {
     if (width <= 0 || height <= 0) return;
-    const std::int64_t w = std::max<std::int32_t>(pen_width, 1);
-    const std::int64_t half = w / 2;
-    const std::int64_t ax = x0, ay = y0, bx = x1, by = y1;
-    const std::int64_t dx = bx - ax, dy = by - ay;
-    const bool dot = dx == 0 && dy == 0;
+    Region g;
+    g.w = std::max<std::int32_t>(pen_width, 1);
+    g.half = g.w / 2;
+    g.ax = x0, g.ay = y0, g.bx = x1, g.by = y1;
+    g.insets = insets;
+    const std::int64_t dx = g.bx - g.ax, dy = g.by - g.ay;
+    g.two_caps = dx != 0 || dy != 0;
+    std::int64_t slant_reach = 0;  // how far a slanted body reaches past the end points in x
 
-    enum class Body { none, rect, slanted };
-    Body body = dot ? Body::none : Body::rect;
-    std::int64_t body_top = 0, body_bottom = 0, body_left = 0, body_right = 0;
-    EdgeWalk edges[4];
-    std::int64_t slant_reach = 0;  // how far the slanted body reaches past the end points in x
-    // Slanted-body geometry, set up below and started at the first drawn row.
-    std::int64_t qx[2] = {0, 0}, qy[2] = {0, 0}, ex = 0, ey = 0, q3x = 0, q3y = 0;
-
-    if (dy == 0 && !dot) {
-        body_top = ay - half;
-        body_bottom = body_top + w;
-        body_left = std::min(ax, bx);
-        body_right = std::max(ax, bx);
-    } else if (dx == 0 && !dot) {
-        body_left = ax - half;
-        body_right = body_left + w;
-        body_top = std::min(ay, by);
-        body_bottom = std::max(ay, by);
-    } else if (!dot) {
-        body = Body::slanted;
-        const double len = std::sqrt(static_cast<double>(dx) * static_cast<double>(dx) +
-                                     static_cast<double>(dy) * static_cast<double>(dy));
-        const double cx = static_cast<double>(w) * static_cast<double>(dy < 0 ? -dy : dy) / len;
-        const double cy = static_cast<double>(w) * static_cast<double>(dx < 0 ? -dx : dx) / len;
+    if (!g.two_caps) {
+        g.body = Region::Body::none;
+    } else if (dy == 0) {
+        g.body = Region::Body::rect;
+        g.body_top = g.ay - g.half;
+        g.body_bottom = g.body_top + g.w;
+        g.body_left = std::min(g.ax, g.bx);
+        g.body_right = std::max(g.ax, g.bx);
+    } else if (dx == 0) {
+        g.body = Region::Body::rect;
+        g.body_left = g.ax - g.half;
+        g.body_right = g.body_left + g.w;
+        g.body_top = std::min(g.ay, g.by);
+        g.body_bottom = std::max(g.ay, g.by);
+    } else {
+        g.body = Region::Body::slanted;
+        const double fdx = static_cast<double>(dx), fdy = static_cast<double>(dy);
+        const double len = std::sqrt(fdx * fdx + fdy * fdy);
+        const double fw = static_cast<double>(g.w);
+        const double cx = fw * std::fabs(fdy) / len, cy = fw * std::fabs(fdx) / len;
         const std::int64_t narrow_x = round_half_up(cx / 2), wide_x = round_half_up((cx + 1) / 2);
         const std::int64_t narrow_y = round_half_up(cy / 2), wide_y = round_half_up((cy + 1) / 2);
         // The narrow halves go to the top and left, like the caps' lean.
-        std::int64_t s1x, s1y, s2x, s2y;  // the upper side and the lower side
+        // s1 is the offset of the upper side, s2 of the lower side.
+        std::int64_t s1x, s1y, s2x, s2y;
         if ((dx > 0) == (dy > 0)) {
             s1x = wide_x, s1y = -narrow_y, s2x = -narrow_x, s2y = wide_y;
         } else {
             s1x = -narrow_x, s1y = -narrow_y, s2x = wide_x, s2y = wide_y;
         }
-        qx[0] = ax + s1x, qy[0] = ay + s1y;  // corners on the upper side
-        qx[1] = bx + s1x, qy[1] = by + s1y;
-        q3x = ax + s2x, q3y = ay + s2y;
-        ex = s2x - s1x, ey = s2y - s1y;  // ey >= 1: wide_y is at least 1
-        body_top = std::min(ay, by) - narrow_y;
-        body_bottom = std::max(ay, by) + wide_y;
+        // Corners: the upper side's end points, then the lower side's. The
+        // top corner is the upper side's higher end; from it one edge runs
+        // along the segment (d, pointing down) and one across it (e = s2 - s1,
+        // ey >= 1 as wide_y is at least 1).
+        const std::int64_t ex = s2x - s1x, ey = s2y - s1y;
+        const std::int64_t ddx = dy > 0 ? dx : -dx, ddy = dy > 0 ? dy : -dy;
+        const std::int64_t tx = (dy > 0 ? g.ax : g.bx) + s1x, ty = (dy > 0 ? g.ay : g.by) + s1y;
+        // The edge of smaller slope x/y starts the left chain.
+        const bool along_is_left = Wide{ddx} * ey < Wide{ex} * ddy;
+        Chain along, across;
+        along.first_x = across.first_x = tx;
+        along.first_y = across.first_y = ty;
+        along.turn_x = tx + ddx, along.turn_y = ty + ddy;
+        across.turn_x = tx + ex, across.turn_y = ty + ey;
+        set_edge(along, 0, ddx, ddy);
+        set_edge(along, 1, ex, ey);
+        set_edge(across, 0, ex, ey);
+        set_edge(across, 1, ddx, ddy);
+        g.left = along_is_left ? along : across;
+        g.right = along_is_left ? across : along;
+        g.body_top = ty;
+        g.body_bottom = ty + ddy + ey;
         slant_reach = std::max(narrow_x, wide_x);
     }
 
     // Rows and columns the region can reach at all.
-    std::int64_t top = std::min(ay, by) - half, bottom = std::max(ay, by) - half + w;
-    std::int64_t left = std::min(ax, bx) - half, right = std::max(ax, bx) - half + w;
-    if (body != Body::none) {
-        top = std::min(top, body_top);
-        bottom = std::max(bottom, body_bottom);
+    std::int64_t top = std::min(g.ay, g.by) - g.half, bottom = std::max(g.ay, g.by) - g.half + g.w;
+    std::int64_t left = std::min(g.ax, g.bx) - g.half, right = std::max(g.ax, g.bx) - g.half + g.w;
+    if (g.body != Region::Body::none) {
+        top = std::min(top, g.body_top);
+        bottom = std::max(bottom, g.body_bottom);
     }
-    left = std::min(left, std::min(ax, bx) - slant_reach);
-    right = std::max(right, std::max(ax, bx) + slant_reach + 1);
-    top = std::max<std::int64_t>(top, 0);
-    bottom = std::min<std::int64_t>(bottom, height);
-    if (top >= bottom || right <= 0 || left >= width) return;
+    left = std::min(left, std::min(g.ax, g.bx) - slant_reach);
+    right = std::max(right, std::max(g.ax, g.bx) + slant_reach + 1);
+    g.top = std::max<std::int64_t>(top, 0);
+    g.bottom = std::min<std::int64_t>(bottom, height);
+    if (g.top >= g.bottom || right <= 0 || left >= width) return;
 
-    const std::int64_t slant_first = std::max(top, body_top);
-    if (body == Body::slanted && slant_first < std::min(bottom, body_bottom)) {
-        edges[0] = EdgeWalk(qx[0], qy[0], dx, dy, slant_first);
-        edges[1] = EdgeWalk(q3x, q3y, dx, dy, slant_first);
-        edges[2] = EdgeWalk(qx[0], qy[0], ex, ey, slant_first);
-        edges[3] = EdgeWalk(qx[1], qy[1], ex, ey, slant_first);
-    }
-
-    const auto cap_row = [&](std::int64_t px, std::int64_t py, std::int64_t y, Interval& iv) {
-        const std::int64_t j = y - (py - half);
-        if (j < 0 || j >= w) return false;
-        const std::int64_t inset = insets ? insets[j] : round_cap_inset(w, j);
-        iv = {px - half + inset, px - half + w - inset};
-        return true;
-    };
-
-    for (std::int64_t y = top; y < bottom; ++y) {
-        Interval parts[3];
-        int n = 0;
-        if (cap_row(ax, ay, y, parts[n])) ++n;
-        if (!dot && cap_row(bx, by, y, parts[n])) ++n;
-        if (body != Body::none && y >= body_top && y < body_bottom) {
-            if (body == Body::rect) {
-                parts[n++] = {body_left, body_right};
-            } else {
-                const std::int64_t d0 = edges[0].value(), d1 = edges[1].value();
-                const std::int64_t e0 = edges[2].value(), e1 = edges[3].value();
-                const std::int64_t l = std::max(std::min(d0, d1), std::min(e0, e1));
-                const std::int64_t r = std::min(std::max(d0, d1), std::max(e0, e1));
-                if (l < r) parts[n++] = {l, r};
-                for (auto& e : edges) e.next_row();
-            }
-        }
-        if (n == 0) continue;
-        // Union of up to three intervals, each pixel once.
-        std::sort(parts, parts + n, [](const Interval& a, const Interval& b) { return a.l < b.l; });
-        Interval cur = parts[0];
-        const auto emit = [&](const Interval& iv) {
-            const std::int64_t l = std::max<std::int64_t>(iv.l, 0);
-            const std::int64_t r = std::min<std::int64_t>(iv.r, width);
-            if (l < r)
-                out.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(l),
-                               static_cast<std::int32_t>(r)});
-        };
-        for (int i = 1; i < n; ++i) {
-            if (parts[i].l <= cur.r) {
-                cur.r = std::max(cur.r, parts[i].r);
-            } else {
-                emit(cur);
-                cur = parts[i];
-            }
-        }
-        emit(cur);
-    }
+    // 64-bit edge arithmetic is exact while every coordinate, width and
+    // product stays well inside its range; the far-off rest takes 128 bits.
+    constexpr std::int64_t moderate = std::int64_t{1} << 28;
+    const auto small = [&](std::int64_t v) { return v > -moderate && v < moderate; };
+    if (small(g.ax) && small(g.ay) && small(g.bx) && small(g.by) && small(g.w))
+        scan<std::int64_t>(g, width, out);
+    else
+        scan<Wide>(g, width, out);
 }
 
 }  // namespace mokemoke
