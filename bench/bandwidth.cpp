@@ -13,8 +13,15 @@ double rmw_pixels_per_second() {
         std::vector<std::uint32_t> buffer(pixels, 0xFF000000u);
         volatile std::uint32_t and_mask = 0xFF00FFFFu;
         volatile std::uint32_t xor_mask = 0x00123456u;
+        // The best of many rounds: other work on the machine only ever makes
+        // a round slower, so the fastest one is the machine's ceiling. A
+        // first untimed pass brings the buffer into memory.
+        for (auto& p : buffer) p = (p & and_mask) ^ xor_mask;
         double best = 0.0;
-        for (int round = 0; round < 20; ++round) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (int round = 0;
+             round < 20 || std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(300);
+             ++round) {
             const std::uint32_t a = and_mask, x = xor_mask;
             const auto start = std::chrono::steady_clock::now();
             for (auto& p : buffer) p = (p & a) ^ x;
@@ -33,6 +40,7 @@ void report_pixels(benchmark::State& state, double pixels) {
     // A rate divided by a constant is still a rate; kIsRate applies the division by time.
     state.counters["of_bandwidth"] =
         benchmark::Counter(pixels / rmw_pixels_per_second(), benchmark::Counter::kIsRate);
+    state.counters["rmw_px/s"] = rmw_pixels_per_second();
 }
 
 }  // namespace mokemoke::bench

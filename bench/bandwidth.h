@@ -10,7 +10,9 @@ namespace mokemoke::bench {
 // xor-mask, and write back, over a full-HD buffer. Measured once per process.
 double rmw_pixels_per_second();
 
-// Adds "px/s" and "of_bandwidth" counters for `pixels` touched in total.
+// Adds "px/s" and "of_bandwidth" counters for `pixels` touched in total, and
+// the ceiling itself as "rmw_px/s" so that each line shows what it is
+// measured against.
 void report_pixels(benchmark::State& state, double pixels);
 
 }  // namespace mokemoke::bench

@@ -11,6 +11,7 @@
 
 #include "bandwidth.h"
 #include "platform/framebuffer_surface.h"
+#include "platform/wide_line.h"
 
 namespace mokemoke::bench {
 namespace {
@@ -129,6 +130,23 @@ void box(benchmark::State& state, std::int32_t mode) {
     });
 }
 
+// Scan conversion alone, without painting: how the time splits.
+void BM_WideSpansOnly(benchmark::State& state) {
+    const auto width = static_cast<std::int32_t>(state.range(0));
+    RoundCaps caps;
+    std::vector<Span> spans;
+    spans.reserve(4096);
+    int i = 0;
+    for (auto _ : state) {
+        const Point a = path()[i ? i - 1 : path_points - 1], b = path()[i];
+        spans.clear();
+        wide_line_spans(a.x, a.y, b.x, b.y, width, caps.table(width), screen_w, screen_h, spans);
+        benchmark::DoNotOptimize(spans.data());
+        if (++i == path_points) i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_SegmentCopy(benchmark::State& s) { segment(s, 13); }
 void BM_SegmentXor(benchmark::State& s) { segment(s, 7); }
 void BM_SegmentOwnPenXor(benchmark::State& s) { segment_with_own_pen(s, 7); }
@@ -144,6 +162,7 @@ BENCHMARK(BM_DotCopy)->ArgName("width")->Arg(12)->Arg(50);
 BENCHMARK(BM_DotXor)->ArgName("width")->Arg(12)->Arg(50);
 BENCHMARK(BM_BoxCopy);
 BENCHMARK(BM_BoxXor);
+BENCHMARK(BM_WideSpansOnly)->ArgName("width")->Arg(12)->Arg(50);
 
 }  // namespace
 }  // namespace mokemoke::bench

@@ -119,11 +119,17 @@ void FramebufferSurface::line_to(std::int32_t x, std::int32_t y) {
     pos_y_ = y;
     if (!pen_draws_) return;
     spans_.clear();
-    if (pen_width_ <= 1)
+    if (pen_width_ <= 1) {
         thin_line_spans(from_x, from_y, x, y, width_, height_, spans_);
-    else
-        wide_line_spans(from_x, from_y, x, y, pen_width_, caps_.table(pen_width_), width_, height_,
-                        spans_);
+    } else {
+        // A short step comes as a kept shape, painted where it lies.
+        const WideLineShapes::Placed placed =
+            wide_lines_.spans(from_x, from_y, x, y, pen_width_, width_, height_, spans_);
+        if (placed.count) {
+            paint_placed(placed, pen_masks_);
+            return;
+        }
+    }
     paint_spans(pen_masks_);
 }
 
@@ -160,6 +166,17 @@ Colour FramebufferSurface::get_pixel(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return outside_pixel;
     return shown_colour(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                                 static_cast<std::size_t>(x)]);
+}
+
+void FramebufferSurface::paint_placed(const WideLineShapes::Placed& placed, RasterMasks masks) {
+    std::uint32_t* const base = pixels_.data();
+    const auto stride = static_cast<std::size_t>(width_);
+    for (std::size_t i = 0; i < placed.count; ++i) {
+        const Span& s = placed.first[i];
+        paint_span(base + static_cast<std::size_t>(s.y + placed.dy) * stride, s.x0 + placed.dx,
+                   s.x1 + placed.dx, masks);
+    }
+    dirty_ = bounding(dirty_, {placed.left, placed.top, placed.right, placed.bottom});
 }
 
 void FramebufferSurface::paint_spans(RasterMasks masks) {

@@ -79,6 +79,8 @@ private:
     void update_pen_masks();
     // Paints spans_ with these masks and grows the dirty rectangle.
     void paint_spans(RasterMasks masks);
+    // Paints a kept wide-line shape in place, likewise.
+    void paint_placed(const WideLineShapes::Placed& placed, RasterMasks masks);
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
@@ -97,7 +99,7 @@ private:
 
     // Scratch reused by every call, so drawing does not allocate.
     std::vector<Span> spans_;
-    RoundCaps caps_;
+    WideLineShapes wide_lines_;
 };
 
 }  // namespace mokemoke

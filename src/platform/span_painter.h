@@ -22,10 +22,11 @@ inline void paint_span(std::uint32_t* row, std::int32_t x0, std::int32_t x1, Ras
     const std::int32_t n = x1 - x0;
     const std::uint32_t a = m.and_mask, x = m.xor_mask;
 #if defined(__GNUC__)
-    // Four pixels at a time; spans are short, so the ragged end is one
-    // more group of four that overlaps the last full one. Its result is
-    // computed from the pixels as they were, before the loop writes them,
-    // so every pixel is still combined exactly once.
+    // Four pixels at a time. A span that is not a multiple of four ends in a
+    // group that overlaps the one before; results are computed from the
+    // pixels as they were, before any group of this span is written, so
+    // every pixel is still combined exactly once. Short spans, the usual
+    // case, take a fixed set of groups without a loop.
     typedef std::uint32_t Quad __attribute__((vector_size(16)));
     if (n >= 4) {
         const auto load = [](const std::uint32_t* at) {
@@ -39,8 +40,28 @@ inline void paint_span(std::uint32_t* row, std::int32_t x0, std::int32_t x1, Ras
         if (a == 0xFF000000u) {
             // The result ignores the pixel (the top byte is always opaque).
             const Quad v = qx | 0xFF000000u;
-            for (; p < last; p += 4) store(p, v);
+            store(p, v);
             store(last, v);
+            if (n > 8) {
+                store(p + 4, v);
+                store(last - 4, v);
+                for (std::uint32_t* q = p + 8; q < last - 4; q += 4) store(q, v);
+            }
+            return;
+        }
+        if (n <= 8) {
+            const Quad head = (load(p) & qa) ^ qx, tail = (load(last) & qa) ^ qx;
+            store(p, head);
+            store(last, tail);
+            return;
+        }
+        if (n <= 16) {
+            const Quad q0 = (load(p) & qa) ^ qx, q1 = (load(p + 4) & qa) ^ qx;
+            const Quad q2 = (load(last - 4) & qa) ^ qx, q3 = (load(last) & qa) ^ qx;
+            store(p, q0);
+            store(p + 4, q1);
+            store(last - 4, q2);
+            store(last, q3);
             return;
         }
         const Quad tail = (load(last) & qa) ^ qx;

@@ -28,8 +28,8 @@ std::int64_t isqrt(std::int64_t n) {
 // The pen geometry rounds halves away from zero (here: up, v >= 0), unlike
 // the rest of the program.
 std::int64_t round_half_up(double v) {
-    const double f = std::floor(v);
-    return static_cast<std::int64_t>(v - f >= 0.5 ? f + 1 : f);
+    const auto f = static_cast<std::int64_t>(v);  // floor, as v >= 0; v - f is exact
+    return v - static_cast<double>(f) >= 0.5 ? f + 1 : f;
 }
 
 // ceil(x) along an edge of the body, row by row downward, exactly: the
@@ -100,11 +100,18 @@ struct Region {
     std::int64_t top = 0, bottom = 0;             // rows to scan, on the surface
 };
 
-void set_edge(Chain& c, int i, std::int64_t ux, std::int64_t uy) {
-    c.ux[i] = ux;
-    c.uy[i] = uy;
-    c.a[i] = floor_div(ux, uy);
-    c.b[i] = ux - c.a[i] * uy;
+// An edge direction (ux, uy), uy > 0, with its whole and fractional step
+// per row: ux = a * uy + b, 0 <= b < uy.
+struct Direction {
+    std::int64_t ux, uy, a, b;
+    Direction(std::int64_t x, std::int64_t y) : ux(x), uy(y), a(floor_div(x, y)), b(x - a * y) {}
+};
+
+void set_edge(Chain& c, int i, const Direction& d) {
+    c.ux[i] = d.ux;
+    c.uy[i] = d.uy;
+    c.a[i] = d.a;
+    c.b[i] = d.b;
 }
 
 template <class Int>
@@ -130,15 +137,18 @@ void scan(const Region& g, std::int32_t width, std::vector<Span>& out) {
     }
     const std::int64_t cap0_top = g.ay - g.half, cap1_top = g.by - g.half;
     const std::int64_t cap0_left = g.ax - g.half, cap1_left = g.bx - g.half;
+    const auto cap_rows = static_cast<std::uint64_t>(g.w);
+    const std::uint64_t cap1_rows = g.two_caps ? cap_rows : 0;
 
     for (std::int64_t y = g.top; y < g.bottom; ++y) {
         Interval parts[3];
         int n = 0;
-        if (const std::int64_t j = y - cap0_top; j >= 0 && j < g.w) {
+        // One unsigned comparison each for "row of this cap's box".
+        if (const std::int64_t j = y - cap0_top; static_cast<std::uint64_t>(j) < cap_rows) {
             const std::int64_t inset = g.insets ? g.insets[j] : round_cap_inset(g.w, j);
             parts[n++] = {cap0_left + inset, cap0_left + g.w - inset};
         }
-        if (const std::int64_t j = y - cap1_top; g.two_caps && j >= 0 && j < g.w) {
+        if (const std::int64_t j = y - cap1_top; static_cast<std::uint64_t>(j) < cap1_rows) {
             const std::int64_t inset = g.insets ? g.insets[j] : round_cap_inset(g.w, j);
             parts[n++] = {cap1_left + inset, cap1_left + g.w - inset};
         }
@@ -278,10 +288,11 @@ void wide_line_spans(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int
         along.first_y = across.first_y = ty;
         along.turn_x = tx + ddx, along.turn_y = ty + ddy;
         across.turn_x = tx + ex, across.turn_y = ty + ey;
-        set_edge(along, 0, ddx, ddy);
-        set_edge(along, 1, ex, ey);
-        set_edge(across, 0, ex, ey);
-        set_edge(across, 1, ddx, ddy);
+        const Direction d(ddx, ddy), e(ex, ey);
+        set_edge(along, 0, d);
+        set_edge(along, 1, e);
+        set_edge(across, 0, e);
+        set_edge(across, 1, d);
         g.left = along_is_left ? along : across;
         g.right = along_is_left ? across : along;
         g.body_top = ty;
@@ -310,6 +321,63 @@ void wide_line_spans(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int
         scan<std::int64_t>(g, width, out);
     else
         scan<Wide>(g, width, out);
+}
+
+WideLineShapes::Placed WideLineShapes::spans(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                             std::int32_t y1, std::int32_t w, std::int32_t width,
+                                             std::int32_t height, std::vector<Span>& out) {
+    const std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
+    if (w > widest || dx < -longest_step || dx > longest_step || dy < -longest_step ||
+        dy > longest_step) {
+        wide_line_spans(x0, y0, x1, y1, w, caps_.table(w), width, height, out);
+        return {};
+    }
+    if (width <= 0 || height <= 0) return {};
+    // Start points far off the surface cannot reach it with a short step;
+    // skipping them also keeps the sums below inside 32 bits.
+    constexpr std::int64_t reach = widest + longest_step + 8;
+    if (x0 <= -reach || y0 <= -reach || x0 >= width + reach || y0 >= height + reach) return {};
+    const auto sdx = static_cast<std::int32_t>(dx), sdy = static_cast<std::int32_t>(dy);
+    const auto slot = static_cast<std::size_t>(
+        (static_cast<std::uint32_t>(w) * 73856093u) ^ (static_cast<std::uint32_t>(sdx) * 19349663u) ^
+        (static_cast<std::uint32_t>(sdy) * 83492791u)) % slot_count;
+    if (slots_.empty()) slots_.resize(slot_count);
+    Shape& shape = slots_[slot];
+    if (shape.w != w || shape.dx != sdx || shape.dy != sdy) {
+        // Scan it once with the start point far enough inside a surface
+        // large enough that nothing is clipped.
+        constexpr std::int32_t origin = widest + longest_step + 8;
+        constexpr std::int32_t room = 2 * origin;
+        shape.w = w;
+        shape.dx = sdx;
+        shape.dy = sdy;
+        shape.spans.clear();
+        wide_line_spans(origin, origin, origin + sdx, origin + sdy, w, caps_.table(w), room, room,
+                        shape.spans);
+        shape.left = shape.top = room;
+        shape.right = shape.bottom = -room;
+        for (Span& sp : shape.spans) {
+            sp.y -= origin;
+            sp.x0 -= origin;
+            sp.x1 -= origin;
+            shape.left = std::min(shape.left, sp.x0);
+            shape.right = std::max(shape.right, sp.x1);
+            shape.top = std::min(shape.top, sp.y);
+            shape.bottom = std::max(shape.bottom, sp.y + 1);
+        }
+    }
+    if (x0 + shape.left >= 0 && x0 + shape.right <= width && y0 + shape.top >= 0 &&
+        y0 + shape.bottom <= height) {
+        return {shape.spans.data(), shape.spans.size(), x0, y0, x0 + shape.left, y0 + shape.top,
+                x0 + shape.right, y0 + shape.bottom};
+    }
+    for (const Span& sp : shape.spans) {
+        const std::int32_t y = sp.y + y0;
+        if (y < 0 || y >= height) continue;
+        const std::int32_t l = std::max(sp.x0 + x0, 0), r = std::min(sp.x1 + x0, width);
+        if (l < r) out.push_back({y, l, r});
+    }
+    return {};
 }
 
 }  // namespace mokemoke

@@ -8,6 +8,7 @@
 
 #include "startup/command_line.h"
 #include "startup/render_command.h"
+#include "startup/saver_modes.h"
 #include "startup/startup.h"
 
 namespace {
@@ -45,11 +46,8 @@ int main(int argc, char** argv) {
         break;
     }
 
-    const auto state = mokemoke::prepare_start(command.request, mokemoke::default_startup_paths());
+    auto state = mokemoke::prepare_start(command.request, mokemoke::default_startup_paths());
     if (!state) return 0;  // another instance's saver window exists
     if (command.request.mode == mokemoke::LaunchMode::end_at_once) return 0;
-
-    std::fprintf(stderr, "mokemoke: the screen-saver windows are not part of this build yet; "
-                         "try --render FILE.png\n");
-    return 1;
+    return mokemoke::run_saver_mode(command.request, *state, argv[0]);
 }

@@ -12,6 +12,7 @@
 
 #include "canvas.h"
 #include "platform/framebuffer_surface.h"
+#include "platform/wide_line.h"
 
 namespace mokemoke {
 namespace {
@@ -114,11 +115,36 @@ TEST(WideLine, ClippedSegmentsKeepTheUnclippedPixels) {
     }
 }
 
+// The kept shapes of short steps give exactly the spans of a fresh scan,
+// wherever the step lies, clipped or not, also after slots are reused.
+TEST(WideLine, KeptShapesMatchAFreshScan) {
+    WideLineShapes shapes;
+    RoundCaps caps;
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<std::int32_t> coord(-300, 340), step(-34, 34), width(2, 260);
+    for (int i = 0; i < 20000; ++i) {
+        const std::int32_t w = i % 4 ? width(rng) % 40 + 2 : width(rng);
+        const std::int32_t x0 = coord(rng), y0 = coord(rng);
+        const std::int32_t x1 = x0 + step(rng), y1 = y0 + step(rng);
+        std::vector<Span> kept, fresh;
+        shapes.spans(x0, y0, x1, y1, w, 40, 30, kept);
+        wide_line_spans(x0, y0, x1, y1, w, caps.table(w), 40, 30, fresh);
+        ASSERT_EQ(kept, fresh) << Segment{w, x0, y0, x1, y1};
+    }
+}
+
 TEST(WideLine, HugeCoordinatesAndWidths) {
     // The plane's diagonal at width 50 covers the surface like a short piece
     // of the same line whose caps lie off the surface.
     EXPECT_EQ(region(64, 64, {50, lo, lo, hi, hi}), region(64, 64, {50, -100, -100, 200, 200}));
     EXPECT_EQ(region(64, 64, {50, hi, lo, lo, hi}), region(64, 64, {50, 200, -201, -201, 200}));
+    // Far-off end points of a shallow line take the exact wide arithmetic;
+    // inside the surface they must agree with the same line drawn near.
+    constexpr std::int32_t k_far = 1 << 24, k_near = 10;
+    for (const std::int32_t w : {2, 9, 30})
+        EXPECT_EQ(region(64, 64, {w, 32 - 37 * k_far, 32 - 3 * k_far, 32 + 37 * k_far, 32 + 3 * k_far}),
+                  region(64, 64, {w, 32 - 37 * k_near, 32 - 3 * k_near, 32 + 37 * k_near, 32 + 3 * k_near}))
+            << "width " << w;
     // And the band is really there, not the whole surface.
     const auto band = region(64, 64, {50, lo, lo, hi, hi});
     EXPECT_TRUE(band.count({32, 32}));

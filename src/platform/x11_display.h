@@ -1,0 +1,61 @@
+// The few X11 requests the saver window needs that Qt does not offer: the
+// desktop's pixels for the snapshot, a foreign window's size and life, and
+// the picture xscreensaver leaves on its window. A connection of our own, so
+// that nothing here disturbs Qt's event handling.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace mokemoke {
+
+// Pixels as 0x??RRGGBB, row-major without padding.
+struct X11Pixels {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+struct X11Size {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const X11Size&, const X11Size&) = default;
+};
+
+class X11Display {
+public:
+    // The display of $DISPLAY; nullopt when there is none.
+    static std::unique_ptr<X11Display> open();
+    ~X11Display();
+
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
+
+    std::uint32_t root() const { return root_; }
+
+    // The window's inner size; nullopt once the window is gone.
+    std::optional<X11Size> window_size(std::uint32_t window);
+
+    // The whole root window: every monitor of the screen.
+    std::optional<X11Pixels> grab_root();
+
+    // The Pixmap in the window's _SCREENSAVER_SCREENSHOT property, read;
+    // nullopt when the property is missing or the pixmap cannot be read.
+    std::optional<X11Pixels> screensaver_screenshot(std::uint32_t window);
+
+private:
+    X11Display(xcb_connection_t* connection, std::uint32_t root, std::uint8_t root_depth);
+    // A 24- or 32-bit drawable of this size at 32 bits a pixel, read whole.
+    std::optional<X11Pixels> read_drawable(std::uint32_t drawable, std::int32_t width,
+                                           std::int32_t height);
+
+    xcb_connection_t* connection_;
+    std::uint32_t root_;
+    std::uint8_t root_depth_;
+};
+
+}  // namespace mokemoke
