@@ -34,7 +34,6 @@ void SaverSession::set_preview(bool on) {
         w.resize_surface(w.device_width(), w.device_height());
         w.show();
         w.set_area();
-        w.record_pointer();
         w.set_timer_enabled(true);
     } else {
         w.hide();

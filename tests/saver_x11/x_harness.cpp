@@ -242,7 +242,8 @@ std::string XClient::title(std::uint32_t window) {
     static constexpr char net_wm_name[] = "_NET_WM_NAME";
     auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof net_wm_name - 1, net_wm_name), nullptr);
     std::string out;
-    for (const xcb_atom_t property : {atom ? atom->atom : XCB_ATOM_NONE, XCB_ATOM_WM_NAME}) {
+    const xcb_atom_t properties[] = {atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE}, xcb_atom_t{XCB_ATOM_WM_NAME}};
+    for (const xcb_atom_t property : properties) {
         if (property == XCB_ATOM_NONE) continue;
         auto* reply = xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);

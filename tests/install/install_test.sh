@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Runs scripts/install into temporary homes and checks what it leaves there.
+# MOKEMOKE_PROGRAM names the program to install; without it scripts/install
+# builds one (Release).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+install="$here/../../scripts/install"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+    echo "FAIL [$case_name]: $*" >&2
+    failures=$((failures + 1))
+}
+same_file() { cmp -s "$1" "$2" || { fail "$3"; diff -u "$1" "$2" >&2 || true; }; }
+
+# A stand-in whose presence on the machine says "xscreensaver is installed".
+mkdir -p "$work/fake-bin"
+printf '#!/bin/sh\nexit 0\n' >"$work/fake-bin/xscreensaver"
+chmod +x "$work/fake-bin/xscreensaver"
+
+# run_install HOME XSCREENSAVER(present|absent) [PREFIX]
+run_install() {
+    local home="$1" xs="$2"
+    shift 2
+    local command="$work/no-such-folder/xscreensaver"
+    [ "$xs" = present ] && command="$work/fake-bin/xscreensaver"
+    mkdir -p "$home"
+    HOME="$home" MOKEMOKE_XSCREENSAVER="$command" MOKEMOKE_XSCREENSAVER_DEFAULTS="$here/app-defaults" \
+        "$install" "$@" >"$work/output" 2>&1
+}
+
+# The line the install adds for the program at $1.
+entry_line() { printf '\t\t\t\t%s --root\t\t\t\t    \\n\n' "$1"; }
+
+# The fixture's programs: block as a new ~/.xscreensaver starts it, with the
+# last line continued for the entry that follows.
+seeded_programs() {
+    sed -n '/^\*programs:/,/[^\\]$/p' "$here/app-defaults" | sed '1s/^\*//; $s/$/\\/'
+}
+
+case_name="fresh home, no xscreensaver"
+home="$work/home1"
+run_install "$home" absent || fail "install failed: $(cat "$work/output")"
+program="$home/.local/lib/mokemoke/mokemoke"
+link="$home/.local/bin/mokemoke"
+entry="$home/.local/share/applications/mokemoke.desktop"
+[ -f "$program" ] && [ -x "$program" ] || fail "no program at $program"
+[ -n "${MOKEMOKE_PROGRAM:-}" ] && { cmp -s "$MOKEMOKE_PROGRAM" "$program" || fail "installed program differs"; }
+[ -L "$link" ] && [ "$(readlink -f "$link")" = "$(readlink -f "$program")" ] || fail "$link does not lead to the program"
+grep -qxF 'Name=もけもけポルメナ光線' "$entry" || fail "desktop entry has no Name"
+grep -qxF "Exec=$link" "$entry" || fail "desktop entry does not run $link: $(grep Exec "$entry")"
+grep -qxF 'Type=Application' "$entry" || fail "desktop entry is not an application"
+[ ! -e "$home/.xscreensaver" ] || fail "~/.xscreensaver written without xscreensaver"
+# Started by its link, the program keeps its settings file beside itself.
+runtime="$work/runtime"
+mkdir -m 0700 "$runtime"
+settings="$home/.local/lib/mokemoke/もけもけ光線.ini"
+HOME="$home" XDG_RUNTIME_DIR="$runtime" "$link" /x || fail "the installed program did not run"
+[ -f "$settings" ] || fail "no settings file beside the program"
+echo "; kept" >>"$settings"
+cp "$settings" "$work/settings-before"
+run_install "$home" absent || fail "second install failed: $(cat "$work/output")"
+same_file "$work/settings-before" "$settings" "a new install changed the settings file"
+
+case_name="xscreensaver, no ~/.xscreensaver"
+home="$work/home2"
+run_install "$home" present || fail "install failed: $(cat "$work/output")"
+{ seeded_programs; entry_line "$home/.local/bin/mokemoke"; } >"$work/expected"
+same_file "$work/expected" "$home/.xscreensaver" "new ~/.xscreensaver is not xscreensaver's list plus ours"
+run_install "$home" present || fail "second install failed: $(cat "$work/output")"
+same_file "$work/expected" "$home/.xscreensaver" "a second install changed ~/.xscreensaver"
+
+case_name="existing ~/.xscreensaver"
+home="$work/home3"
+mkdir -p "$home"
+cp "$here/user-xscreensaver" "$home/.xscreensaver"
+chmod 0600 "$home/.xscreensaver"
+run_install "$home" present || fail "install failed: $(cat "$work/output")"
+last=$(grep -n 'gears --root' "$here/user-xscreensaver" | cut -d: -f1)
+# (The entry goes through the environment: awk -v would read its "\n".)
+ENTRY="$(entry_line "$home/.local/bin/mokemoke")" awk -v at="$last" \
+    'NR == at { print $0 "\\"; print ENVIRON["ENTRY"]; next } { print }' "$here/user-xscreensaver" \
+    >"$work/expected"
+same_file "$work/expected" "$home/.xscreensaver" "only the entry should be added"
+[ "$(stat -c %a "$home/.xscreensaver")" = 600 ] || fail "the file's mode changed"
+run_install "$home" present || fail "second install failed: $(cat "$work/output")"
+same_file "$work/expected" "$home/.xscreensaver" "a second install changed ~/.xscreensaver"
+
+case_name="an entry the user turned off"
+home="$work/home4"
+mkdir -p "$home"
+sed 's|^\(.*gears --root.*\)$|-\t\t\t\tmokemoke --root\t\t\t\t    \\n\\\n\1|' \
+    "$here/user-xscreensaver" >"$home/.xscreensaver"
+grep -q '^-.*mokemoke --root' "$home/.xscreensaver" || fail "fixture not made"
+cp "$home/.xscreensaver" "$work/expected"
+run_install "$home" present || fail "install failed: $(cat "$work/output")"
+same_file "$work/expected" "$home/.xscreensaver" "a turned-off entry was added again"
+
+case_name="~/.xscreensaver without programs:"
+home="$work/home5"
+mkdir -p "$home"
+printf 'timeout:\t0:05:00\nmode:\t\trandom' >"$home/.xscreensaver"  # no final newline
+run_install "$home" present || fail "install failed: $(cat "$work/output")"
+{ printf 'timeout:\t0:05:00\nmode:\t\trandom\n'; seeded_programs; entry_line "$home/.local/bin/mokemoke"; } \
+    >"$work/expected"
+same_file "$work/expected" "$home/.xscreensaver" "the list was not added after the settings"
+
+case_name="~/.xscreensaver is a link"
+home="$work/home6"
+mkdir -p "$home" "$work/dotfiles"
+cp "$here/user-xscreensaver" "$work/dotfiles/xscreensaver"
+ln -s "$work/dotfiles/xscreensaver" "$home/.xscreensaver"
+run_install "$home" present || fail "install failed: $(cat "$work/output")"
+[ -L "$home/.xscreensaver" ] || fail "the link was replaced by a file"
+grep -qF "$home/.local/bin/mokemoke --root" "$work/dotfiles/xscreensaver" || fail "the link's target lacks the entry"
+
+case_name="prefix with a space"
+home="$work/home7"
+prefix="$work/my apps"
+run_install "$home" present "$prefix" || fail "install failed: $(cat "$work/output")"
+grep -qxF "Exec=\"$prefix/bin/mokemoke\"" "$prefix/share/applications/mokemoke.desktop" || fail "Exec not quoted"
+command=$(grep -F 'mokemoke' "$home/.xscreensaver" | sed 's/^[[:space:]]*//; s/[[:space:]]*\\n$//')
+[ "$command" = "'$prefix/bin/mokemoke' --root" ] || fail "entry not quoted for the shell: $command"
+# xscreensaver hands the entry to a shell: the quoted path must run.
+sh -c "${command% --root} --version" >/dev/null || fail "the entry's command does not run"
+
+case_name="something else at PREFIX/bin/mokemoke"
+home="$work/home8"
+prefix="$work/taken"
+mkdir -p "$prefix/bin"
+echo "not ours" >"$prefix/bin/mokemoke"
+if run_install "$home" absent "$prefix"; then fail "install went ahead"; fi
+[ "$(cat "$prefix/bin/mokemoke")" = "not ours" ] || fail "the other file was replaced"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "install: all checks passed"
