@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include <string.h>
@@ -109,6 +110,13 @@ PasswordPrompt::PasswordPrompt(QWidget* parent, DesktopSettingsFile file)
     std::tie(ok_, cancel_) = add_buttons(this, layout);
     connect(ok_, &QPushButton::clicked, this, &PasswordPrompt::try_password);
     set_up_pause(retry_pause_, ok_);
+    // Such a state refuses every entry; the user should know why.
+    const StoredPassword stored = stored_password(file_);
+    if (stored == StoredPassword::broken) {
+        message_->setText(QStringLiteral("保存されているパスワードが壊れているため、確認できません。"));
+    } else if (stored == StoredPassword::unreadable) {
+        message_->setText(QStringLiteral("パスワードの設定ファイルを読めないため、確認できません。"));
+    }
     password_->setFocus();
 }
 
@@ -151,8 +159,10 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* parent, DesktopSettingsFile 
     hint->setWordWrap(true);
     if (stored == StoredPassword::hash) {
         hint->setText(QStringLiteral("新しいパスワードを空のままにすると、パスワードは変わりません。"));
-    } else {
+    } else if (stored == StoredPassword::none) {
         hint->setText(QStringLiteral("パスワードは設定されていません。空のままにすると、空のパスワードになります。"));
+    } else {
+        hint->setText(QStringLiteral("新しいパスワードを空のままにすると、空のパスワードになります。"));
     }
     layout->addWidget(hint);
 

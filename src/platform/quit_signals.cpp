@@ -29,7 +29,8 @@ void quit_event_loop_on_signals() {
         char byte = 0;
         while (::read(signal_pipe[0], &byte, 1) > 0) {
         }
-        QCoreApplication::quit();
+        // exit(), not quit(): a saver window refuses to be closed.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = on_quit_signal;

@@ -26,7 +26,7 @@ QFont link_font() {
 
 }  // namespace
 
-QString home_page_address() { return QStringLiteral(MOKEMOKE_HOME_PAGE); }
+QString home_page_address() { return QString::fromUtf8(MOKEMOKE_HOME_PAGE); }
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setFont(link_font());

@@ -28,6 +28,10 @@ constexpr int host_poll_ms = 200;
 // The default size of --window, as a share of the screen.
 constexpr double window_share = 0.6;
 
+// Ends the program's event loop now. Not quit(): that first asks every
+// window to close, and a saver window refuses (its close is an exit request).
+void end_event_loop() { QCoreApplication::exit(0); }
+
 bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
 SaverContext make_context(StartupState& state, SharedRayState& shared, PointerDisplay& pointer) {
@@ -75,7 +79,7 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     w.record_pointer();
     w.set_timer_enabled(true);
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
-    QObject::connect(&session, &SaverSession::window_unloaded, &app, &QCoreApplication::quit);
+    QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
     return app.exec();
 }
 
@@ -117,7 +121,7 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         const auto now = display->window_size(host);
         if (!now) {
-            QCoreApplication::quit();
+            end_event_loop();
             return;
         }
         if (*now != last && session.current()) {
@@ -129,7 +133,7 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
         }
     });
     poll.start(host_poll_ms);
-    QObject::connect(&session, &SaverSession::window_unloaded, &app, &QCoreApplication::quit);
+    QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
     const int status = app.exec();
     // Our window may already be gone with its host; Qt must not touch it.
     delete session.current();
@@ -143,7 +147,7 @@ int run_dialog(QApplication& app, SaverSession& session, StartupState& state) {
     w.setGeometry(desktop_geometry());
     w.resize_surface(w.device_width(), w.device_height());
     DialogStandIn dialog(state.style, state.settings_file);
-    QObject::connect(&dialog, &DialogStandIn::end_program, &app, &QCoreApplication::quit);
+    QObject::connect(&dialog, &DialogStandIn::end_program, &app, end_event_loop);
     dialog.show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 // The layout with the fonts installed here: nothing clipped, nothing
 // covering another control's text.
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -73,6 +74,25 @@ TEST_F(DialogTest, NoTextIsClippedOrCovered) {
                 << qPrintable(w->property("text").toString()) << " leaves its frame";
         }
     }
+}
+
+}  // namespace
+}  // namespace mokemoke::testing
+
+namespace mokemoke::testing {
+namespace {
+
+TEST_F(DialogTest, DrawModeListOpensWideEnoughForItsEntries) {
+    open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QComboBox* list = c().combo2;
+    list->showPopup();
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, list->view()->fontMetrics().horizontalAdvance(list->itemText(i)));
+    EXPECT_GE(list->view()->viewport()->width(), widest);
+    list->hidePopup();
 }
 
 }  // namespace

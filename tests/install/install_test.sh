@@ -117,11 +117,13 @@ run_install "$home" present || fail "install failed: $(cat "$work/output")"
 [ -L "$home/.xscreensaver" ] || fail "the link was replaced by a file"
 grep -qF "$home/.local/bin/mokemoke --root" "$work/dotfiles/xscreensaver" || fail "the link's target lacks the entry"
 
-case_name="prefix with a space"
+case_name="prefix with a space and a dollar"
 home="$work/home7"
-prefix="$work/my apps"
+prefix="$work/my \$apps"
 run_install "$home" present "$prefix" || fail "install failed: $(cat "$work/output")"
-grep -qxF "Exec=\"$prefix/bin/mokemoke\"" "$prefix/share/applications/mokemoke.desktop" || fail "Exec not quoted"
+grep -qxF "Exec=\"$work/my \\\\\$apps/bin/mokemoke\"" "$prefix/share/applications/mokemoke.desktop" ||
+    fail "Exec not quoted: $(grep Exec= "$prefix/share/applications/mokemoke.desktop")"
+grep -qxF "TryExec=$prefix/bin/mokemoke" "$prefix/share/applications/mokemoke.desktop" || fail "TryExec is not the path"
 command=$(grep -F 'mokemoke' "$home/.xscreensaver" | sed 's/^[[:space:]]*//; s/[[:space:]]*\\n$//')
 [ "$command" = "'$prefix/bin/mokemoke' --root" ] || fail "entry not quoted for the shell: $command"
 # xscreensaver hands the entry to a shell: the quoted path must run.

@@ -98,6 +98,8 @@ TEST_F(PasswordPromptTest, AcceptsWhatTheStoredStateAllows) {
 
         PasswordPrompt prompt(nullptr, file_);
         prompt.show();
+        const bool hopeless = c.stored == Stored::broken_hash || c.stored == Stored::untrusted_file;
+        EXPECT_EQ(prompt.message_label()->text().isEmpty(), !hopeless) << "the prompt should say why it refuses";
         type_text(prompt.password_edit(), QString::fromStdString(c.entry));
         prompt.ok_button()->click();
         EXPECT_EQ(prompt.result() == QDialog::Accepted, c.accepted);

@@ -48,10 +48,22 @@ protected:
         return found;
     }
 
-    // Starts "/s" and waits until its window shows; fails the test if not.
+    // Starts "/s" and waits until its window shows and the ray has drawn on
+    // it, so that its event loop runs; fails the test if not.
     Process start_saver(const std::vector<std::string>& args = {"/s"}) {
+        const Image before = client.screenshot();
         Process saver = rig.start(server.display(), args);
         EXPECT_TRUE(wait_for_saver(saver)) << log();
+        EXPECT_TRUE(wait_until(
+            [&] {
+                const Image now = client.screenshot();
+                long changed = 0;
+                for (std::size_t i = 0; i < now.pixels.size() && i < before.pixels.size(); ++i)
+                    changed += (now.pixels[i] & 0xFFFFFFu) != (before.pixels[i] & 0xFFFFFFu);
+                return changed > 100 || !saver.running();
+            },
+            5s))
+            << "the ray never drew";
         return saver;
     }
 
@@ -174,11 +186,15 @@ TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
     ASSERT_TRUE(g);
     EXPECT_EQ((std::array{g->x, g->y, g->width, g->height}), (std::array{0, 0, 152, 112}));
     // The desktop colour shows where the ray has not been.
-    const Image shot = client.screenshot();
-    long teal = 0;
-    for (int y = 40; y < 152; ++y)
-        for (int x = 50; x < 202; ++x) teal += shot.at(x, y) == 0x008080u;
-    EXPECT_GT(teal, 0);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const Image shot = client.screenshot();
+            long teal = 0;
+            for (int y = 40; y < 152; ++y)
+                for (int x = 50; x < 202; ++x) teal += shot.at(x, y) == 0x008080u;
+            return teal > 1000;
+        },
+        5s));
 
     // Input on the preview does nothing.
     xdotool({"mousemove", "100", "90"});
@@ -230,6 +246,33 @@ TEST_F(SaverOnX, PasswordPromptRefusesAWrongPasswordAndAcceptsTheRightOne) {
     EXPECT_EQ(xdotool({"type", "kagi"}), 0);
     xdotool({"key", "Return"});
     EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
+}
+
+TEST_F(SaverOnX, HackDrawsOverTheScreenshotIgnoresInputAndEndsOnSigterm) {
+    write_slow_style();
+    const std::uint32_t host = client.create_window(client.root(), {0, 0, 640, 480}, 0x000000);
+    client.set_screenshot_property(host, 640, 480, 0x22AA44);
+    Process hack = rig.start(server.display(), {"--window-id", std::to_string(host)});
+
+    long kept = 0, changed = 0;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const Image shot = client.screenshot();
+            kept = changed = 0;
+            for (const std::uint32_t p : shot.pixels) ((p & 0xFFFFFFu) == 0x22AA44u ? kept : changed)++;
+            return (kept > 640L * 480 / 2 && changed > 100) || !hack.running();
+        },
+        5s))
+        << "kept " << kept << ", changed " << changed << "\n" << log();
+
+    xdotool({"key", "a"});
+    xdotool({"click", "1"});
+    xdotool({"mousemove", "10", "10"});
+    xdotool({"mousemove", "600", "400"});
+    EXPECT_FALSE(hack.wait_exit(500ms)) << "input ended the hack";
+
+    hack.signal(SIGTERM);
+    EXPECT_EQ(hack.wait_exit(3s), std::optional<int>(0)) << log();
 }
 
 }  // namespace

@@ -210,6 +210,25 @@ void XClient::set_title(std::uint32_t window, const std::string& title) {
     sync();
 }
 
+void XClient::set_screenshot_property(std::uint32_t window, int width, int height, std::uint32_t rgb) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const std::uint32_t pixmap = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, screen->root_depth, pixmap, root_, static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(height));
+    const std::uint32_t gc = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {rgb};
+    xcb_create_gc(connection_, gc, pixmap, XCB_GC_FOREGROUND, values);
+    const xcb_rectangle_t all{0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
+    xcb_poly_fill_rectangle(connection_, pixmap, gc, 1, &all);
+    static constexpr char name[] = "_SCREENSAVER_SCREENSHOT";
+    auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+    if (atom) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+        std::free(atom);
+    }
+    sync();
+}
+
 void XClient::sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
 
 std::optional<Geometry> XClient::geometry(std::uint32_t window) {

@@ -103,6 +103,9 @@ public:
     void destroy_window(std::uint32_t window);
     void resize_window(std::uint32_t window, int width, int height);
     void set_title(std::uint32_t window, const std::string& title);
+    // A pixmap of the root's depth filled with one colour, left in the
+    // window's _SCREENSAVER_SCREENSHOT property as xscreensaver does.
+    void set_screenshot_property(std::uint32_t window, int width, int height, std::uint32_t rgb);
 
     std::optional<Geometry> geometry(std::uint32_t window);
     std::vector<std::uint32_t> children(std::uint32_t window);
