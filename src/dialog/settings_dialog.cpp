@@ -108,7 +108,17 @@ void set_slider(QSlider* slider, int value) {
     slider->setValue(value);
 }
 
-void set_check(QAbstractButton* box, std::int32_t value) { box->setChecked(value != 0); }
+// A flag that is neither 0 nor 1 (a hand-edited file) shows as neither:
+// a check box half ticked, a toggle button up, as only 1 holds it down.
+void set_check(QAbstractButton* button, std::int32_t value) {
+    if (auto* box = qobject_cast<QCheckBox*>(button)) {
+        const bool flag = value == 0 || value == 1;
+        box->setTristate(!flag);
+        box->setCheckState(!flag ? Qt::PartiallyChecked : value ? Qt::Checked : Qt::Unchecked);
+        return;
+    }
+    button->setChecked(value == 1);
+}
 
 // Selects the button of `index`, or none when no button has that index.
 void select_option(QButtonGroup* group, std::int32_t index) {
@@ -406,8 +416,10 @@ void SettingsDialog::bar_mouse_up(int index) {
     (speed ? style_.speed_min : style_.width_min) = low;
 }
 
-void SettingsDialog::check_click(QAbstractButton* box, std::int32_t RayStyle::*field) {
-    style_.*field = box->isChecked() ? 1 : 0;
+void SettingsDialog::check_click(QAbstractButton* button, std::int32_t RayStyle::*field) {
+    // A click on a half-ticked box ticks it; from then on it has two states.
+    if (auto* box = qobject_cast<QCheckBox*>(button)) box->setTristate(false);
+    style_.*field = button->isChecked() ? 1 : 0;
 }
 
 void SettingsDialog::check1_click() {
@@ -470,9 +482,23 @@ void SettingsDialog::btn_click(int index) {
     box->open();
 }
 
-void SettingsDialog::command1_click() { show_placeholder_box(QStringLiteral("About")); }
+void SettingsDialog::set_box_opener(int command, std::function<void()> open) {
+    (command == 1 ? about_opener_ : save_as_opener_) = std::move(open);
+}
 
-void SettingsDialog::command2_click() { show_placeholder_box(QStringLiteral("名前を付けて保存")); }
+void SettingsDialog::command1_click() {
+    if (about_opener_)
+        about_opener_();
+    else
+        show_placeholder_box(QStringLiteral("About"));
+}
+
+void SettingsDialog::command2_click() {
+    if (save_as_opener_)
+        save_as_opener_();
+    else
+        show_placeholder_box(QStringLiteral("名前を付けて保存"));
+}
 
 void SettingsDialog::show_placeholder_box(const QString& title) {
     // Stands in for the About and save-as boxes until they exist. It has no

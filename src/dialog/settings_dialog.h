@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "dialog/preview_host.h"
 #include "startup/ray_style.h"
@@ -99,6 +100,11 @@ public:
     // The controls, for the preset code and for tests.
     const DialogControls& controls() const { return c_; }
 
+    // The box that About (`command` 1) or 名前を付けて保存 (`command` 2)
+    // opens. Until one is given the dialog shows a stand-in box of its own.
+    // The opener shows its box and disables the dialog until the box closes.
+    void set_box_opener(int command, std::function<void()> open);
+
     // True once end_program has been emitted.
     bool ended() const { return ended_; }
 
@@ -119,7 +125,7 @@ private:
     void bar_scroll(int index);
     void bar_mouse_down(int index);
     void bar_mouse_up(int index);
-    void check_click(QAbstractButton* box, std::int32_t RayStyle::*field);
+    void check_click(QAbstractButton* button, std::int32_t RayStyle::*field);
     void check1_click();
     void check3_click();
     void check4_click(int index);
@@ -150,6 +156,8 @@ private:
     MotionPage* motion_page_ = nullptr;
     ColourPage* colour_page_ = nullptr;
     OtherPage* other_page_ = nullptr;
+    std::function<void()> about_opener_;
+    std::function<void()> save_as_opener_;
     QPointer<QWidget> open_box_;
     bool ended_ = false;
 };

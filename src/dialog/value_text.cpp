@@ -30,7 +30,7 @@ QString value_text(float value, const QLocale& locale) {
         while (!fixed.empty() && fixed.back() == '0') fixed.pop_back();
         if (!fixed.empty() && fixed.back() == '.') fixed.pop_back();
     }
-    if (fixed == "-0") fixed = "0";
+    if (fixed == "-0") return QStringLiteral("0");
 
     QString text = QString::fromLatin1(fixed.data(), static_cast<qsizetype>(fixed.size()));
     text.replace(QLatin1Char('.'), locale.decimalPoint());

@@ -44,6 +44,7 @@ PixelRect united(const PixelRect& a, const PixelRect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
+
 }  // namespace
 
 void clear_screensaver_running_state() {}
@@ -188,6 +189,9 @@ void SaverWindow::tick() {
 
 void SaverWindow::show_frame() {
     if (pending_.empty()) return;
+    // One rectangle: measured, the bounding box of a frame's path costs less
+    // than a region of many small boxes, each of which is a request to the
+    // X server.
     update(logical_rect(pending_, devicePixelRatioF()));
     pending_ = {};
     ++frames_;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ray_state.h"
 #include "engine/saver_exit.h"
@@ -123,7 +124,7 @@ private:
     SaverExit exit_;
     QTimer timer1_;
     QTimer frame_timer_;
-    PixelRect pending_{};
+    PixelRect pending_{};  // device pixels drawn since the last frame
     std::uint64_t ticks_ = 0;
     std::uint64_t frames_ = 0;
     bool keyboard_grab_ = false;

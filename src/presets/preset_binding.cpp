@@ -45,8 +45,10 @@ void PresetBinding::delete_preset() {
     const PresetResult result = list_.delete_preset(combo1_->currentIndex());
     switch (result.outcome) {
     case PresetOutcome::done:
+        show_names();  // also drops the pick
+        return;
     case PresetOutcome::nothing_selected:
-        if (result.outcome == PresetOutcome::done) show_names();
+    case PresetOutcome::name_refused:
         return;
     case PresetOutcome::list_changed:
         show_names();
@@ -58,8 +60,6 @@ void PresetBinding::delete_preset() {
         return;
     case PresetOutcome::write_failed:
         show_message(QStringLiteral("設定ファイルに書き込めないため、削除できませんでした。\n%1").arg(path));
-        return;
-    case PresetOutcome::name_refused:
         return;
     }
 }

@@ -6,12 +6,27 @@
 #include <QPushButton>
 
 #include "dialog/dialog_layout.h"
+#include "platform/cp932.h"
 
 namespace mokemoke {
 
 namespace {
 
-QString name_problem_text(NameProblem problem) {
+// The characters of `name` that Shift-JIS cannot hold or gives back as
+// another character, each once.
+QString unstorable_characters(const QString& name) {
+    QString found;
+    for (const char32_t c : name.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        const QByteArray utf8 = one.toUtf8();
+        const auto encoded = utf8_to_cp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        const bool kept = encoded && cp932_to_utf8(*encoded) == utf8.toStdString();
+        if (!kept && !found.contains(one)) found += one;
+    }
+    return found;
+}
+
+QString name_problem_text(NameProblem problem, const QString& name) {
     switch (problem) {
     case NameProblem::none:
     case NameProblem::empty:
@@ -23,7 +38,7 @@ QString name_problem_text(NameProblem problem) {
     case NameProblem::too_long:
         return QStringLiteral("名前が長すぎます。全角31文字（半角63文字）までにしてください。");
     case NameProblem::not_encodable:
-        return QStringLiteral("名前に設定ファイルに保存できない文字が含まれています。");
+        return QStringLiteral("次の文字は設定ファイルに保存できません：%1").arg(unstorable_characters(name));
     case NameProblem::reserved:
         return QStringLiteral("「PRESET」と「RayStyle」は設定ファイルが使う名前なので、プリセットの名前にできません。");
     case NameProblem::not_carried:
@@ -34,11 +49,11 @@ QString name_problem_text(NameProblem problem) {
 
 }  // namespace
 
-QString save_failure_text(const PresetResult& result, const PresetList& list) {
+QString save_failure_text(const PresetResult& result, const PresetList& list, const QString& name) {
     const QString path = QString::fromStdU16String(list.settings_path().u16string());
     switch (result.outcome) {
     case PresetOutcome::name_refused:
-        return name_problem_text(result.problem);
+        return name_problem_text(result.problem, name);
     case PresetOutcome::read_failed:
         return QStringLiteral("設定ファイルを読めないため、保存できませんでした。\n%1").arg(path);
     case PresetOutcome::write_failed:
@@ -86,7 +101,7 @@ void SaveAsBox::save_preset_as() {
     const QByteArray name = text1_->text().toUtf8();
     const PresetResult result = list_.save_preset_as(std::string_view(name.constData(), name.size()), style_);
     if (result.outcome != PresetOutcome::done) {
-        show_message(save_failure_text(result, list_));
+        show_message(save_failure_text(result, list_, text1_->text()));
         return;
     }
     emit saved(result);

@@ -46,8 +46,9 @@ private:
     QPushButton* command2_;
 };
 
-// The message that save_preset_as shows for an outcome other than done.
-QString save_failure_text(const PresetResult& result, const PresetList& list);
+// The message that save_preset_as shows for an outcome other than done,
+// `name` being the name it was given.
+QString save_failure_text(const PresetResult& result, const PresetList& list, const QString& name);
 
 // Command2_Click of the settings dialog: shows a new save-as box and
 // disables `dialog` until it closes.

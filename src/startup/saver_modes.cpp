@@ -1,11 +1,13 @@
 #include "startup/saver_modes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "engine/numeric.h"
@@ -31,6 +33,19 @@ constexpr double window_share = 0.6;
 // Ends the program's event loop now. Not quit(): that first asks every
 // window to close, and a saver window refuses (its close is an exit request).
 void end_event_loop() { QCoreApplication::exit(0); }
+
+// $MOKEMOKE_MEASURE_FILE, when set, receives the window's tick and frame
+// counts at the end of a run, for scripts/measure-saver.
+void write_measurement(const SaverSession& session, double seconds) {
+    const QByteArray path = qgetenv("MOKEMOKE_MEASURE_FILE");
+    const SaverWindow* w = session.current();
+    if (path.isEmpty() || !w) return;
+    if (std::FILE* out = std::fopen(path.constData(), "w")) {
+        std::fprintf(out, "seconds %.3f\nticks %llu\nframes %llu\n", seconds,
+                     static_cast<unsigned long long>(w->ticks()), static_cast<unsigned long long>(w->frames()));
+        std::fclose(out);
+    }
+}
 
 bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
@@ -80,7 +95,11 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     w.set_timer_enabled(true);
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
-    return app.exec();
+    QElapsedTimer clock;
+    clock.start();
+    const int status = app.exec();
+    write_measurement(session, clock.nsecsElapsed() / 1e9);
+    return status;
 }
 
 // The preview and the hack: a child filling a foreign window, following its

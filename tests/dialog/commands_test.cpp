@@ -172,6 +172,18 @@ TEST_F(DialogTest, StandInBoxesDisableTheDialogUntilTheyClose) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(DialogTest, GivenBoxOpenersReplaceTheStandIns) {
+    open();
+    std::vector<int> opened;
+    dialog->set_box_opener(1, [&] { opened.push_back(1); });
+    dialog->set_box_opener(2, [&] { opened.push_back(2); });
+    c().command2->click();
+    c().command1->click();
+    EXPECT_EQ(opened, (std::vector<int>{2, 1}));
+    EXPECT_EQ(shown_box("placeholder_box"), nullptr);
+    EXPECT_TRUE(dialog->isEnabled());
+}
+
 TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
     style.speed = 99999.0f;
     style.turn_chance = 5.0f;
@@ -183,6 +195,8 @@ TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
     style.join_style = 4;
     style.startup_mode = 7;
     style.leave_painted = 2;
+    style.mirror_x = 3;
+    style.gravity = -1;
     style.width_change_chance = 0.5f;
     style.width_min = 2000;
     style.width_max = -5;
@@ -198,7 +212,10 @@ TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
     EXPECT_EQ(c().shape1->colour(), QColor(255, 72, 72));
     EXPECT_EQ(c().combo2->currentIndex(), -1);
     for (QButtonGroup* g : {c().group1, c().group2, c().group3, c().group4}) EXPECT_EQ(g->checkedButton(), nullptr);
-    EXPECT_TRUE(c().check1->isChecked());
+    EXPECT_EQ(c().check1->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(c().check8->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(c().check4[2]->isChecked());
+    EXPECT_FALSE(bar(1)->isEnabled());  // erasing happens only at 0
     EXPECT_TRUE(range(2)->selection_shown());
     EXPECT_EQ(range(2)->selection_start(), 1023);
     EXPECT_EQ(range(2)->selection_length(), 0);
@@ -213,6 +230,15 @@ TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
     EXPECT_EQ(style.speed, 99999.0f);
     EXPECT_EQ(style.edge_mode, -1);
     EXPECT_EQ(style.width_min, 2000);
+    c().check8->click();  // half ticked, then ticked, then a plain box again
+    EXPECT_EQ(style.gravity, 1);
+    EXPECT_EQ(c().check8->checkState(), Qt::Checked);
+    c().check8->click();
+    EXPECT_EQ(style.gravity, 0);
+    EXPECT_EQ(c().check8->checkState(), Qt::Unchecked);
+    c().check4[2]->click();
+    EXPECT_EQ(style.mirror_x, 1);
+    EXPECT_EQ(style.leave_painted, 2);
     QTest::mouseClick(c().btn[0], Qt::LeftButton);
     RayStyle read_back;
     SettingsFile(path).load_style(read_back, "RayStyle");
