@@ -25,7 +25,8 @@ int frame_interval_ms(const QWidget& widget) {
     const QScreen* screen = widget.screen();
     const double rate = screen ? screen->refreshRate() : 60.0;
     if (!(rate >= 1.0)) return 16;
-    return std::clamp(static_cast<int>(std::floor(1000.0 / rate)), 1, 100);
+    // Rounded up, so that the frames never come faster than the refresh.
+    return std::clamp(static_cast<int>(std::ceil(1000.0 / rate)), 1, 100);
 }
 
 // Device pixels -> the window's coordinates, grown outward to whole pixels.

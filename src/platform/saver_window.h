@@ -82,6 +82,9 @@ public:
     // its rings are shorter than trail_length.
     void ensure_ring_length();
 
+    // The walker's state, for tests: its rings and slot.
+    const WalkerState& walker() const { return walker_; }
+
     // Ticks run so far and frames shown, for measurements.
     std::uint64_t ticks() const { return ticks_; }
     std::uint64_t frames() const { return frames_; }

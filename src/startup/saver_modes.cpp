@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/numeric.h"
 #include "platform/password_dialogs.h"
 #include "platform/quit_signals.h"
 #include "platform/saver_session.h"
 #include "platform/x11_display.h"
 #include "startup/dialog_stand_in.h"
+#include "startup/preview_scale.h"
 
 namespace mokemoke {
 namespace {
@@ -172,14 +172,6 @@ int run_dialog(QApplication& app, SaverSession& session, StartupState& state) {
 }
 
 }  // namespace
-
-void scale_for_preview(RayStyle& style) {
-    const std::int32_t width = style.pen_width;
-    // Floor, not truncation, for a negative width from a hand-edited file.
-    const std::int32_t tenth = width / 10 - ((width % 10 != 0 && width < 0) ? 1 : 0);
-    style.pen_width = tenth + 1;
-    style.speed = to_single(static_cast<double>(style.speed) / 10.0 + 1.0);
-}
 
 int run_saver_mode(const LaunchRequest& request, StartupState& state, char* program_name) {
     const bool foreign_window =

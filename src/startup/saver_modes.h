@@ -13,8 +13,4 @@ namespace mokemoke {
 // `program_name` is argv[0], for Qt.
 int run_saver_mode(const LaunchRequest& request, StartupState& state, char* program_name);
 
-// The preview's scaling of the record: pen_width = floor(pen_width / 10) + 1,
-// speed = speed / 10 + 1; the bounds stay.
-void scale_for_preview(RayStyle& style);
-
 }  // namespace mokemoke

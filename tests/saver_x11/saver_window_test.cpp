@@ -1,6 +1,7 @@
 // The program's windows on a real X server: the full-screen saver over its
 // snapshot, the input that ends it, the single instance, the preview inside
-// a host window, the unknown letter and the password prompt.
+// a host window, the dialog mode, the unknown letter, the password prompt and
+// the hack inside a window given by id.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -159,6 +160,20 @@ TEST_F(SaverOnX, ASecondStartEndsAtOnceWhileTheSaverRuns) {
     }
     EXPECT_EQ(client.find_viewable(saver_title).size(), 1u);
     EXPECT_TRUE(saver.running());
+}
+
+TEST_F(SaverOnX, DialogModeHoldsTheHiddenSaverWindowBehindTheDialog) {
+    Process dialog = rig.start(server.display(), {"/c"});
+    ASSERT_TRUE(wait_until([&] { return !client.find_viewable("　 もけもけ! ポルメナ光線 95").empty(); }, 10s))
+        << log();
+    // The saver window exists but is not shown...
+    EXPECT_TRUE(client.find_viewable(saver_title).empty());
+    // ...and it still counts as a running instance.
+    Process second = rig.start(server.display(), {"/s"});
+    EXPECT_EQ(second.wait_exit(5s), std::optional<int>(0));
+    EXPECT_TRUE(client.find_viewable(saver_title).empty());
+    dialog.signal(SIGTERM);
+    EXPECT_EQ(dialog.wait_exit(3s), std::optional<int>(0)) << log();
 }
 
 TEST_F(SaverOnX, UnknownLetterEndsAtOnceAfterCreatingTheSettingsFile) {

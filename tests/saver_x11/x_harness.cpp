@@ -85,19 +85,22 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     posix_spawn_file_actions_destroy(&actions);
 }
 
-Process::~Process() {
+Process::~Process() { kill_and_reap(); }
+
+void Process::kill_and_reap() {
     if (pid_ > 0 && !status_) {
         ::kill(pid_, SIGKILL);
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
+    pid_ = -1;
 }
 
 Process::Process(Process&& other) noexcept : pid_(other.pid_), status_(other.status_) { other.pid_ = -1; }
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
-        this->~Process();
+        kill_and_reap();
         pid_ = other.pid_;
         status_ = other.status_;
         other.pid_ = -1;
@@ -326,7 +329,9 @@ fs::path SaverRig::desktop_settings() const { return folder() / "config" / "moke
 
 std::vector<std::string> SaverRig::environment(const std::string& display) const {
     return {"DISPLAY=" + display, "HOME=" + folder().string(), "XDG_CONFIG_HOME=" + (folder() / "config").string(),
-            "XDG_RUNTIME_DIR=" + (folder() / "run").string(), "QT_QPA_PLATFORM=xcb"};
+            "XDG_RUNTIME_DIR=" + (folder() / "run").string(), "QT_QPA_PLATFORM=xcb",
+            // Matters only in a sanitizer build.
+            std::string("LSAN_OPTIONS=suppressions=") + MM_TEST_DATA_DIR + "/saver_x11/lsan.supp"};
 }
 
 Process SaverRig::start(const std::string& display, const std::vector<std::string>& args) const {

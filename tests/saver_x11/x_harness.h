@@ -60,6 +60,7 @@ public:
 
 private:
     void reap(int status);
+    void kill_and_reap();
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
