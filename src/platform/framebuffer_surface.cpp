@@ -24,13 +24,16 @@ PixelRect bounding(const PixelRect& a, const PixelRect& b) {
 
 FramebufferSurface::FramebufferSurface(std::int32_t width, std::int32_t height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u) {
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u),
+      tiles_x_((width_ + dirty_tile - 1) / dirty_tile),
+      tiles_y_((height_ + dirty_tile - 1) / dirty_tile),
+      dirty_tiles_(static_cast<std::size_t>(tiles_x_) * static_cast<std::size_t>(tiles_y_), 0) {
     spans_.reserve(static_cast<std::size_t>(height_) * 2 + 16);
 }
 
 void FramebufferSurface::fill(Colour c) {
     std::fill(pixels_.begin(), pixels_.end(), stored_pixel(c));
-    dirty_ = bounding(dirty_, {0, 0, width_, height_});
+    mark_dirty({0, 0, width_, height_});
 }
 
 void FramebufferSurface::copy_from(const std::uint32_t* source, std::int32_t width,
@@ -43,12 +46,13 @@ void FramebufferSurface::copy_from(const std::uint32_t* source, std::int32_t wid
         std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
         for (std::int32_t x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
     }
-    dirty_ = bounding(dirty_, {0, 0, w, h});
+    mark_dirty({0, 0, w, h});
 }
 
 PixelRect FramebufferSurface::take_dirty() {
     const PixelRect d = dirty_;
     dirty_ = {};
+    std::fill(dirty_tiles_.begin(), dirty_tiles_.end(), 0);
     return d;
 }
 
@@ -176,7 +180,7 @@ void FramebufferSurface::paint_placed(const WideLineShapes::Placed& placed, Rast
         paint_span(base + static_cast<std::size_t>(s.y + placed.dy) * stride, s.x0 + placed.dx,
                    s.x1 + placed.dx, masks);
     }
-    dirty_ = bounding(dirty_, {placed.left, placed.top, placed.right, placed.bottom});
+    mark_dirty({placed.left, placed.top, placed.right, placed.bottom});
 }
 
 void FramebufferSurface::paint_spans(RasterMasks masks) {
@@ -191,7 +195,57 @@ void FramebufferSurface::paint_spans(RasterMasks masks) {
         touched.top = std::min(touched.top, s.y);
         touched.bottom = std::max(touched.bottom, s.y + 1);
     }
-    dirty_ = bounding(dirty_, touched);
+    mark_dirty(touched);
+}
+
+void FramebufferSurface::mark_dirty(const PixelRect& r) {
+    const PixelRect on{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
+                       std::min(r.bottom, height_)};
+    if (on.empty()) return;
+    dirty_ = bounding(dirty_, on);
+    for (std::int32_t ty = on.top / dirty_tile; ty <= (on.bottom - 1) / dirty_tile; ++ty)
+        for (std::int32_t tx = on.left / dirty_tile; tx <= (on.right - 1) / dirty_tile; ++tx)
+            dirty_tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles_x_) +
+                         static_cast<std::size_t>(tx)] = 1;
+}
+
+std::vector<PixelRect> FramebufferSurface::take_dirty_rects() {
+    std::vector<PixelRect> rects;
+    if (dirty_.empty()) return rects;
+    // Runs of dirty tiles along each tile row; a run that continues the
+    // same run of the row above extends that rectangle downward.
+    std::vector<PixelRect> open;  // rectangles ending at the previous row
+    for (std::int32_t ty = 0; ty < tiles_y_; ++ty) {
+        std::vector<PixelRect> row;
+        std::uint8_t* flags = &dirty_tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles_x_)];
+        for (std::int32_t tx = 0; tx < tiles_x_;) {
+            if (!flags[tx]) {
+                ++tx;
+                continue;
+            }
+            std::int32_t end = tx;
+            while (end < tiles_x_ && flags[end]) flags[end++] = 0;
+            row.push_back({tx * dirty_tile, ty * dirty_tile, std::min(end * dirty_tile, width_),
+                           std::min((ty + 1) * dirty_tile, height_)});
+            tx = end;
+        }
+        std::vector<PixelRect> next;
+        for (PixelRect& r : row) {
+            auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& o) {
+                return o.left == r.left && o.right == r.right;
+            });
+            if (above != open.end()) {
+                r.top = above->top;
+                open.erase(above);
+            }
+            next.push_back(r);
+        }
+        rects.insert(rects.end(), open.begin(), open.end());
+        open = std::move(next);
+    }
+    rects.insert(rects.end(), open.begin(), open.end());
+    dirty_ = {};
+    return rects;
 }
 
 }  // namespace mokemoke

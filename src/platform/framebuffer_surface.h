@@ -52,8 +52,16 @@ public:
     void copy_from(const std::uint32_t* source, std::int32_t width, std::int32_t height,
                    std::size_t source_stride_pixels);
 
-    // The bounding rectangle of what changed since the last call, and reset.
+    // The bounding rectangle of what changed since the last call, and reset
+    // (the dirty tiles too).
     PixelRect take_dirty();
+
+    // What changed since the last call, as few rectangles of whole tiles
+    // (dirty_tile pixels square, clipped to the surface), and reset. A
+    // winding path has a bounding box many times its area; a window that
+    // repaints these copies far fewer pixels.
+    std::vector<PixelRect> take_dirty_rects();
+    static constexpr std::int32_t dirty_tile = 64;
 
     // DrawSurface
     void set_raster_mode(std::int32_t mode) override;
@@ -86,6 +94,12 @@ private:
     std::int32_t height_ = 0;
     std::vector<std::uint32_t> pixels_;
     PixelRect dirty_{};
+    // One flag per dirty_tile square, row-major.
+    std::int32_t tiles_x_ = 0;
+    std::int32_t tiles_y_ = 0;
+    std::vector<std::uint8_t> dirty_tiles_;
+    // Grows the dirty rectangle and marks the tiles under `r` (on the surface).
+    void mark_dirty(const PixelRect& r);
 
     std::int32_t mode_ = 13;
     std::vector<Pen> pens_;  // slot s holds the handles with low half s + 1

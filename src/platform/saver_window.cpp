@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -20,13 +21,18 @@ namespace {
 
 constexpr int timer1_interval_ms = 2;
 
-// The repaint interval for the screen the window is on: one refresh.
+// The repaint interval: one refresh of the window's screen, but no more than
+// 30 frames a second. Each frame costs Qt a backing-store round trip to the X
+// server whatever its size; at 30 frames the saver stays under 5 % of a core,
+// while the walker keeps its 2 ms ticks and a frame shows what ~16 drew.
+constexpr int min_frame_interval_ms = 33;
+
 int frame_interval_ms(const QWidget& widget) {
     const QScreen* screen = widget.screen();
     const double rate = screen ? screen->refreshRate() : 60.0;
-    if (!(rate >= 1.0)) return 16;
+    if (!(rate >= 1.0)) return min_frame_interval_ms;
     // Rounded up, so that the frames never come faster than the refresh.
-    return std::clamp(static_cast<int>(std::ceil(1000.0 / rate)), 1, 100);
+    return std::clamp(static_cast<int>(std::ceil(1000.0 / rate)), min_frame_interval_ms, 100);
 }
 
 // Device pixels -> the window's coordinates, grown outward to whole pixels.
@@ -38,12 +44,6 @@ QRect logical_rect(const PixelRect& r, double ratio) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-PixelRect united(const PixelRect& a, const PixelRect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
 
 
 }  // namespace
@@ -109,7 +109,6 @@ void SaverWindow::resize_surface(std::int32_t width, std::int32_t height) {
     surface_->take_dirty();
     image_ = QImage(reinterpret_cast<uchar*>(surface_->pixels()), width, height, width * 4,
                     QImage::Format_RGB32);
-    pending_ = {};
     update();
 }
 
@@ -185,16 +184,18 @@ void SaverWindow::tick() {
     Ray ray{context_.style, context_.shared, walker_, *surface_, context_.random};
     run_tick(ray);
     ++ticks_;
-    pending_ = united(pending_, surface_->take_dirty());
 }
 
 void SaverWindow::show_frame() {
-    if (pending_.empty()) return;
-    // One rectangle: measured, the bounding box of a frame's path costs less
-    // than a region of many small boxes, each of which is a request to the
-    // X server.
-    update(logical_rect(pending_, devicePixelRatioF()));
-    pending_ = {};
+    // The tiles drawn since the last frame, not their bounding box: a frame's
+    // winding path has a bounding box many times the area it touched, and
+    // copying that box into the backing store was most of the paint cost.
+    const std::vector<PixelRect> drawn = surface_->take_dirty_rects();
+    if (drawn.empty()) return;
+    const double ratio = devicePixelRatioF();
+    QRegion region;
+    for (const PixelRect& r : drawn) region += logical_rect(r, ratio);
+    update(region);
     ++frames_;
 }
 

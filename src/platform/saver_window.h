@@ -127,7 +127,6 @@ private:
     SaverExit exit_;
     QTimer timer1_;
     QTimer frame_timer_;
-    PixelRect pending_{};  // device pixels drawn since the last frame
     std::uint64_t ticks_ = 0;
     std::uint64_t frames_ = 0;
     bool keyboard_grab_ = false;

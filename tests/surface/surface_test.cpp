@@ -172,5 +172,41 @@ TEST(Surface, DirtyRectangleBoundsWhatWasPainted) {
     EXPECT_EQ(s.take_dirty(), (PixelRect{0, 0, 32, 32}));
 }
 
+// A window repaints the dirty tiles, not their bounding box: every changed
+// pixel must lie in one of them, and far-apart strokes must not pull in the
+// space between.
+TEST(Surface, DirtyTilesCoverEveryChangeAndLittleElse) {
+    constexpr int t = FramebufferSurface::dirty_tile;
+    FramebufferSurface s(10 * t + 7, 6 * t + 5);  // partial tiles at the right and bottom
+    const std::vector<std::uint32_t> before(s.pixels(), s.pixels() + s.width() * s.height());
+    draw_segment(s, 13, 12, 0xFFFFFF, 5, 5, 40, 20);                               // top left
+    draw_segment(s, 13, 3, 0x00FF00, s.width() - 3, s.height() - 2, s.width() - 3, s.height() - 2);
+    draw_segment(s, 7, 1, 0x0000FF, 2 * t, 3 * t + 10, 6 * t + 30, 3 * t + 10);   // a long run
+    s.box(-100.0, -100.0, 2.0 * t + 5, -50.0, 0xFF0000);                           // wholly off
+
+    const std::vector<PixelRect> rects = s.take_dirty_rects();
+    ASSERT_FALSE(rects.empty());
+    long area = 0;
+    for (const PixelRect& r : rects) {
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, s.width());
+        EXPECT_LE(r.bottom, s.height());
+        area += long(r.right - r.left) * (r.bottom - r.top);
+    }
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            if (s.pixels()[y * s.width() + x] == before[y * s.width() + x]) continue;
+            bool covered = false;
+            for (const PixelRect& r : rects)
+                covered |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            ASSERT_TRUE(covered) << x << "," << y;
+        }
+    // One tile at the top left, one at the bottom right, five along the run.
+    EXPECT_EQ(area, long(t) * t * 6 + long(7) * 5);
+    EXPECT_TRUE(s.take_dirty_rects().empty()) << "taking resets";
+    EXPECT_TRUE(s.take_dirty().empty()) << "and the bounding box with it";
+}
+
 }  // namespace
 }  // namespace mokemoke
