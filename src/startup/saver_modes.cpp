@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "dialog/settings_dialog.h"
 #include "platform/password_dialogs.h"
 #include "platform/quit_signals.h"
 #include "platform/saver_session.h"
 #include "platform/x11_display.h"
-#include "startup/dialog_stand_in.h"
+#include "presets/about_box.h"
+#include "presets/preset_binding.h"
 #include "startup/preview_scale.h"
 
 namespace mokemoke {
@@ -159,14 +161,18 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     return status;
 }
 
-int run_dialog(QApplication& app, SaverSession& session, StartupState& state) {
+int run_dialog(QApplication& app, SaverSession& session, StartupState& state, SharedRayState& shared) {
     SaverWindow& w = session.window();
     if (!w.holds_lock()) return 0;
     // Maximised and hidden: the dialog's preview shows it.
     w.setGeometry(desktop_geometry());
     w.resize_surface(w.device_width(), w.device_height());
-    DialogStandIn dialog(state.style, state.settings_file);
-    QObject::connect(&dialog, &DialogStandIn::end_program, &app, end_event_loop);
+
+    SettingsDialog dialog(state.style, state.settings_file, session, &shared);
+    PresetBinding presets(dialog, state.style, state.settings_file, session);
+    dialog.set_box_opener(1, [&dialog] { open_about_box(&dialog); });
+    dialog.set_box_opener(2, [&presets] { presets.open_save_as_box(); });
+    QObject::connect(&dialog, &SettingsDialog::end_program, &app, end_event_loop);
     dialog.show();
     return app.exec();
 }
@@ -208,7 +214,7 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
     }
     case LaunchMode::dialog: {
         SaverSession session(context, SaverRole::saver);
-        return run_dialog(app, session, state);
+        return run_dialog(app, session, state, shared);
     }
     case LaunchMode::end_at_once:
         return 0;
