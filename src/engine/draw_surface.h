@@ -32,7 +32,7 @@ public:
     virtual void set_raster_mode(std::int32_t mode) = 0;
 
     // A new solid pen; a width below 1 draws as 1. Round ends when wider.
-    virtual PenHandle create_pen(const PenSpec& spec) = 0;
+    virtual PenHandle create_pen(const PenSpec& pen_spec) = 0;
     // Later line_to calls draw with this pen.
     virtual void select_pen(PenHandle pen) = 0;
     // Releases the pen; a selected pen is deselected first, after which

@@ -69,7 +69,7 @@ const FramebufferSurface::Pen* FramebufferSurface::live_pen(PenHandle pen) const
     return &p;
 }
 
-PenHandle FramebufferSurface::create_pen(const PenSpec& spec) {
+PenHandle FramebufferSurface::create_pen(const PenSpec& pen_spec) {
     std::uint32_t slot;
     if (!free_slots_.empty()) {
         slot = free_slots_.back();
@@ -80,8 +80,8 @@ PenHandle FramebufferSurface::create_pen(const PenSpec& spec) {
         slot = static_cast<std::uint32_t>(pens_.size());
     }
     Pen& p = pens_[slot - 1];
-    p.spec = spec;
-    p.spec.width = std::max(spec.width, 1);
+    p.pen_spec = pen_spec;
+    p.pen_spec.width = std::max(pen_spec.width, 1);
     p.alive = true;
     // Generation 0 is skipped so that no handle of a live pen is ever 0.
     if (++p.generation == 0) p.generation = 1;
@@ -108,8 +108,8 @@ void FramebufferSurface::update_pen_masks() {
     const Pen* p = live_pen(selected_);
     pen_draws_ = p && valid_raster_mode(mode_);
     if (!pen_draws_) return;
-    pen_masks_ = raster_masks(mode_, stored_pixel(p->spec.colour));
-    pen_width_ = p->spec.width;
+    pen_masks_ = raster_masks(mode_, stored_pixel(p->pen_spec.colour));
+    pen_width_ = p->pen_spec.width;
 }
 
 void FramebufferSurface::move_to(std::int32_t x, std::int32_t y) {

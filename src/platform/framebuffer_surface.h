@@ -65,7 +65,7 @@ public:
 
     // DrawSurface
     void set_raster_mode(std::int32_t mode) override;
-    PenHandle create_pen(const PenSpec& spec) override;
+    PenHandle create_pen(const PenSpec& pen_spec) override;
     void select_pen(PenHandle pen) override;
     void delete_pen(PenHandle pen) override;
     void move_to(std::int32_t x, std::int32_t y) override;
@@ -77,7 +77,7 @@ private:
     // A pen slot; handles carry the slot and a generation, so a handle kept
     // after delete_pen never reaches the pen that reuses its slot.
     struct Pen {
-        PenSpec spec{};
+        PenSpec pen_spec{};
         std::uint16_t generation = 0;
         bool alive = false;
     };

@@ -37,11 +37,11 @@ public:
         mode = m;
         calls.push_back("mode " + std::to_string(m));
     }
-    PenHandle create_pen(const PenSpec& spec) override {
-        pens.push_back(spec);
+    PenHandle create_pen(const PenSpec& pen_spec) override {
+        pens.push_back(pen_spec);
         const auto h = static_cast<PenHandle>(pens.size());
-        calls.push_back("pen " + std::to_string(h) + " w" + std::to_string(spec.width) + " c" +
-                        hex(spec.colour));
+        calls.push_back("pen " + std::to_string(h) + " w" + std::to_string(pen_spec.width) + " c" +
+                        hex(pen_spec.colour));
         return h;
     }
     void select_pen(PenHandle pen) override {
