@@ -13,28 +13,18 @@
 
 namespace mokemoke {
 
-namespace {
-
-struct Place {
-    int index;
-    const char* text;
-    int x, y, width, height;
-};
-
-}  // namespace
-
 ColourPage::ColourPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
     c.frame1 = new QGroupBox(QStringLiteral("色彩"), this);
     place(c.frame1, 1140, 360, 7395, 1155);
     c.group1 = new QButtonGroup(this);
-    static constexpr Place schemes[] = {
+    static constexpr TextPlace schemes[] = {
         {0, "ポルメナ", 720, 300, 1035, 252},       {1, "道頓堀", 1860, 300, 1035, 252},
         {2, "北京", 720, 660, 795, 252},            {3, "埼玉", 1860, 660, 795, 252},
         {4, "ボン", 3060, 300, 675, 252},           {5, "モスクワ", 3060, 660, 975, 252},
         {6, "エルサルバドル", 4140, 300, 1455, 252}, {7, "サンサルバドル", 4140, 660, 1455, 252},
         {8, "オキナワ", 5820, 300, 975, 252},
     };
-    for (const Place& o : schemes) {
+    for (const TextPlace& o : schemes) {
         auto* option = new QRadioButton(QString::fromUtf8(o.text), c.frame1);
         place(option, o.x, o.y, o.width, o.height);
         c.group1->addButton(option, o.index);
@@ -42,21 +32,21 @@ ColourPage::ColourPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
     }
     c.option1[0]->setChecked(true);
 
-    static constexpr Place titles[] = {
+    static constexpr TextPlace titles[] = {
         {6, "パステルタッチ", 1500, 1980, 1065, 210},   {7, "虹色変化の早さ", 1500, 2700, 1410, 210},
         {9, "色変化の遅さ", 1500, 3360, 1905, 210},     {8, "上に加える乱数値", 1500, 4020, 1320, 210},
         {10, "描画モード：", 1500, 4740, 915, 210},     {12, "初めの色", 5340, 2340, 855, 210},
     };
-    for (const Place& t : titles)
+    for (const TextPlace& t : titles)
         c.tit[t.index] = make_title(this, QString::fromUtf8(t.text), t.x, t.y, t.width, t.height);
 
-    static constexpr Place labels[] = {
+    static constexpr TextPlace labels[] = {
         {6, nullptr, 3795, 1980, 225, 195},
         {7, nullptr, 3795, 2700, 225, 195},
         {9, nullptr, 3645, 3300, 615, 195},
         {8, nullptr, 3900, 4080, 135, 195},
     };
-    for (const Place& l : labels) c.par[l.index] = make_value_label(this, l.x, l.y, l.width, l.height);
+    for (const TextPlace& l : labels) c.par[l.index] = make_value_label(this, l.x, l.y, l.width, l.height);
 
     struct SliderPlace {
         int index, minimum, maximum, x, y, width, height;

@@ -11,6 +11,14 @@ class QWidget;
 
 namespace mokemoke {
 
+// A control of the designed layout: its index in its control array, its
+// caption, and its place in twips within its frame.
+struct TextPlace {
+    int index;
+    const char* text;
+    int x, y, width, height;
+};
+
 // Twips to logical pixels, 15 to a pixel, to the nearest.
 int twips(int t);
 

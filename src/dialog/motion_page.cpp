@@ -21,16 +21,10 @@ struct LabelPlace {
     int index, x, y, width, height;
 };
 
-struct TitlePlace {
-    int index;
-    const char* text;
-    int x, y, width, height;
-};
-
 }  // namespace
 
 MotionPage::MotionPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
-    static constexpr TitlePlace titles[] = {
+    static constexpr TextPlace titles[] = {
         {0, "速さ", 900, 240, 630, 210},
         {19, "速さ変化確率", 900, 780, 1230, 210},
         {18, "速さ変化速度", 900, 1320, 1230, 210},
@@ -44,7 +38,7 @@ MotionPage::MotionPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
         {4, "角度の変化速度", 5340, 3660, 1500, 315},
         {5, "1回に曲がる最大角度", 5400, 4320, 1935, 210},
     };
-    for (const TitlePlace& t : titles)
+    for (const TextPlace& t : titles)
         c.tit[t.index] = make_title(this, QString::fromUtf8(t.text), t.x, t.y, t.width, t.height);
     c.tit[4]->setToolTip(QStringLiteral("前回の曲がる量から比べて、どのくらい角度が変わるか。この数で変化量を割る。"));
     c.tit[5]->setToolTip(QStringLiteral("単純な最大角度。ラジアン値。"));
@@ -82,13 +76,13 @@ MotionPage::MotionPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
     c.frame2 = new QGroupBox(QStringLiteral("画面のはしっこ"), this);
     place(c.frame2, 5220, 180, 3075, 1455);
     c.group2 = new QButtonGroup(this);
-    static constexpr TitlePlace edges[] = {
+    static constexpr TextPlace edges[] = {
         {0, "ループ", 540, 480, 915, 252},
         {1, "反射", 1680, 480, 855, 252},
         {2, "中心", 540, 900, 855, 252},
         {3, "どこだか", 1680, 900, 975, 252},
     };
-    for (const TitlePlace& o : edges) {
+    for (const TextPlace& o : edges) {
         auto* option = new QRadioButton(QString::fromUtf8(o.text), c.frame2);
         place(option, o.x, o.y, o.width, o.height);
         c.group2->addButton(option, o.index);

@@ -12,16 +12,6 @@
 
 namespace mokemoke {
 
-namespace {
-
-struct Place {
-    int index;
-    const char* text;
-    int x, y, width, height;
-};
-
-}  // namespace
-
 OtherPage::OtherPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
     c.tit[11] = make_title(this, QStringLiteral("実行速度"), 720, 780, 915, 210);
     c.par[10] = make_value_label(this, 2460, 780, 225, 195);
@@ -41,12 +31,12 @@ OtherPage::OtherPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
     c.frame6->setFont(small_font());
     place(c.frame6, 720, 3180, 2595, 1935);
     c.group4 = new QButtonGroup(this);
-    static constexpr Place startups[] = {
+    static constexpr TextPlace startups[] = {
         {0, "設定そのまま", 240, 360, 1935, 375},
         {1, "プリセットからランダムに選ぶ", 240, 720, 2295, 375},
         {2, "起動時にシャッフル", 240, 1080, 1935, 375},
     };
-    for (const Place& o : startups) {
+    for (const TextPlace& o : startups) {
         auto* option = new QRadioButton(QString::fromUtf8(o.text), c.frame6);
         option->setFont(small_font());
         place(option, o.x, o.y, o.width, o.height);
@@ -63,13 +53,13 @@ OtherPage::OtherPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
     c.frame4 = new QGroupBox(QStringLiteral("つなぎ方"), this);
     place(c.frame4, 4620, 600, 2475, 1515);
     c.group3 = new QButtonGroup(this);
-    static constexpr Place joins[] = {
+    static constexpr TextPlace joins[] = {
         {0, "ライン", 300, 420, 795, 255},
         {1, "水玉", 1320, 420, 795, 255},
         {2, "数珠", 300, 900, 855, 255},
         {3, "ハコ", 1320, 900, 855, 255},
     };
-    for (const Place& o : joins) {
+    for (const TextPlace& o : joins) {
         auto* option = new QRadioButton(QString::fromUtf8(o.text), c.frame4);
         place(option, o.x, o.y, o.width, o.height);
         c.group3->addButton(option, o.index);
@@ -79,13 +69,13 @@ OtherPage::OtherPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
 
     c.frame5 = new QGroupBox(QStringLiteral("対称位置への描画"), this);
     place(c.frame5, 4620, 2700, 2595, 1935);
-    static constexpr Place copies[] = {
+    static constexpr TextPlace copies[] = {
         {0, "元位置", 240, 300, 1095, 735},
         {1, "Y軸に対称", 1320, 300, 1095, 735},
         {2, "X軸に対称", 240, 1020, 1095, 735},
         {3, "原点に対称", 1320, 1020, 1095, 735},
     };
-    for (const Place& b : copies) {
+    for (const TextPlace& b : copies) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), c.frame5);
         button->setCheckable(true);
         button->setAutoDefault(false);
