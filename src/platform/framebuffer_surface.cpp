@@ -1,6 +1,7 @@
 #include "platform/framebuffer_surface.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/numeric.h"
 #include "platform/thin_line.h"
@@ -13,21 +14,14 @@ constexpr std::uint32_t slot_mask = (1u << slot_bits) - 1;
 // Slots are numbered 1..65535 in a handle's low half, so 0 stays "no pen".
 constexpr std::size_t most_pens = slot_mask;
 
-PixelRect bounding(const PixelRect& a, const PixelRect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
 
 }  // namespace
 
 FramebufferSurface::FramebufferSurface(std::int32_t width, std::int32_t height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u),
-      tiles_x_((width_ + dirty_tile - 1) / dirty_tile),
-      tiles_y_((height_ + dirty_tile - 1) / dirty_tile),
-      dirty_tiles_(static_cast<std::size_t>(tiles_x_) * static_cast<std::size_t>(tiles_y_), 0) {
+      tile_width_(std::max(dirty_tile, (width_ + 63) / 64)),
+      dirty_bands_(static_cast<std::size_t>((height_ + dirty_tile - 1) / dirty_tile), 0) {
     spans_.reserve(static_cast<std::size_t>(height_) * 2 + 16);
 }
 
@@ -52,7 +46,7 @@ void FramebufferSurface::copy_from(const std::uint32_t* source, std::int32_t wid
 PixelRect FramebufferSurface::take_dirty() {
     const PixelRect d = dirty_;
     dirty_ = {};
-    std::fill(dirty_tiles_.begin(), dirty_tiles_.end(), 0);
+    std::fill(dirty_bands_.begin(), dirty_bands_.end(), 0);
     return d;
 }
 
@@ -180,7 +174,8 @@ void FramebufferSurface::paint_placed(const WideLineShapes::Placed& placed, Rast
         paint_span(base + static_cast<std::size_t>(s.y + placed.dy) * stride, s.x0 + placed.dx,
                    s.x1 + placed.dx, masks);
     }
-    mark_dirty({placed.left, placed.top, placed.right, placed.bottom});
+    // A kept shape is only placed when it lies wholly on the surface.
+    mark_dirty_on({placed.left, placed.top, placed.right, placed.bottom});
 }
 
 void FramebufferSurface::paint_spans(RasterMasks masks) {
@@ -201,37 +196,27 @@ void FramebufferSurface::paint_spans(RasterMasks masks) {
 void FramebufferSurface::mark_dirty(const PixelRect& r) {
     const PixelRect on{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
                        std::min(r.bottom, height_)};
-    if (on.empty()) return;
-    dirty_ = bounding(dirty_, on);
-    for (std::int32_t ty = on.top / dirty_tile; ty <= (on.bottom - 1) / dirty_tile; ++ty)
-        for (std::int32_t tx = on.left / dirty_tile; tx <= (on.right - 1) / dirty_tile; ++tx)
-            dirty_tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles_x_) +
-                         static_cast<std::size_t>(tx)] = 1;
+    if (!on.empty()) mark_dirty_on(on);
 }
 
 std::vector<PixelRect> FramebufferSurface::take_dirty_rects() {
     std::vector<PixelRect> rects;
     if (dirty_.empty()) return rects;
-    // Runs of dirty tiles along each tile row; a run that continues the
-    // same run of the row above extends that rectangle downward.
-    std::vector<PixelRect> open;  // rectangles ending at the previous row
-    for (std::int32_t ty = 0; ty < tiles_y_; ++ty) {
-        std::vector<PixelRect> row;
-        std::uint8_t* flags = &dirty_tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles_x_)];
-        for (std::int32_t tx = 0; tx < tiles_x_;) {
-            if (!flags[tx]) {
-                ++tx;
-                continue;
-            }
-            std::int32_t end = tx;
-            while (end < tiles_x_ && flags[end]) flags[end++] = 0;
-            row.push_back({tx * dirty_tile, ty * dirty_tile, std::min(end * dirty_tile, width_),
-                           std::min((ty + 1) * dirty_tile, height_)});
-            tx = end;
-        }
-        std::vector<PixelRect> next;
-        for (PixelRect& r : row) {
-            auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& o) {
+    // Runs of dirty columns in each band; a run that continues the same run
+    // of the band above extends that rectangle downward.
+    std::vector<PixelRect> open, next;  // rectangles ending at the previous band
+    const auto bands = static_cast<std::int32_t>(dirty_bands_.size());
+    for (std::int32_t band = 0; band < bands; ++band) {
+        std::uint64_t columns = dirty_bands_[static_cast<std::size_t>(band)];
+        dirty_bands_[static_cast<std::size_t>(band)] = 0;
+        next.clear();
+        while (columns != 0) {
+            const int first = std::countr_zero(columns);
+            const int end = first + std::countr_one(columns >> first);
+            columns &= end >= 64 ? 0 : ~std::uint64_t{0} << end;
+            PixelRect r{first * tile_width_, band * dirty_tile, std::min(end * tile_width_, width_),
+                        std::min((band + 1) * dirty_tile, height_)};
+            const auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& o) {
                 return o.left == r.left && o.right == r.right;
             });
             if (above != open.end()) {
@@ -241,7 +226,7 @@ std::vector<PixelRect> FramebufferSurface::take_dirty_rects() {
             next.push_back(r);
         }
         rects.insert(rects.end(), open.begin(), open.end());
-        open = std::move(next);
+        open.swap(next);
     }
     rects.insert(rects.end(), open.begin(), open.end());
     dirty_ = {};

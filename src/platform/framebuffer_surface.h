@@ -8,6 +8,7 @@
 // DrawSurface interface as 0x00BBGGRR.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,14 @@ struct PixelRect {
     bool empty() const { return right <= left || bottom <= top; }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline PixelRect bounding_box(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
 
 // 0x00BBGGRR <-> 0xFFRRGGBB.
 inline std::uint32_t stored_pixel(Colour c) {
@@ -57,7 +66,7 @@ public:
     PixelRect take_dirty();
 
     // What changed since the last call, as few rectangles of whole tiles
-    // (dirty_tile pixels square, clipped to the surface), and reset. A
+    // (dirty_tile pixels high, clipped to the surface), and reset. A
     // winding path has a bounding box many times its area; a window that
     // repaints these copies far fewer pixels.
     std::vector<PixelRect> take_dirty_rects();
@@ -94,12 +103,22 @@ private:
     std::int32_t height_ = 0;
     std::vector<std::uint32_t> pixels_;
     PixelRect dirty_{};
-    // One flag per dirty_tile square, row-major.
-    std::int32_t tiles_x_ = 0;
-    std::int32_t tiles_y_ = 0;
-    std::vector<std::uint8_t> dirty_tiles_;
-    // Grows the dirty rectangle and marks the tiles under `r` (on the surface).
+    // The dirty tiles: one 64-bit mask of columns per band of dirty_tile
+    // rows. A column is dirty_tile pixels wide, or wider on a surface too wide
+    // for 64 of them, so marking a rectangle is a few mask operations.
+    std::int32_t tile_width_ = dirty_tile;
+    std::vector<std::uint64_t> dirty_bands_;
+    // Grows the dirty rectangle and marks `r`, clipped to the surface.
     void mark_dirty(const PixelRect& r);
+    // The same for a rectangle known to lie on the surface.
+    void mark_dirty_on(const PixelRect& on) {
+        dirty_ = bounding_box(dirty_, on);
+        const std::uint32_t first = static_cast<std::uint32_t>(on.left / tile_width_);
+        const std::uint32_t last = static_cast<std::uint32_t>((on.right - 1) / tile_width_);
+        const std::uint64_t columns = (~std::uint64_t{0} >> (63 - last)) & (~std::uint64_t{0} << first);
+        for (std::int32_t band = on.top / dirty_tile; band <= (on.bottom - 1) / dirty_tile; ++band)
+            dirty_bands_[static_cast<std::size_t>(band)] |= columns;
+    }
 
     std::int32_t mode_ = 13;
     std::vector<Pen> pens_;  // slot s holds the handles with low half s + 1
