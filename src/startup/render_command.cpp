@@ -99,12 +99,6 @@ void write_trace_line(std::FILE* out, std::int64_t tick, std::int32_t step, cons
 
 }  // namespace
 
-bool is_render_request(const std::vector<std::string>& args) {
-    for (const auto& a : args)
-        if (a == "--render") return true;
-    return false;
-}
-
 std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vector<std::string>& args) {
     RenderOptions options;
     bool have_output = false;

@@ -31,9 +31,6 @@ struct ArgumentError {
     std::string message;
 };
 
-// True when these arguments ask for a render (they hold --render).
-bool is_render_request(const std::vector<std::string>& args);
-
 std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vector<std::string>& args);
 
 // Runs the render; 0 on success, 2 for a bad argument found late (preset,
