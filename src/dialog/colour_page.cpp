@@ -24,12 +24,7 @@ ColourPage::ColourPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
         {6, "エルサルバドル", 4140, 300, 1455, 252}, {7, "サンサルバドル", 4140, 660, 1455, 252},
         {8, "オキナワ", 5820, 300, 975, 252},
     };
-    for (const TextPlace& o : schemes) {
-        auto* option = new QRadioButton(QString::fromUtf8(o.text), c.frame1);
-        place(option, o.x, o.y, o.width, o.height);
-        c.group1->addButton(option, o.index);
-        c.option1[o.index] = option;
-    }
+    make_options(c.frame1, c.group1, schemes, c.option1);
     c.option1[0]->setChecked(true);
 
     static constexpr TextPlace titles[] = {

@@ -2,8 +2,13 @@
 // the two fonts the dialog uses.
 #pragma once
 
+#include <QButtonGroup>
 #include <QFont>
+#include <QRadioButton>
 #include <QString>
+
+#include <array>
+#include <cstddef>
 
 class QLabel;
 class QStyle;
@@ -53,5 +58,20 @@ namespace mokemoke {
 
 // No tick marks, steps of 1 for the arrow keys and the page keys alike.
 void configure_slider(QSlider* slider, int minimum, int maximum, int x, int y, int width, int height);
+
+// The option buttons of one group, placed in `frame` and added to `group`
+// under their index, which is also their place in `out`. A font given is set
+// before placing, since a caption's size decides the button's.
+template <std::size_t N>
+void make_options(QWidget* frame, QButtonGroup* group, const TextPlace (&places)[N],
+                  std::array<QRadioButton*, N>& out, const QFont* font = nullptr) {
+    for (const TextPlace& o : places) {
+        auto* option = new QRadioButton(QString::fromUtf8(o.text), frame);
+        if (font) option->setFont(*font);
+        place(option, o.x, o.y, o.width, o.height);
+        group->addButton(option, o.index);
+        out[static_cast<std::size_t>(o.index)] = option;
+    }
+}
 
 }  // namespace mokemoke

@@ -82,12 +82,7 @@ MotionPage::MotionPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
         {2, "中心", 540, 900, 855, 252},
         {3, "どこだか", 1680, 900, 975, 252},
     };
-    for (const TextPlace& o : edges) {
-        auto* option = new QRadioButton(QString::fromUtf8(o.text), c.frame2);
-        place(option, o.x, o.y, o.width, o.height);
-        c.group2->addButton(option, o.index);
-        c.option2[o.index] = option;
-    }
+    make_options(c.frame2, c.group2, edges, c.option2);
     c.option2[0]->setChecked(true);
 
     c.check1 = new QCheckBox(QStringLiteral("ぬりっぱなし"), this);

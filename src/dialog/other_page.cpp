@@ -36,13 +36,8 @@ OtherPage::OtherPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
         {1, "プリセットからランダムに選ぶ", 240, 720, 2295, 375},
         {2, "起動時にシャッフル", 240, 1080, 1935, 375},
     };
-    for (const TextPlace& o : startups) {
-        auto* option = new QRadioButton(QString::fromUtf8(o.text), c.frame6);
-        option->setFont(small_font());
-        place(option, o.x, o.y, o.width, o.height);
-        c.group4->addButton(option, o.index);
-        c.option4[o.index] = option;
-    }
+    const QFont small = small_font();
+    make_options(c.frame6, c.group4, startups, c.option4, &small);
     c.option4[0]->setChecked(true);
     c.check7 = new QCheckBox(QStringLiteral("パラメータを保存"), c.frame6);
     c.check7->setFont(small_font());
@@ -59,12 +54,7 @@ OtherPage::OtherPage(QWidget* parent, DialogControls& c) : QWidget(parent) {
         {2, "数珠", 300, 900, 855, 255},
         {3, "ハコ", 1320, 900, 855, 255},
     };
-    for (const TextPlace& o : joins) {
-        auto* option = new QRadioButton(QString::fromUtf8(o.text), c.frame4);
-        place(option, o.x, o.y, o.width, o.height);
-        c.group3->addButton(option, o.index);
-        c.option3[o.index] = option;
-    }
+    make_options(c.frame4, c.group3, joins, c.option3);
     c.option3[0]->setChecked(true);
 
     c.frame5 = new QGroupBox(QStringLiteral("対称位置への描画"), this);
