@@ -74,7 +74,7 @@ std::optional<std::filesystem::path> instance_lock_path() {
 
 InstanceLock::InstanceLock() : path_(instance_lock_path()) {}
 
-InstanceLock::InstanceLock(std::filesystem::path lock_file) : path_(std::move(lock_file)) {}
+InstanceLock::InstanceLock(std::optional<std::filesystem::path> lock_file) : path_(std::move(lock_file)) {}
 
 InstanceLock::~InstanceLock() { release(); }
 

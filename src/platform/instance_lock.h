@@ -21,8 +21,9 @@ class InstanceLock {
 public:
     // The lock at instance_lock_path().
     InstanceLock();
-    // The lock at `lock_file`, whose folder must already exist.
-    explicit InstanceLock(std::filesystem::path lock_file);
+    // The lock at `lock_file`, whose folder must already exist; none when
+    // no safe lock folder could be had.
+    explicit InstanceLock(std::optional<std::filesystem::path> lock_file);
     ~InstanceLock();
 
     InstanceLock(const InstanceLock&) = delete;
@@ -41,6 +42,10 @@ public:
     void release();
 
     bool held() const { return fd_ >= 0; }
+
+    // False when there is no safe lock file: then no saver of this user can
+    // hold the lock, and acquire() always fails.
+    bool usable() const { return path_.has_value(); }
 
 private:
     std::optional<std::filesystem::path> path_;

@@ -53,7 +53,11 @@ public:
 
     // False when the designed title is carried but another instance holds
     // the lock (a start that raced ours).
-    bool holds_lock() const { return lock_.held(); }
+    // False when another instance's saver window holds the single-instance
+    // lock. Where no safe lock folder exists no saver can hold one, and the
+    // window goes ahead without it, so that another user who took the
+    // folder's name cannot keep the saver from starting.
+    bool first_instance() const { return lock_.held() || !lock_.usable(); }
 
     // The surface, in device pixels, resized to `size`: what was drawn is
     // kept at the top left, new parts get the background colour.

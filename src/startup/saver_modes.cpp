@@ -68,7 +68,7 @@ std::optional<X11Pixels> desktop_snapshot() {
 int run_full_screen(QApplication& app, SaverSession& session, StartupState& state, bool in_window,
                     PointerDisplay& pointer) {
     SaverWindow& w = session.window();
-    if (!w.holds_lock()) return 0;  // another start got there first
+    if (!w.first_instance()) return 0;  // another start got there first
     const auto snapshot = desktop_snapshot();
     const QRect desktop = desktop_geometry();
     if (in_window) {
@@ -163,7 +163,7 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
 
 int run_dialog(QApplication& app, SaverSession& session, StartupState& state, SharedRayState& shared) {
     SaverWindow& w = session.window();
-    if (!w.holds_lock()) return 0;
+    if (!w.first_instance()) return 0;
     // Maximised and hidden: the dialog's preview shows it.
     w.setGeometry(desktop_geometry());
     w.resize_surface(w.device_width(), w.device_height());

@@ -185,6 +185,20 @@ TEST(InstanceLock, ARuntimeFolderThatIsNotPrivatelyOursIsPassedOver) {
     EXPECT_FALSE(fs::exists(ours)) << "nothing is made in a runtime folder that is passed over";
 }
 
+// Held elsewhere and unusable are different answers: the saver window yields
+// to the first, and goes ahead without a lock on the second.
+TEST(InstanceLock, WithoutASafeFileItIsUnusableRatherThanHeldElsewhere) {
+    InstanceLock none{std::nullopt};
+    EXPECT_FALSE(none.usable());
+    EXPECT_FALSE(none.acquire());
+
+    TempFolder folder;
+    InstanceLock holder(folder.path() / "saver.lock"), other(folder.path() / "saver.lock");
+    ASSERT_TRUE(holder.acquire());
+    EXPECT_FALSE(other.acquire());
+    EXPECT_TRUE(other.usable()) << "a lock held by another is still a usable lock";
+}
+
 TEST(InstanceLock, FallsBackToAPerUserFolderUnderTmp) {
     const fs::path expected_folder = "/tmp/mokemoke-" + std::to_string(::geteuid());
     for (const auto& runtime : {std::optional<std::string>(), std::optional<std::string>("relative/dir"),
