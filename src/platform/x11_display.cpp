@@ -94,21 +94,40 @@ std::optional<X11Pixels> X11Display::grab_root() {
     return read_drawable(root_, size->width, size->height);
 }
 
-std::optional<X11Pixels> X11Display::screensaver_screenshot(std::uint32_t window) {
-    static constexpr char name[] = "_SCREENSAVER_SCREENSHOT";
+std::optional<std::uint32_t> X11Display::property_value(std::uint32_t window, const char* name,
+                                                        std::uint32_t type) {
     Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 1, sizeof name - 1, name), nullptr));
+        connection_, xcb_intern_atom(connection_, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE) return std::nullopt;
     Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window, atom->atom, XCB_ATOM_PIXMAP, 0, 1), nullptr));
-    if (!property || property->type != XCB_ATOM_PIXMAP || property->format != 32 ||
+        connection_, xcb_get_property(connection_, 0, window, atom->atom, type, 0, 1), nullptr));
+    if (!property || property->type != type || property->format != 32 ||
         xcb_get_property_value_length(property.get()) < 4)
         return std::nullopt;
-    std::uint32_t pixmap = 0;
-    std::memcpy(&pixmap, xcb_get_property_value(property.get()), 4);
-    const auto size = window_size(pixmap);
+    std::uint32_t value = 0;
+    std::memcpy(&value, xcb_get_property_value(property.get()), 4);
+    return value;
+}
+
+std::optional<X11Pixels> X11Display::screensaver_screenshot(std::uint32_t window) {
+    const auto pixmap = property_value(window, "_SCREENSAVER_SCREENSHOT", XCB_ATOM_PIXMAP);
+    if (!pixmap) return std::nullopt;
+    const auto size = window_size(*pixmap);
     if (!size) return std::nullopt;
-    return read_drawable(pixmap, size->width, size->height);
+    return read_drawable(*pixmap, size->width, size->height);
+}
+
+std::optional<std::uint32_t> X11Display::active_window() {
+    const auto active = property_value(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    if (active && *active != XCB_WINDOW_NONE) return active;
+    Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    // PointerRoot (1) and None (0) name no window of their own.
+    if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        focus->focus == root_)
+        return std::nullopt;
+    return focus->focus;
 }
 
 }  // namespace mokemoke

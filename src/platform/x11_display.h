@@ -47,7 +47,14 @@ public:
     // nullopt when the property is missing or the pixmap cannot be read.
     std::optional<X11Pixels> screensaver_screenshot(std::uint32_t window);
 
+    // The desktop's active window: the window manager's _NET_ACTIVE_WINDOW,
+    // else the window with the input focus; nullopt when there is none.
+    std::optional<std::uint32_t> active_window();
+
 private:
+    // The first 32-bit value of the window's property `name` of this type.
+    std::optional<std::uint32_t> property_value(std::uint32_t window, const char* name,
+                                                std::uint32_t type);
     X11Display(xcb_connection_t* connection, std::uint32_t root, std::uint8_t root_depth);
     // A 24- or 32-bit drawable of this size at 32 bits a pixel, read whole.
     std::optional<X11Pixels> read_drawable(std::uint32_t drawable, std::int32_t width,

@@ -196,9 +196,15 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
     SaverContext context = make_context(state, shared, pointer);
 
     switch (request.mode) {
-    case LaunchMode::change_password:
-        if (context.desktop_settings) change_screensaver_password(request.window_number, *context.desktop_settings);
+    case LaunchMode::change_password: {
+        // No number: the desktop's active window owns the dialog.
+        std::uint64_t owner = request.window_number;
+        if (owner == 0 && on_x11())
+            if (const auto display = X11Display::open())
+                owner = display->active_window().value_or(0);
+        if (context.desktop_settings) change_screensaver_password(owner, *context.desktop_settings);
         return 0;
+    }
     case LaunchMode::full_screen: {
         SaverSession session(context, SaverRole::saver);
         return run_full_screen(app, session, state, request.in_window, pointer);

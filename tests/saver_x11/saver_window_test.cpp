@@ -230,6 +230,25 @@ TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
     EXPECT_EQ(preview.wait_exit(2s), std::optional<int>(0)) << log();
 }
 
+// "/a" with no number: the desktop's active window owns the dialog.
+TEST_F(SaverOnX, PasswordChangeWithoutANumberIsOwnedByTheActiveWindow) {
+    const std::uint32_t active = client.create_window(client.root(), {20, 20, 200, 100}, 0x336699);
+    client.set_active_window(active);
+    Process change = rig.start(server.display(), {"/a"});
+    std::uint32_t dialog = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto found = client.find_viewable("もけもけポルメナ光線 - パスワードの変更");
+            if (!found.empty()) dialog = found.front();
+            return dialog != 0;
+        },
+        10s))
+        << log();
+    EXPECT_EQ(client.transient_for(dialog), active);
+    change.signal(SIGTERM);
+    EXPECT_TRUE(change.wait_exit(3s)) << log();
+}
+
 TEST_F(SaverOnX, PasswordPromptRefusesAWrongPasswordAndAcceptsTheRightOne) {
     write_slow_style();
     const DesktopSettingsFile desktop{rig.desktop_settings()};

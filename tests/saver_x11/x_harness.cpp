@@ -232,6 +232,27 @@ void XClient::set_screenshot_property(std::uint32_t window, int width, int heigh
     sync();
 }
 
+void XClient::set_active_window(std::uint32_t window) {
+    static constexpr char name[] = "_NET_ACTIVE_WINDOW";
+    auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+    if (atom) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom->atom, XCB_ATOM_WINDOW, 32, 1, &window);
+        std::free(atom);
+    }
+    sync();
+}
+
+std::uint32_t XClient::transient_for(std::uint32_t window) {
+    auto* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    std::uint32_t owner = 0;
+    if (reply && xcb_get_property_value_length(reply) >= 4)
+        std::memcpy(&owner, xcb_get_property_value(reply), 4);
+    std::free(reply);
+    return owner;
+}
+
 void XClient::sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
 
 std::optional<Geometry> XClient::geometry(std::uint32_t window) {

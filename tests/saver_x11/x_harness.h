@@ -108,6 +108,10 @@ public:
     // window's _SCREENSAVER_SCREENSHOT property as xscreensaver does.
     void set_screenshot_property(std::uint32_t window, int width, int height, std::uint32_t rgb);
 
+    // _NET_ACTIVE_WINDOW on the root window, as a window manager sets it.
+    void set_active_window(std::uint32_t window);
+    // The window's WM_TRANSIENT_FOR, 0 when it has none.
+    std::uint32_t transient_for(std::uint32_t window);
     std::optional<Geometry> geometry(std::uint32_t window);
     std::vector<std::uint32_t> children(std::uint32_t window);
     bool viewable(std::uint32_t window);
