@@ -80,6 +80,12 @@ std::optional<ProfileDocument> load(const DesktopSettingsFile& file) {
     return ProfileDocument::parse(contents->bytes);
 }
 
+}  // namespace
+
+bool desktop_settings_usable(const DesktopSettingsFile& file) { return load(file).has_value(); }
+
+namespace {
+
 // Creates the missing folders on the way with mode 0700 and leaves the last
 // one ours with mode 0700. False when it cannot, or when it is not ours.
 bool prepare_folder(const fs::path& folder) {

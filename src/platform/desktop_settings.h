@@ -43,6 +43,11 @@ std::int16_t read_password_flag(const DesktopSettingsFile& file);
 // was, when it cannot be written.
 bool write_password_flag(const DesktopSettingsFile& file, bool protect);
 
+// False when the file exists but cannot be read or must not be believed
+// (not ours, or writable by others): its settings are then ignored, and the
+// user should be told.
+bool desktop_settings_usable(const DesktopSettingsFile& file);
+
 enum class StoredPassword {
     none,        // no hash stored: the empty password is the password
     hash,        // a yescrypt hash that can be checked

@@ -1,5 +1,7 @@
 #include "startup/startup.h"
 
+#include <cstdio>
+
 #include "platform/instance_lock.h"
 #include "startup/settings_file.h"
 
@@ -19,7 +21,15 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     SettingsFile settings(paths.settings_file);
     // A failed write is silent here, as every settings write of the start-up.
     settings.initialise(state.style);
-    if (paths.desktop_settings) state.password_protected = read_password_flag(*paths.desktop_settings);
+    if (paths.desktop_settings) {
+        state.password_protected = read_password_flag(*paths.desktop_settings);
+        // Ignored settings would quietly turn the password off: say so.
+        if (!desktop_settings_usable(*paths.desktop_settings))
+            std::fprintf(stderr,
+                         "mokemoke: the password settings in %s are ignored: the file and its "
+                         "folder must be yours and writable by you alone\n",
+                         paths.desktop_settings->path.c_str());
+    }
     settings.load_style(state.style, "RayStyle");
     state.random = RandomSource(request.seed.value_or(RandomSource::clock_seed()));
     state.mode_letter = request.mode_letter;

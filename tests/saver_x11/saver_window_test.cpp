@@ -184,6 +184,23 @@ TEST_F(SaverOnX, UnknownLetterEndsAtOnceAfterCreatingTheSettingsFile) {
     EXPECT_TRUE(client.find_viewable(saver_title).empty());
 }
 
+// Password settings that others could write are ignored, and the user is told
+// rather than finding the saver unlocked.
+TEST_F(SaverOnX, IgnoredPasswordSettingsAreReported) {
+    const DesktopSettingsFile desktop{rig.desktop_settings()};
+    ASSERT_TRUE(write_password_flag(desktop, true));
+    Process clean = rig.start(server.display(), {"/x"});
+    ASSERT_EQ(clean.wait_exit(5s), std::optional<int>(0)) << log();
+    EXPECT_EQ(log().find("ignored"), std::string::npos) << log();
+
+    fs::permissions(rig.desktop_settings(), fs::perms::group_write, fs::perm_options::add);
+    Process shared = rig.start(server.display(), {"/x"});
+    ASSERT_EQ(shared.wait_exit(5s), std::optional<int>(0)) << log();
+    EXPECT_NE(log().find("password settings in " + rig.desktop_settings().string() + " are ignored"),
+              std::string::npos)
+        << log();
+}
+
 TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
     const std::uint32_t host = client.create_window(client.root(), {50, 40, 152, 112}, 0x000000);
     Process preview = rig.start(server.display(), {"/p", std::to_string(host)});
