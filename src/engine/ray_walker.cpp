@@ -223,9 +223,8 @@ void ray_step(Ray& ray, std::int32_t i) {
     record(ray);                                            // 16
 }
 
-void run_tick(Ray& ray) {
-    const std::int32_t steps = std::min(ray.style.steps_per_tick, max_steps_per_tick);
-    for (std::int32_t i = 1; i <= steps; ++i) ray_step(ray, i);
+std::int32_t tick_steps(const RayStyle& style) {
+    return std::min(style.steps_per_tick, max_steps_per_tick);
 }
 
 }  // namespace mokemoke

@@ -17,8 +17,23 @@ WalkerState create_walker(const RayStyle& style, SharedRayState& shared, DrawSur
 // One step of the ray; i counts the steps of the current tick from 1.
 void ray_step(Ray& ray, std::int32_t i);
 
-// One timer tick: steps_per_tick steps, read once; nothing when below 1.
-void run_tick(Ray& ray);
+// How many steps one tick runs: steps_per_tick, read once, capped so that a
+// hostile value cannot freeze the window; nothing when below 1.
+std::int32_t tick_steps(const RayStyle& style);
+
+// One timer tick, calling after_step(i) after each step i (the trace).
+template <typename AfterStep>
+void run_tick(Ray& ray, AfterStep after_step) {
+    const std::int32_t steps = tick_steps(ray.style);
+    for (std::int32_t i = 1; i <= steps; ++i) {
+        ray_step(ray, i);
+        after_step(i);
+    }
+}
+
+inline void run_tick(Ray& ray) {
+    run_tick(ray, [](std::int32_t) {});
+}
 
 // The ring length the walker indexes with: trail_length, but never below 1
 // and never beyond the rings it was given.

@@ -220,15 +220,10 @@ int run_render(const RenderOptions& options) {
 
     Ray ray{style, shared, walker, surface, random};
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
-        if (!trace) {
+        if (trace)
+            run_tick(ray, [&](std::int32_t i) { write_trace_line(trace.get(), tick, i, ray); });
+        else
             run_tick(ray);
-            continue;
-        }
-        const std::int32_t steps = style.steps_per_tick;
-        for (std::int32_t i = 1; i <= steps; ++i) {
-            ray_step(ray, i);
-            write_trace_line(trace.get(), tick, i, ray);
-        }
     }
 
     if (trace && (std::fflush(trace.get()) != 0 || std::ferror(trace.get()))) {

@@ -114,6 +114,20 @@ TEST_F(RenderCommand, TraceHasOneLinePerStepAfterTheStep) {
     EXPECT_NEAR(dx * dx + dy * dy, 36.0, 1e-3);
 }
 
+// Tracing must not change what is drawn, also where a tick's steps are capped.
+TEST_F(RenderCommand, TracingDrawsTheSamePictureEvenForAHostileStepCount) {
+    const std::vector<std::string> common{"--size", "64x48", "--ticks", "1", "--seed", "3",
+                                          "--set", "steps_per_tick=100000"};
+    auto plain = common, traced = common;
+    plain.insert(plain.end(), {"--render", file("plain.png").string()});
+    traced.insert(traced.end(), {"--render", file("traced.png").string(), "--trace", file("t.csv").string()});
+    ASSERT_EQ(run(plain).status, 0);
+    ASSERT_EQ(run(traced).status, 0);
+    EXPECT_EQ(slurp(file("plain.png")), slurp(file("traced.png")));
+    const std::string trace = slurp(file("t.csv"));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1 + 65536) << "the header and one capped tick";
+}
+
 TEST_F(RenderCommand, BadArgumentsSayWhichAndTouchNothing) {
     const std::string out = file("never.png").string();
     const std::vector<std::vector<std::string>> cases{
