@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bandwidth.h"
-#include "platform/framebuffer_surface.h"
-#include "platform/wide_line.h"
+#include "raster/framebuffer_surface.h"
+#include "raster/wide_line.h"
 
 namespace mokemoke::bench {
 namespace {

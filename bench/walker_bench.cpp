@@ -8,7 +8,7 @@
 
 #include "bandwidth.h"
 #include "engine/ray_walker.h"
-#include "platform/framebuffer_surface.h"
+#include "raster/framebuffer_surface.h"
 
 namespace mokemoke {
 namespace {

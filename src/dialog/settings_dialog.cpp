@@ -25,9 +25,9 @@
 #include "dialog/range_slider.h"
 #include "dialog/value_text.h"
 #include "engine/colour.h"
-#include "engine/numeric.h"
+#include "settings/numeric.h"
 #include "engine/ray_state.h"
-#include "startup/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace mokemoke {
 

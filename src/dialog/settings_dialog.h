@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "dialog/preview_host.h"
-#include "startup/ray_style.h"
+#include "desktop/preview_host.h"
+#include "settings/ray_style.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/numeric.h"
+#include "settings/numeric.h"
 
 namespace mokemoke {
 namespace {

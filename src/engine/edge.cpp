@@ -1,6 +1,6 @@
 #include "engine/edge.h"
 
-#include "engine/numeric.h"
+#include "settings/numeric.h"
 
 namespace mokemoke {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/draw_surface.h"
+#include "raster/draw_surface.h"
 #include "engine/random_source.h"
-#include "startup/ray_style.h"
+#include "settings/ray_style.h"
 
 namespace mokemoke {
 

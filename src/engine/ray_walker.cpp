@@ -6,7 +6,7 @@
 
 #include "engine/colour.h"
 #include "engine/edge.h"
-#include "engine/numeric.h"
+#include "settings/numeric.h"
 #include "engine/trail.h"
 
 namespace mokemoke {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/numeric.h"
+#include "settings/numeric.h"
 
 namespace mokemoke {
 

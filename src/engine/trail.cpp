@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/numeric.h"
+#include "settings/numeric.h"
 #include "engine/ray_walker.h"
 
 namespace mokemoke {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "dialog/preview_host.h"
+#include "desktop/preview_host.h"
 #include "dialog/settings_dialog.h"
 #include "presets/save_as_box.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/atomic_file.h"
-#include "platform/cp932.h"
-#include "startup/number_text.h"
-#include "startup/settings_file.h"
+#include "settings/atomic_file.h"
+#include "settings/cp932.h"
+#include "settings/number_text.h"
+#include "settings/settings_file.h"
 
 namespace mokemoke {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/profile_store.h"
-#include "startup/ray_style.h"
+#include "settings/profile_store.h"
+#include "settings/ray_style.h"
 
 namespace mokemoke {
 

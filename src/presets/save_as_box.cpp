@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "dialog/dialog_layout.h"
-#include "platform/cp932.h"
+#include "settings/cp932.h"
 
 namespace mokemoke {
 

@@ -1,4 +1,4 @@
-#include "platform/instance_lock.h"
+#include "desktop/instance_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "dialog/colour_swatch.h"
-#include "startup/settings_file.h"
+#include "settings/settings_file.h"
 #include "dialog_fixture.h"
 
 namespace mokemoke::testing {

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "dialog/preview_host.h"
+#include "desktop/preview_host.h"
 #include "dialog/range_slider.h"
 #include "dialog/settings_dialog.h"
 #include "engine/ray_state.h"
-#include "startup/ray_style.h"
+#include "settings/ray_style.h"
 
 namespace mokemoke::testing {
 

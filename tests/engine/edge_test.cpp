@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/edge.h"
-#include "engine/numeric.h"
+#include "settings/numeric.h"
 #include "walker_rig.h"
 
 namespace mokemoke::testing {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/ray_walker.h"
-#include "platform/framebuffer_surface.h"
+#include "raster/framebuffer_surface.h"
 
 namespace mokemoke {
 namespace {

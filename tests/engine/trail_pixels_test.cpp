@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ray_walker.h"
-#include "platform/framebuffer_surface.h"
+#include "raster/framebuffer_surface.h"
 #include "walker_rig.h"
 
 namespace mokemoke::testing {

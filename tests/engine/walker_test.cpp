@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/numeric.h"
+#include "settings/numeric.h"
 #include "walker_rig.h"
 
 namespace mokemoke::testing {

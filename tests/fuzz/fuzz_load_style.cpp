@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/profile_store.h"
-#include "startup/settings_file.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
 
 using namespace mokemoke;
 

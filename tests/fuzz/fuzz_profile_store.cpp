@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/profile_store.h"
+#include "settings/profile_store.h"
 
 using mokemoke::ProfileDocument;
 

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp932.h"
-#include "platform/profile_store.h"
+#include "settings/cp932.h"
+#include "settings/profile_store.h"
 #include "presets/preset_list.h"
 #include "settings/temp_folder.h"
-#include "startup/settings_file.h"
-#include "startup/ray_style.h"
+#include "settings/settings_file.h"
+#include "settings/ray_style.h"
 
 namespace mokemoke::test {
 

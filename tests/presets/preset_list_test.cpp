@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "preset_fixture.h"
-#include "startup/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace mokemoke {
 namespace {

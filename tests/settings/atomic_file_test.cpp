@@ -1,4 +1,4 @@
-#include "platform/atomic_file.h"
+#include "settings/atomic_file.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

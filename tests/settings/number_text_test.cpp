@@ -1,11 +1,11 @@
-#include "startup/number_text.h"
+#include "settings/number_text.h"
 
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
 
-#include "startup/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace mokemoke {
 namespace {

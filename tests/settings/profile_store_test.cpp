@@ -1,8 +1,8 @@
-#include "platform/profile_store.h"
+#include "settings/profile_store.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/cp932.h"
+#include "settings/cp932.h"
 
 namespace mokemoke {
 namespace {

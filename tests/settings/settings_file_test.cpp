@@ -1,4 +1,4 @@
-#include "startup/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <unistd.h>
 #include <variant>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw_surface.h"
+#include "raster/draw_surface.h"
 
 namespace mokemoke::testing {
 

@@ -1,0 +1,53 @@
+// The program's entry: the headless render, or the screen-saver start-up and
+// its dispatch on the mode letter.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/render_command.h"
+#include "app/saver_modes.h"
+#include "app/startup.h"
+
+namespace {
+
+int render(const std::vector<std::string>& args) {
+    auto parsed = mokemoke::parse_render_options(args);
+    if (const auto* error = std::get_if<mokemoke::ArgumentError>(&parsed)) {
+        std::fprintf(stderr, "mokemoke: %s\n", error->message.c_str());
+        return 2;
+    }
+    return mokemoke::run_render(std::get<mokemoke::RenderOptions>(parsed));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::optional<std::string_view> hack_window;
+    if (const char* env = std::getenv("XSCREENSAVER_WINDOW")) hack_window = env;
+
+    const mokemoke::CommandLine command = mokemoke::parse_command_line(args, hack_window);
+    switch (command.action) {
+    case mokemoke::CommandAction::render:
+        return render(args);
+    case mokemoke::CommandAction::help:
+        std::printf("%s%s", mokemoke::usage_text("mokemoke").c_str(), mokemoke::render_usage().c_str());
+        return 0;
+    case mokemoke::CommandAction::version:
+        std::printf("mokemoke %s\n", MOKEMOKE_VERSION);
+        return 0;
+    case mokemoke::CommandAction::error:
+        std::fprintf(stderr, "mokemoke: %s\n", command.message.c_str());
+        return 2;
+    case mokemoke::CommandAction::launch:
+        break;
+    }
+
+    auto state = mokemoke::prepare_start(command.request, mokemoke::default_startup_paths());
+    if (!state) return 0;  // another instance's saver window exists
+    if (command.request.mode == mokemoke::LaunchMode::end_at_once) return 0;
+    return mokemoke::run_saver_mode(command.request, *state, argv[0]);
+}

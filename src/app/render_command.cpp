@@ -1,0 +1,257 @@
+#include "app/render_command.h"
+
+#include <QImage>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "engine/ray_state.h"
+#include "engine/ray_walker.h"
+#include "raster/framebuffer_surface.h"
+#include "settings/ray_style.h"
+#include "settings/settings_file.h"
+
+namespace mokemoke {
+namespace {
+
+constexpr std::int32_t max_side = 16384;
+constexpr std::int64_t max_ticks = 100'000'000;
+
+template <class Int>
+bool parse_whole(std::string_view text, Int& out) {
+    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool parse_size(std::string_view text, std::int32_t& width, std::int32_t& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return parse_whole(text.substr(0, x), width) && parse_whole(text.substr(x + 1), height) &&
+           width >= 1 && height >= 1 && width <= max_side && height <= max_side;
+}
+
+// Applies FIELD=VALUE to the record; an error text when it cannot.
+std::optional<std::string> apply_override(RayStyle& style, const std::string& field,
+                                          const std::string& value) {
+    const auto index = parameter_index(field);
+    if (!index) return "--set: no parameter named '" + field + "'";
+    const FieldPointer& pointer = parameter_table[*index].field;
+    if (const auto* f = std::get_if<float RayStyle::*>(&pointer)) {
+        const auto v = parse_float_setting(value);
+        if (!v) return "--set: '" + value + "' is not a number for " + field;
+        style.*(*f) = *v;
+    } else {
+        const auto v = parse_int_setting(value);
+        if (!v) return "--set: '" + value + "' is not a 32-bit whole number for " + field;
+        style.*std::get<std::int32_t RayStyle::*>(pointer) = *v;
+    }
+    return std::nullopt;
+}
+
+void append_float(std::string& line, float v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
+    line.append(buf, ec == std::errc{} ? end : buf);
+}
+
+template <class Int>
+void append_int(std::string& line, Int v) {
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    line.append(buf, ec == std::errc{} ? end : buf);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// One trace line, written after the step it describes.
+void write_trace_line(std::FILE* out, std::int64_t tick, std::int32_t step, const Ray& ray) {
+    const WalkerState& w = ray.walker;
+    const std::int32_t length = ring_length(ray);
+    const std::int32_t recorded = (w.trail_slot + length - 1) % length;
+    std::string line;
+    line.reserve(128);
+    append_int(line, tick);
+    line += ',';
+    append_int(line, step);
+    line += ',';
+    append_float(line, ray.shared.head_x);
+    line += ',';
+    append_float(line, ray.shared.head_y);
+    line += ',';
+    append_float(line, w.heading);
+    line += ',';
+    append_float(line, w.current_speed);
+    line += ',';
+    append_int(line, ray.style.pen_width);
+    line += ',';
+    append_int(line, static_cast<std::uint32_t>(w.pen_color));
+    line += ',';
+    append_int(line, w.trail_width[static_cast<std::size_t>(recorded)]);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), out);
+}
+
+}  // namespace
+
+std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vector<std::string>& args) {
+    RenderOptions options;
+    bool have_output = false;
+    RayStyle scratch;  // checks --set values as they are read
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        auto value = [&]() -> const std::string& { return args[++i]; };
+        auto missing = [&] { return ArgumentError{arg + " needs a value"}; };
+
+        if (arg == "--render") {
+            if (!has_value) return missing();
+            options.output = value();
+            have_output = true;
+        } else if (arg == "--size") {
+            if (!has_value) return missing();
+            const std::string& v = value();
+            if (!parse_size(v, options.width, options.height))
+                return ArgumentError{"--size: '" + v + "' is not WIDTHxHEIGHT with sides 1 to " +
+                                     std::to_string(max_side)};
+        } else if (arg == "--ticks") {
+            if (!has_value) return missing();
+            const std::string& v = value();
+            if (!parse_whole(v, options.ticks) || options.ticks > max_ticks)
+                return ArgumentError{"--ticks: '" + v + "' is not a count from 0 to " +
+                                     std::to_string(max_ticks)};
+        } else if (arg == "--seed") {
+            if (!has_value) return missing();
+            const std::string& v = value();
+            std::uint64_t seed = 0;
+            if (!parse_whole(v, seed))
+                return ArgumentError{"--seed: '" + v + "' is not a whole number from 0 to 2^64-1"};
+            options.seed = seed;
+        } else if (arg == "--background") {
+            if (!has_value) return missing();
+            options.background = value();
+        } else if (arg == "--settings") {
+            if (!has_value) return missing();
+            options.settings = value();
+        } else if (arg == "--preset") {
+            if (!has_value) return missing();
+            options.preset = value();
+        } else if (arg == "--set") {
+            if (!has_value) return missing();
+            const std::string& v = value();
+            const auto eq = v.find('=');
+            if (eq == std::string::npos) return ArgumentError{"--set: '" + v + "' is not FIELD=VALUE"};
+            std::string field = v.substr(0, eq), text = v.substr(eq + 1);
+            if (auto error = apply_override(scratch, field, text)) return ArgumentError{*error};
+            options.overrides.emplace_back(std::move(field), std::move(text));
+        } else if (arg == "--trace") {
+            if (!has_value) return missing();
+            options.trace = value();
+        } else {
+            return ArgumentError{"unknown argument '" + arg + "' (see --help)"};
+        }
+    }
+    if (!have_output) return ArgumentError{"--render needs an output file"};
+    return options;
+}
+
+int run_render(const RenderOptions& options) {
+    RayStyle style;
+    const std::filesystem::path settings_file = options.settings.value_or(settings_path());
+    std::error_code ec;
+    if (options.settings && !std::filesystem::is_regular_file(settings_file, ec)) {
+        std::fprintf(stderr, "mokemoke: --settings: cannot read '%s'\n", settings_file.c_str());
+        return 2;
+    }
+    const SettingsFile settings(settings_file);
+    settings.load_style(style, "RayStyle");
+    if (options.preset) {
+        if (settings.read_setting(*options.preset, parameter_keys[0]).empty()) {
+            std::fprintf(stderr, "mokemoke: --preset: no preset named '%s' in '%s'\n",
+                         options.preset->c_str(), settings_file.c_str());
+            return 2;
+        }
+        settings.load_style(style, *options.preset);
+    }
+    for (const auto& [field, value] : options.overrides) apply_override(style, field, value);
+
+    QImage background;
+    if (options.background) {
+        if (!background.load(QString::fromStdString(options.background->string()))) {
+            std::fprintf(stderr, "mokemoke: --background: cannot read the image '%s'\n",
+                         options.background->c_str());
+            return 2;
+        }
+        background = background.convertToFormat(QImage::Format_RGB32);
+    }
+
+    File trace;
+    if (options.trace) {
+        trace.reset(std::fopen(options.trace->c_str(), "wb"));
+        if (!trace) {
+            std::fprintf(stderr, "mokemoke: --trace: cannot write '%s'\n", options.trace->c_str());
+            return 2;
+        }
+        std::fputs("tick,step,head_x,head_y,heading,current_speed,pen_width,pen_color,trail_width\n",
+                   trace.get());
+    }
+
+    // The order of the full-screen start: seed, the window's load step, the
+    // picture it starts from, then the area and the head at its centre.
+    RandomSource random(options.seed.value_or(RandomSource::clock_seed()));
+    FramebufferSurface surface(options.width, options.height);
+    SharedRayState shared;
+    WalkerState walker = create_walker(style, shared, surface, random);
+    if (!background.isNull())
+        surface.copy_from(reinterpret_cast<const std::uint32_t*>(background.constBits()),
+                          background.width(), background.height(),
+                          static_cast<std::size_t>(background.bytesPerLine()) / 4);
+    shared.area_left = 0.0f;
+    shared.area_top = 0.0f;
+    shared.area_width = static_cast<float>(options.width);
+    shared.area_height = static_cast<float>(options.height);
+    shared.head_x = shared.area_width / 2.0f;
+    shared.head_y = shared.area_height / 2.0f;
+
+    Ray ray{style, shared, walker, surface, random};
+    for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+        if (trace)
+            run_tick(ray, [&](std::int32_t i) { write_trace_line(trace.get(), tick, i, ray); });
+        else
+            run_tick(ray);
+    }
+
+    if (trace && (std::fflush(trace.get()) != 0 || std::ferror(trace.get()))) {
+        std::fprintf(stderr, "mokemoke: --trace: writing '%s' failed\n", options.trace->c_str());
+        return 1;
+    }
+    const QImage picture(reinterpret_cast<const uchar*>(surface.pixels()), surface.width(),
+                         surface.height(), static_cast<qsizetype>(surface.width()) * 4,
+                         QImage::Format_RGB32);
+    if (!picture.save(QString::fromStdString(options.output.string()), "PNG")) {
+        std::fprintf(stderr, "mokemoke: cannot write the picture '%s'\n", options.output.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+std::string render_usage() {
+    return "  --render FILE.png        run the ray headless and save the picture\n"
+           "      --size WxH           surface size (default 1024x768)\n"
+           "      --ticks N            timer ticks to run (default 1000)\n"
+           "      --seed N             fix the random generator (default: the clock)\n"
+           "      --background IMAGE   picture to draw over (default black)\n"
+           "      --settings INI       settings file to read (default: beside the program)\n"
+           "      --preset NAME        load this preset over the saved settings\n"
+           "      --set FIELD=VALUE    override one parameter by its record name (repeatable)\n"
+           "      --trace FILE.csv     write one line per step: tick,step,head_x,head_y,heading,\n"
+           "                           current_speed,pen_width,pen_color,trail_width\n"
+           "  The settings file is only read, never written.\n";
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,231 @@
+#include "app/saver_modes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "dialog/settings_dialog.h"
+#include "desktop/password_dialogs.h"
+#include "desktop/quit_signals.h"
+#include "desktop/saver_session.h"
+#include "desktop/x11_display.h"
+#include "presets/about_box.h"
+#include "presets/preset_binding.h"
+#include "engine/preview_scale.h"
+
+namespace mokemoke {
+namespace {
+
+// Linux desktops have no desktop colour to ask for; the preview uses the
+// one Windows has shown behind its icons for decades, RGB(0, 128, 128).
+constexpr Colour desktop_colour = 0x00808000u;
+
+// How often a host window is asked whether it is still there and how big.
+constexpr int host_poll_ms = 200;
+
+// The default size of --window, as a share of the screen.
+constexpr double window_share = 0.6;
+
+// Ends the program's event loop now. Not quit(): that first asks every
+// window to close, and a saver window refuses (its close is an exit request).
+void end_event_loop() { QCoreApplication::exit(0); }
+
+// $MOKEMOKE_MEASURE_FILE, when set, receives the window's tick and frame
+// counts at the end of a run, for scripts/measure-saver.
+void write_measurement(const SaverSession& session, double seconds) {
+    const QByteArray path = qgetenv("MOKEMOKE_MEASURE_FILE");
+    const SaverWindow* w = session.current();
+    if (path.isEmpty() || !w) return;
+    if (std::FILE* out = std::fopen(path.constData(), "w")) {
+        std::fprintf(out, "seconds %.3f\nticks %llu\nframes %llu\n", seconds,
+                     static_cast<unsigned long long>(w->ticks()), static_cast<unsigned long long>(w->frames()));
+        std::fclose(out);
+    }
+}
+
+bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+SaverContext make_context(StartupState& state, SharedRayState& shared, PointerDisplay& pointer) {
+    return SaverContext{state.style,       shared, state.random, pointer, state.mode_letter,
+                        state.password_protected, default_desktop_settings_file()};
+}
+
+// The desktop's pixels, before our window covers them; nothing where there
+// is no X11 (the saver then starts from black).
+std::optional<X11Pixels> desktop_snapshot() {
+    if (!on_x11()) return std::nullopt;
+    const auto display = X11Display::open();
+    if (!display) return std::nullopt;
+    return display->grab_root();
+}
+
+int run_full_screen(QApplication& app, SaverSession& session, StartupState& state, bool in_window,
+                    PointerDisplay& pointer) {
+    SaverWindow& w = session.window();
+    if (!w.first_instance()) return 0;  // another start got there first
+    const auto snapshot = desktop_snapshot();
+    const QRect desktop = desktop_geometry();
+    if (in_window) {
+        w.setWindowFlags(Qt::Window);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        w.resize(static_cast<int>(screen.width() * window_share),
+                 static_cast<int>(screen.height() * window_share));
+    } else {
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        w.setGeometry(desktop);
+    }
+    w.resize_surface(w.device_width(), w.device_height());
+    if (snapshot) {
+        w.surface().copy_from(snapshot->pixels.data(), snapshot->width, snapshot->height,
+                              static_cast<std::size_t>(snapshot->width));
+        w.surface().take_dirty();
+    }
+    w.show();
+    if (!in_window) {
+        w.raise();
+        w.activateWindow();
+        w.set_keyboard_grab(true);
+    }
+    w.set_drawing_state();
+    w.record_pointer();
+    w.set_timer_enabled(true);
+    if (state.style.hide_pointer == 1) hide_pointer(pointer);
+    QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
+    QElapsedTimer clock;
+    clock.start();
+    const int status = app.exec();
+    write_measurement(session, clock.nsecsElapsed() / 1e9);
+    return status;
+}
+
+// The preview and the hack: a child filling a foreign window, following its
+// size, ending when it goes.
+int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Colour background,
+               bool use_screenshot) {
+    if (!on_x11()) return 0;
+    const auto display = X11Display::open();
+    if (!display) return 0;
+    if (host == 0) host = display->root();
+    const auto size = display->window_size(host);
+    if (!size) return 0;  // no such window: nothing to draw into
+
+    SaverWindow& w = session.window();
+    std::unique_ptr<QWindow> host_window(QWindow::fromWinId(static_cast<WId>(host)));
+    w.winId();
+    QWindow* own = w.windowHandle();
+    own->setFlag(Qt::WindowTransparentForInput);
+    own->setParent(host_window.get());
+    const double ratio = w.devicePixelRatioF();
+    w.setGeometry(0, 0, static_cast<int>(std::lround(size->width / ratio)),
+                  static_cast<int>(std::lround(size->height / ratio)));
+    w.resize_surface(size->width, size->height);
+    w.set_background(background);
+    if (use_screenshot) {
+        if (const auto shot = display->screensaver_screenshot(host)) {
+            w.surface().copy_from(shot->pixels.data(), shot->width, shot->height,
+                                  static_cast<std::size_t>(shot->width));
+            w.surface().take_dirty();
+        }
+    }
+    w.show();
+    w.set_drawing_state();
+    w.set_timer_enabled(true);
+
+    X11Size last = *size;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        const auto now = display->window_size(host);
+        if (!now) {
+            end_event_loop();
+            return;
+        }
+        if (*now != last && session.current()) {
+            last = *now;
+            SaverWindow& current = *session.current();
+            const double r = current.devicePixelRatioF();
+            current.setGeometry(0, 0, static_cast<int>(std::lround(now->width / r)),
+                                static_cast<int>(std::lround(now->height / r)));
+        }
+    });
+    poll.start(host_poll_ms);
+    QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
+    const int status = app.exec();
+    // Our window may already be gone with its host; Qt must not touch it.
+    delete session.current();
+    return status;
+}
+
+int run_dialog(QApplication& app, SaverSession& session, StartupState& state, SharedRayState& shared) {
+    SaverWindow& w = session.window();
+    if (!w.first_instance()) return 0;
+    // Maximised and hidden: the dialog's preview shows it.
+    w.setGeometry(desktop_geometry());
+    w.resize_surface(w.device_width(), w.device_height());
+
+    SettingsDialog dialog(state.style, state.settings_file, session, &shared);
+    PresetBinding presets(dialog, state.style, state.settings_file, session);
+    dialog.set_box_opener(1, [&dialog] { open_about_box(&dialog); });
+    dialog.set_box_opener(2, [&presets] { presets.open_save_as_box(); });
+    QObject::connect(&dialog, &SettingsDialog::end_program, &app, end_event_loop);
+    dialog.show();
+    return app.exec();
+}
+
+}  // namespace
+
+int run_saver_mode(const LaunchRequest& request, StartupState& state, char* program_name) {
+    const bool foreign_window =
+        request.mode == LaunchMode::preview || request.mode == LaunchMode::xscreensaver_hack;
+    // Window numbers are X11 ids, also inside a Wayland session.
+    if (foreign_window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+
+    int qt_argc = 1;
+    char* qt_argv[] = {program_name, nullptr};
+    QApplication app(qt_argc, qt_argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    quit_event_loop_on_signals();
+
+    SharedRayState shared;
+    PointerDisplay pointer;
+    SaverContext context = make_context(state, shared, pointer);
+
+    switch (request.mode) {
+    case LaunchMode::change_password: {
+        // No number: the desktop's active window owns the dialog.
+        std::uint64_t owner = request.window_number;
+        if (owner == 0 && on_x11())
+            if (const auto display = X11Display::open())
+                owner = display->active_window().value_or(0);
+        if (context.desktop_settings) change_screensaver_password(owner, *context.desktop_settings);
+        return 0;
+    }
+    case LaunchMode::full_screen: {
+        SaverSession session(context, SaverRole::saver);
+        return run_full_screen(app, session, state, request.in_window, pointer);
+    }
+    case LaunchMode::preview: {
+        scale_for_preview(state.style);
+        SaverSession session(context, SaverRole::preview);
+        return run_inside(app, session, request.window_number, desktop_colour, false);
+    }
+    case LaunchMode::xscreensaver_hack: {
+        SaverSession session(context, SaverRole::hack);
+        return run_inside(app, session, request.hack_window, 0, true);
+    }
+    case LaunchMode::dialog: {
+        SaverSession session(context, SaverRole::saver);
+        return run_dialog(app, session, state, shared);
+    }
+    case LaunchMode::end_at_once:
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,39 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "desktop/instance_lock.h"
+#include "settings/settings_file.h"
+
+namespace mokemoke {
+
+StartupPaths default_startup_paths() {
+    return {settings_path(), default_desktop_settings_file(), std::nullopt};
+}
+
+std::optional<StartupState> prepare_start(const LaunchRequest& request, const StartupPaths& paths) {
+    const bool running = paths.instance_lock ? saver_instance_running(*paths.instance_lock)
+                                             : saver_instance_running();
+    if (running) return std::nullopt;
+
+    StartupState state;
+    state.settings_file = paths.settings_file;
+    SettingsFile settings(paths.settings_file);
+    // A failed write is silent here, as every settings write of the start-up.
+    settings.initialise(state.style);
+    if (paths.desktop_settings) {
+        state.password_protected = read_password_flag(*paths.desktop_settings);
+        // Ignored settings would quietly turn the password off: say so.
+        if (!desktop_settings_usable(*paths.desktop_settings))
+            std::fprintf(stderr,
+                         "mokemoke: the password settings in %s are ignored: the file and its "
+                         "folder must be yours and writable by you alone\n",
+                         paths.desktop_settings->path.c_str());
+    }
+    settings.load_style(state.style, "RayStyle");
+    state.random = RandomSource(request.seed.value_or(RandomSource::clock_seed()));
+    state.mode_letter = request.mode_letter;
+    return state;
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,40 @@
+// The start-up before the dispatch: the single-instance test, the defaults,
+// the first-run initialisation, the desktop's password flag, the saved
+// parameters and the random source, in that order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/random_source.h"
+#include "desktop/desktop_settings.h"
+#include "app/command_line.h"
+#include "settings/ray_style.h"
+
+namespace mokemoke {
+
+// What the rest of the run shares: set once here, read by the windows.
+struct StartupState {
+    RayStyle style;
+    std::int16_t password_protected = 0;
+    std::string mode_letter;
+    RandomSource random{0};
+    std::filesystem::path settings_file;
+};
+
+struct StartupPaths {
+    std::filesystem::path settings_file;
+    std::optional<DesktopSettingsFile> desktop_settings;
+    std::optional<std::filesystem::path> instance_lock;  // default lock when absent
+};
+
+// The paths a normal run uses.
+StartupPaths default_startup_paths();
+
+// Nothing when another instance's saver window exists: the program then
+// ends at once without touching the settings file.
+std::optional<StartupState> prepare_start(const LaunchRequest& request, const StartupPaths& paths);
+
+}  // namespace mokemoke

@@ -1,0 +1,278 @@
+#include "desktop/saver_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ray_walker.h"
+#include "desktop/password_dialogs.h"
+
+namespace mokemoke {
+namespace {
+
+constexpr int timer1_interval_ms = 2;
+
+// The repaint interval: one refresh of the window's screen, but no more than
+// 30 frames a second. Each frame costs Qt a backing-store round trip to the X
+// server whatever its size; at 30 frames the saver stays under 5 % of a core,
+// while the walker keeps its 2 ms ticks and a frame shows what ~16 drew.
+constexpr int min_frame_interval_ms = 33;
+
+int frame_interval_ms(const QWidget& widget) {
+    const QScreen* screen = widget.screen();
+    const double rate = screen ? screen->refreshRate() : 60.0;
+    if (!(rate >= 1.0)) return min_frame_interval_ms;
+    // Rounded up, so that the frames never come faster than the refresh.
+    return std::clamp(static_cast<int>(std::ceil(1000.0 / rate)), min_frame_interval_ms, 100);
+}
+
+// Device pixels -> the window's coordinates, grown outward to whole pixels.
+QRect logical_rect(const PixelRect& r, double ratio) {
+    const int left = static_cast<int>(std::floor(r.left / ratio));
+    const int top = static_cast<int>(std::floor(r.top / ratio));
+    const int right = static_cast<int>(std::ceil(r.right / ratio));
+    const int bottom = static_cast<int>(std::ceil(r.bottom / ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+
+
+}  // namespace
+
+void clear_screensaver_running_state() {}
+
+SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint),
+      context_(context),
+      input_ends_(role != SaverRole::hack),
+      surface_(std::make_unique<FramebufferSurface>(1, 1)),
+      exit_(context.mode_letter, context.password_protected, context.pointer, *this) {
+    setWindowTitle(QString::fromUtf8(role == SaverRole::preview ? preview_title : saver_title));
+    // A hack is one of xscreensaver's, one per monitor: they do not exclude
+    // each other, and xscreensaver already owns the screen.
+    if (role == SaverRole::saver) lock_.acquire();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    timer1_.setTimerType(Qt::PreciseTimer);
+    timer1_.setInterval(timer1_interval_ms);
+    connect(&timer1_, &QTimer::timeout, this, &SaverWindow::tick);
+    frame_timer_.setTimerType(Qt::PreciseTimer);
+    connect(&frame_timer_, &QTimer::timeout, this, &SaverWindow::show_frame);
+
+    context_.pointer.set_listener([this](bool visible) { apply_pointer(visible); });
+    apply_pointer(context_.pointer.visible());
+    resize_surface(1, 1);
+    load();
+}
+
+SaverWindow::~SaverWindow() {
+    context_.pointer.set_listener({});
+    if (keyboard_grab_) releaseKeyboard();
+}
+
+void SaverWindow::load() {
+    walker_ = create_walker(context_.style, context_.shared, *surface_, context_.random);
+    raster_mode_ = context_.style.draw_mode;
+}
+
+std::int32_t SaverWindow::device_width() const {
+    return static_cast<std::int32_t>(std::lround(width() * devicePixelRatioF()));
+}
+std::int32_t SaverWindow::device_height() const {
+    return static_cast<std::int32_t>(std::lround(height() * devicePixelRatioF()));
+}
+
+void SaverWindow::resize_surface(std::int32_t width, std::int32_t height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (surface_ && surface_->width() == width && surface_->height() == height && !image_.isNull())
+        return;
+    auto fresh = std::make_unique<FramebufferSurface>(width, height);
+    fresh->fill(background_);
+    if (surface_)
+        fresh->copy_from(surface_->pixels(), surface_->width(), surface_->height(),
+                         static_cast<std::size_t>(surface_->width()));
+    fresh->set_raster_mode(raster_mode_);
+    surface_ = std::move(fresh);
+    surface_->take_dirty();
+    image_ = QImage(reinterpret_cast<uchar*>(surface_->pixels()), width, height, width * 4,
+                    QImage::Format_RGB32);
+    update();
+}
+
+void SaverWindow::set_background(Colour colour) {
+    background_ = colour;
+    surface_->fill(colour);
+    surface_->take_dirty();
+    update();
+}
+
+void SaverWindow::set_area() {
+    context_.shared.area_left = 0.0f;
+    context_.shared.area_top = 0.0f;
+    context_.shared.area_width = static_cast<float>(surface_->width());
+    context_.shared.area_height = static_cast<float>(surface_->height());
+}
+
+void SaverWindow::set_drawing_state() {
+    set_area();
+    // Exact halves: a width of 1023 puts the head at 511.5.
+    context_.shared.head_x = static_cast<float>(surface_->width() / 2.0);
+    context_.shared.head_y = static_cast<float>(surface_->height() / 2.0);
+}
+
+void SaverWindow::record_pointer() {
+    if (!input_ends_) return;
+    const QPointF at = mapFromGlobal(QCursor::pos().toPointF());
+    const double ratio = devicePixelRatioF();
+    exit_.mouse_move(at.x() * ratio, at.y() * ratio, walker_.trail_slot, context_.style.mouse_sensitivity);
+}
+
+void SaverWindow::set_timer_enabled(bool on) {
+    if (on) {
+        ensure_ring_length();
+        timer1_.start();
+        frame_timer_.start(frame_interval_ms(*this));
+    } else {
+        timer1_.stop();
+        frame_timer_.stop();
+        show_frame();
+    }
+}
+
+void SaverWindow::set_draw_mode(std::int32_t mode) {
+    raster_mode_ = mode;
+    surface_->set_raster_mode(mode);
+}
+
+void SaverWindow::ensure_ring_length() {
+    if (static_cast<std::int64_t>(walker_.trail_x.size()) < context_.style.trail_length) {
+        const std::int32_t mode = raster_mode_;
+        load();
+        // The list's pick stays: only the rings are made afresh.
+        set_draw_mode(mode);
+    }
+}
+
+void SaverWindow::set_keyboard_grab(bool on) {
+    want_keyboard_grab_ = on;
+    apply_keyboard_grab();
+}
+
+void SaverWindow::apply_keyboard_grab() {
+    // X11 grabs only a viewable window, so the grab waits for the first paint.
+    const bool on = want_keyboard_grab_ && !prompt_open_ && painted_;
+    if (on == keyboard_grab_) return;
+    keyboard_grab_ = on;
+    if (on) grabKeyboard();
+    else releaseKeyboard();
+}
+
+void SaverWindow::tick() {
+    Ray ray{context_.style, context_.shared, walker_, *surface_, context_.random};
+    run_tick(ray);
+    ++ticks_;
+}
+
+void SaverWindow::show_frame() {
+    // The tiles drawn since the last frame, not their bounding box: a frame's
+    // winding path has a bounding box many times the area it touched, and
+    // copying that box into the backing store was most of the paint cost.
+    const std::vector<PixelRect> drawn = surface_->take_dirty_rects();
+    if (drawn.empty()) return;
+    const double ratio = devicePixelRatioF();
+    QRegion region;
+    for (const PixelRect& r : drawn) region += logical_rect(r, ratio);
+    update(region);
+    ++frames_;
+}
+
+void SaverWindow::paintEvent(QPaintEvent* event) {
+    if (!painted_) {
+        painted_ = true;
+        apply_keyboard_grab();
+    }
+    QPainter painter(this);
+    const double ratio = devicePixelRatioF();
+    for (const QRect& r : event->region()) {
+        const QRectF source(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+        painter.drawImage(QRectF(r), image_, source);
+    }
+}
+
+void SaverWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    resize_surface(device_width(), device_height());
+    if (isVisible()) set_area();
+}
+
+void SaverWindow::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (input_ends_) exit_.request_exit();
+}
+
+void SaverWindow::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (input_ends_) exit_.request_exit();
+}
+
+void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!input_ends_) return;
+    const double ratio = devicePixelRatioF();
+    exit_.mouse_move(event->position().x() * ratio, event->position().y() * ratio,
+                     walker_.trail_slot, context_.style.mouse_sensitivity);
+}
+
+void SaverWindow::closeEvent(QCloseEvent* event) {
+    // Closed from outside (a window manager's close button on --window): an
+    // exit request like any input, so the password still guards it. Where
+    // input does not count, the window simply goes.
+    event->ignore();
+    if (input_ends_) exit_.request_exit();
+    else unload_window();
+}
+
+bool SaverWindow::verify_password() {
+    // The prompt needs the keyboard; the timer goes on behind it.
+    prompt_open_ = true;
+    apply_keyboard_grab();
+    bool accepted = false;
+    if (context_.desktop_settings) {
+        accepted = verify_screensaver_password(this, *context_.desktop_settings);
+    }
+    prompt_open_ = false;
+    apply_keyboard_grab();
+    return accepted;
+}
+
+void SaverWindow::clear_saver_running() { clear_screensaver_running_state(); }
+
+void SaverWindow::unload_window() {
+    timer1_.stop();
+    frame_timer_.stop();
+    set_keyboard_grab(false);
+    hide();
+    lock_.release();
+    emit unloaded();
+    deleteLater();
+}
+
+void SaverWindow::apply_pointer(bool visible) {
+    if (visible) unsetCursor();
+    else setCursor(Qt::BlankCursor);
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,146 @@
+// The saver window Form1: a borderless window showing the drawing surface,
+// the animation timer Timer1 that runs one walker tick every 2 ms, and the
+// input events that may end it. The surface works in device pixels; the
+// screen is repainted only where the walker drew, at most once a refresh.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ray_state.h"
+#include "engine/saver_exit.h"
+#include "desktop/desktop_settings.h"
+#include "raster/framebuffer_surface.h"
+#include "desktop/instance_lock.h"
+
+namespace mokemoke {
+
+// The designed title, also the single-instance marker, and the preview's.
+inline constexpr char saver_title[] = "もけもけポルメナ光線";
+inline constexpr char preview_title[] = "もけもけプレビュー";
+
+// The process-wide state every saver window works on; it outlives them all.
+struct SaverContext {
+    RayStyle& style;
+    SharedRayState& shared;
+    RandomSource& random;
+    PointerDisplay& pointer;
+    std::string mode_letter;
+    std::int16_t password_protected = 0;
+    std::optional<DesktopSettingsFile> desktop_settings;
+};
+
+// What a saver window is for.
+enum class SaverRole {
+    saver,    // the designed title and the instance lock; input may end it
+    preview,  // the preview's title, no lock; input goes to the exit logic of mode "P"
+    hack,     // inside xscreensaver's window: the designed title, no lock, input ignored
+};
+
+class SaverWindow final : public QWidget, private ExitHost {
+    Q_OBJECT
+
+public:
+    // Creates the window hidden and runs its load step (create_walker).
+    SaverWindow(SaverContext& context, SaverRole role, QWidget* parent = nullptr);
+    ~SaverWindow() override;
+
+    // False when the designed title is carried but another instance holds
+    // the lock (a start that raced ours).
+    // False when another instance's saver window holds the single-instance
+    // lock. Where no safe lock folder exists no saver can hold one, and the
+    // window goes ahead without it, so that another user who took the
+    // folder's name cannot keep the saver from starting.
+    bool first_instance() const { return lock_.held() || !lock_.usable(); }
+
+    // The surface, in device pixels, resized to `size`: what was drawn is
+    // kept at the top left, new parts get the background colour.
+    void resize_surface(std::int32_t width, std::int32_t height);
+    FramebufferSurface& surface() { return *surface_; }
+    // The colour new parts of the surface get; fills the surface now.
+    void set_background(Colour colour);
+
+    // The window's size in device pixels.
+    std::int32_t device_width() const;
+    std::int32_t device_height() const;
+
+    // area_left/top 0, area size = the surface, head at its centre.
+    void set_drawing_state();
+    // area size = the surface; the head stays.
+    void set_area();
+
+    // A mouse move at where the pointer is now, as Windows sends to a window
+    // that appears under the pointer; before the first tick it only records.
+    void record_pointer();
+
+    void set_timer_enabled(bool on);
+    bool timer_enabled() const { return timer1_.isActive(); }
+    void set_draw_mode(std::int32_t mode);
+    // The walker made afresh (new rings of the current trail_length) when
+    // its rings are shorter than trail_length.
+    void ensure_ring_length();
+
+    // The walker's state, for tests: its rings and slot.
+    const WalkerState& walker() const { return walker_; }
+
+    // Ticks run so far and frames shown, for measurements.
+    std::uint64_t ticks() const { return ticks_; }
+    std::uint64_t frames() const { return frames_; }
+
+    // Keeps the keyboard to this window (full screen only).
+    void set_keyboard_grab(bool on);
+
+signals:
+    // The exit request unloaded the window; it is deleted later.
+    void unloaded();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // ExitHost
+    bool verify_password() override;
+    void clear_saver_running() override;
+    void unload_window() override;
+
+    void load();
+    void tick();
+    void show_frame();
+    void apply_pointer(bool visible);
+    void apply_keyboard_grab();
+
+    SaverContext& context_;
+    bool input_ends_;
+    InstanceLock lock_;
+    std::unique_ptr<FramebufferSurface> surface_;
+    QImage image_;  // over surface_'s memory
+    WalkerState walker_;
+    std::int32_t raster_mode_ = 13;
+    Colour background_ = 0;
+    SaverExit exit_;
+    QTimer timer1_;
+    QTimer frame_timer_;
+    std::uint64_t ticks_ = 0;
+    std::uint64_t frames_ = 0;
+    bool keyboard_grab_ = false;
+    bool want_keyboard_grab_ = false;
+    bool prompt_open_ = false;
+    bool painted_ = false;
+};
+
+// The system's screen-saver-running state has no counterpart on X11; this
+// stands where Windows would clear it.
+void clear_screensaver_running_state();
+
+}  // namespace mokemoke

@@ -1,0 +1,90 @@
+// The settings file "もけもけ光線.ini" beside the program: the two primitives
+// every access goes through (read_setting, write_setting), the whole-record
+// read and write under a section name, and the first-run initialisation.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/profile_store.h"
+#include "settings/ray_style.h"
+
+namespace mokemoke {
+
+// The folder of the running program file (links resolved) plus
+// "もけもけ光線.ini". When the system cannot name the program file, just the
+// file name, i.e. the working folder: better than no settings at all.
+std::filesystem::path settings_path();
+
+// A value read from the store is cut after its 63rd byte, as the original
+// store's 64-byte buffer did.
+inline constexpr std::size_t setting_value_limit = 63;
+
+class SettingsFile {
+public:
+    explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // The stored value as UTF-8, trimmed, cut after 63 bytes of CP932 (a
+    // double-byte character that the cut would split is dropped whole) and
+    // before a NUL byte. The empty text when the file, section or key is
+    // missing, the value is empty, or the file cannot be read. Bytes that are
+    // not valid CP932 read as U+FFFD.
+    std::string read_setting(std::string_view section, std::string_view key) const;
+
+    // Key and value given: sets the value, creating file, section and key as
+    // needed. Value absent: removes the key. Key absent: removes the section
+    // with all its keys. Removing what is not there changes nothing and
+    // succeeds. False, with the file left as it was, when the file cannot be
+    // read or written or a text cannot be stored (not encodable in CP932,
+    // holds a line break, an empty name, ...).
+    bool write_setting(std::string_view section, std::optional<std::string_view> key,
+                       std::optional<std::string_view> value);
+
+    // The 38 keys of `parameter_keys`, in order, with the number text of each
+    // field, in one replacement of the file. Other keys of the section stay.
+    bool save_style(const RayStyle& style, std::string_view section);
+
+    // Field by field in key order, from one reading of the file. A field
+    // whose text is empty, not a number or out of range keeps its value.
+    void load_style(RayStyle& style, std::string_view section) const;
+
+    // The first-run initialisation: when "速度" in "RayStyle" reads empty,
+    // writes "PRESET"/"INDEX" = "0" and then the 38 keys of `style` under
+    // "RayStyle", in one replacement. True when the file was already
+    // initialised or has been written now; false when it cannot be read (it
+    // is then not overwritten) or the write failed.
+    bool initialise(const RayStyle& style);
+
+private:
+    std::optional<ProfileDocument> load_document() const;
+
+    std::filesystem::path path_;
+};
+
+// The same operations on a document in memory; SettingsFile is these plus
+// the file. `setting_text` is read_setting, `store_style` the 38 writes of
+// save_style (false if the section name cannot be stored).
+std::string setting_text(const ProfileDocument& document, std::string_view section, std::string_view key);
+void load_style_from(const ProfileDocument& document, RayStyle& style, std::string_view section);
+bool store_style(ProfileDocument& document, const RayStyle& style, std::string_view section);
+
+// The number grammar of load_style: blanks around it, an optional sign,
+// digits with an optional "." and fraction (".9" and "1." both count), an
+// optional exponent. Anything else, "nan" and "inf" included, is nullopt.
+//
+// Floats: rounded once from the decimal text to the nearest float. A value
+// too large for a float is nullopt; one too small for the smallest
+// subnormal rounds to zero, the nearest float.
+std::optional<float> parse_float_setting(std::string_view text);
+
+// Ints: rounded from the exact decimal text to the nearest integer, ties to
+// even ("12.5" 12, "13.5" 14, "12.5000000000000001" 13); nullopt when the
+// result is outside 32 bits.
+std::optional<std::int32_t> parse_int_setting(std::string_view text);
+
+}  // namespace mokemoke

@@ -1,0 +1,330 @@
+// The program's windows on a real X server: the full-screen saver over its
+// snapshot, the input that ends it, the single instance, the preview inside
+// a host window, the dialog mode, the unknown letter, the password prompt and
+// the hack inside a window given by id.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "desktop/desktop_settings.h"
+#include "x_harness.h"
+
+namespace mokemoke::xtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string saver_title = "もけもけポルメナ光線";
+const std::string preview_title = "もけもけプレビュー";
+
+bool have_tool(const std::string& name) {
+    return run_command({"sh", "-c", "command -v " + name + " >/dev/null"}, {}) == 0;
+}
+
+class SaverOnX : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.started()) << "Xvfb did not start";
+        ASSERT_TRUE(client.connected());
+        if (!have_tool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        fs::create_directories(MM_TEST_OUTPUT_DIR);
+    }
+
+    // The one viewable full-screen saver window, once it has been painted.
+    std::optional<std::uint32_t> wait_for_saver(Process& saver) {
+        std::optional<std::uint32_t> found;
+        wait_until(
+            [&] {
+                for (const auto w : client.find_viewable(saver_title)) {
+                    const auto g = client.geometry(w);
+                    if (g && g->width == 640 && g->height == 480) found = w;
+                }
+                return found.has_value() || !saver.running();
+            },
+            10s);
+        return found;
+    }
+
+    // Starts "/s" and waits until its window shows and the ray has drawn on
+    // it, so that its event loop runs; fails the test if not.
+    Process start_saver(const std::vector<std::string>& args = {"/s"}) {
+        const Image before = client.screenshot();
+        Process saver = rig.start(server.display(), args);
+        EXPECT_TRUE(wait_for_saver(saver)) << log();
+        EXPECT_TRUE(wait_until(
+            [&] {
+                const Image now = client.screenshot();
+                long changed = 0;
+                for (std::size_t i = 0; i < now.pixels.size() && i < before.pixels.size(); ++i)
+                    changed += (now.pixels[i] & 0xFFFFFFu) != (before.pixels[i] & 0xFFFFFFu);
+                return changed > 100 || !saver.running();
+            },
+            5s))
+            << "the ray never drew";
+        return saver;
+    }
+
+    std::string log() const {
+        std::ifstream in(rig.folder() / "output.log");
+        return "program output:\n" + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    int xdotool(const std::vector<std::string>& args) { return rig.xdotool(server.display(), args); }
+
+    // Slow enough that most of a screen stays untouched for a second.
+    void write_slow_style(std::int32_t mouse_sensitivity = 0) {
+        write_style(rig.settings_file(), [&](RayStyle& s) {
+            s.steps_per_tick = 1;
+            s.mouse_sensitivity = mouse_sensitivity;
+        });
+    }
+
+    XServer server;
+    XClient client{server.display()};
+    SaverRig rig;
+};
+
+TEST_F(SaverOnX, FullScreenStartsFromTheSnapshotAndDrawsOverIt) {
+    // The desktop: two coloured halves the saver must copy in place.
+    client.create_window(client.root(), {0, 0, 320, 480}, 0x3366CC);
+    client.create_window(client.root(), {320, 0, 320, 480}, 0xCC6633);
+    write_slow_style();
+    Process saver = start_saver();
+
+    Image shot;
+    long kept = 0, changed = 0;
+    const bool drawn = wait_until(
+        [&] {
+            shot = client.screenshot();
+            kept = changed = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width; ++x)
+                    (shot.at(x, y) == (x < 320 ? 0x3366CCu : 0xCC6633u) ? kept : changed)++;
+            return changed > 500;
+        },
+        5s);
+    EXPECT_TRUE(drawn) << "the ray never drew over the snapshot";
+    // Most of the screen still shows the desktop where it was.
+    EXPECT_GT(kept, 640L * 480 / 2) << "changed " << changed;
+    EXPECT_TRUE(saver.running()) << log();
+}
+
+TEST_F(SaverOnX, KeyClickOrJumpEndsTheSaverWithStatusZero) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> input;
+    };
+    const Case cases[] = {
+        {"key", {{"key", "a"}}},
+        {"click", {{"click", "1"}}},
+        {"jump", {{"mousemove", "600", "400"}}},
+    };
+    write_slow_style();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xdotool({"mousemove", "320", "240"});
+        Process saver = start_saver();
+        for (const auto& command : c.input) EXPECT_EQ(xdotool(command), 0);
+        EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
+    }
+}
+
+TEST_F(SaverOnX, SlowDriftWithinTheToleranceDoesNotEndItButAJumpDoes) {
+    write_slow_style(3);  // 30 pixels
+    xdotool({"mousemove", "100", "100"});
+    Process saver = start_saver();
+    for (int i = 1; i <= 25; ++i) {
+        const std::string at = std::to_string(100 + i * 10);
+        ASSERT_EQ(xdotool({"mousemove", at, at}), 0);
+        std::this_thread::sleep_for(30ms);  // one event per step, not merged into a jump
+    }
+    // A last bounded look: still running after every event has arrived.
+    EXPECT_FALSE(saver.wait_exit(500ms)) << "ended by a drift of 10-pixel steps";
+    xdotool({"mousemove", "350", "320"});  // 30 pixels back in y: at the tolerance
+    EXPECT_FALSE(saver.wait_exit(500ms)) << "ended by a move of exactly the tolerance";
+    xdotool({"mousemove", "350", "380"});  // 80 pixels in y
+    EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
+}
+
+TEST_F(SaverOnX, ASecondStartEndsAtOnceWhileTheSaverRuns) {
+    write_slow_style();
+    Process saver = start_saver();
+    for (const char* letters : {"/s", "/c", "/a", "/p 1234"}) {
+        SCOPED_TRACE(letters);
+        Process second = rig.start(server.display(), {letters});
+        EXPECT_EQ(second.wait_exit(5s), std::optional<int>(0));
+    }
+    EXPECT_EQ(client.find_viewable(saver_title).size(), 1u);
+    EXPECT_TRUE(saver.running());
+}
+
+TEST_F(SaverOnX, DialogModeHoldsTheHiddenSaverWindowBehindTheDialog) {
+    Process dialog = rig.start(server.display(), {"/c"});
+    ASSERT_TRUE(wait_until([&] { return !client.find_viewable("　 もけもけ! ポルメナ光線 95").empty(); }, 10s))
+        << log();
+    // The saver window exists but is not shown...
+    EXPECT_TRUE(client.find_viewable(saver_title).empty());
+    // ...and it still counts as a running instance.
+    Process second = rig.start(server.display(), {"/s"});
+    EXPECT_EQ(second.wait_exit(5s), std::optional<int>(0));
+    EXPECT_TRUE(client.find_viewable(saver_title).empty());
+    dialog.signal(SIGTERM);
+    EXPECT_EQ(dialog.wait_exit(3s), std::optional<int>(0)) << log();
+}
+
+TEST_F(SaverOnX, UnknownLetterEndsAtOnceAfterCreatingTheSettingsFile) {
+    ASSERT_FALSE(fs::exists(rig.settings_file()));
+    Process run = rig.start(server.display(), {"/x"});
+    EXPECT_EQ(run.wait_exit(5s), std::optional<int>(0)) << log();
+    EXPECT_TRUE(fs::exists(rig.settings_file()));
+    EXPECT_TRUE(client.find_viewable(saver_title).empty());
+}
+
+// Password settings that others could write are ignored, and the user is told
+// rather than finding the saver unlocked.
+TEST_F(SaverOnX, IgnoredPasswordSettingsAreReported) {
+    const DesktopSettingsFile desktop{rig.desktop_settings()};
+    ASSERT_TRUE(write_password_flag(desktop, true));
+    Process clean = rig.start(server.display(), {"/x"});
+    ASSERT_EQ(clean.wait_exit(5s), std::optional<int>(0)) << log();
+    EXPECT_EQ(log().find("ignored"), std::string::npos) << log();
+
+    fs::permissions(rig.desktop_settings(), fs::perms::group_write, fs::perm_options::add);
+    Process shared = rig.start(server.display(), {"/x"});
+    ASSERT_EQ(shared.wait_exit(5s), std::optional<int>(0)) << log();
+    EXPECT_NE(log().find("password settings in " + rig.desktop_settings().string() + " are ignored"),
+              std::string::npos)
+        << log();
+}
+
+TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
+    const std::uint32_t host = client.create_window(client.root(), {50, 40, 152, 112}, 0x000000);
+    Process preview = rig.start(server.display(), {"/p", std::to_string(host)});
+    std::uint32_t child = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const auto w : client.children(host))
+                if (client.viewable(w) && client.title(w) == preview_title) child = w;
+            return child != 0 || !preview.running();
+        },
+        10s))
+        << log();
+    ASSERT_NE(child, 0u) << log();
+    const auto g = client.geometry(child);
+    ASSERT_TRUE(g);
+    EXPECT_EQ((std::array{g->x, g->y, g->width, g->height}), (std::array{0, 0, 152, 112}));
+    // The desktop colour shows where the ray has not been.
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const Image shot = client.screenshot();
+            long teal = 0;
+            for (int y = 40; y < 152; ++y)
+                for (int x = 50; x < 202; ++x) teal += shot.at(x, y) == 0x008080u;
+            return teal > 1000;
+        },
+        5s));
+
+    // Input on the preview does nothing.
+    xdotool({"mousemove", "100", "90"});
+    xdotool({"click", "1"});
+    xdotool({"key", "a"});
+    xdotool({"mousemove", "180", "130"});
+
+    client.resize_window(host, 300, 200);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const auto now = client.geometry(child);
+            return now && now->width == 300 && now->height == 200;
+        },
+        5s));
+    EXPECT_TRUE(preview.running()) << log();
+
+    client.destroy_window(host);
+    EXPECT_EQ(preview.wait_exit(2s), std::optional<int>(0)) << log();
+}
+
+// "/a" with no number: the desktop's active window owns the dialog.
+TEST_F(SaverOnX, PasswordChangeWithoutANumberIsOwnedByTheActiveWindow) {
+    const std::uint32_t active = client.create_window(client.root(), {20, 20, 200, 100}, 0x336699);
+    client.set_active_window(active);
+    Process change = rig.start(server.display(), {"/a"});
+    std::uint32_t dialog = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto found = client.find_viewable("もけもけポルメナ光線 - パスワードの変更");
+            if (!found.empty()) dialog = found.front();
+            return dialog != 0;
+        },
+        10s))
+        << log();
+    EXPECT_EQ(client.transient_for(dialog), active);
+    change.signal(SIGTERM);
+    EXPECT_TRUE(change.wait_exit(3s)) << log();
+}
+
+TEST_F(SaverOnX, PasswordPromptRefusesAWrongPasswordAndAcceptsTheRightOne) {
+    write_slow_style();
+    const DesktopSettingsFile desktop{rig.desktop_settings()};
+    ASSERT_TRUE(write_password_flag(desktop, true));
+    ASSERT_TRUE(set_password(desktop, "kagi"));
+    Process saver = start_saver();
+
+    ASSERT_EQ(xdotool({"key", "a"}), 0);
+    // The prompt: a second, small window with the same title.
+    std::uint32_t prompt = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const auto w : client.find_viewable(saver_title)) {
+                const auto g = client.geometry(w);
+                if (g && g->width < 640) prompt = w;
+            }
+            return prompt != 0;
+        },
+        5s))
+        << log();
+
+    EXPECT_EQ(xdotool({"type", "wrong"}), 0);
+    xdotool({"key", "Return"});
+    EXPECT_FALSE(saver.wait_exit(1500ms)) << "a wrong password ended the saver";
+    EXPECT_TRUE(client.viewable(prompt));
+
+    // After the pause that follows a refusal.
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(xdotool({"type", "kagi"}), 0);
+    xdotool({"key", "Return"});
+    EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
+}
+
+TEST_F(SaverOnX, HackDrawsOverTheScreenshotIgnoresInputAndEndsOnSigterm) {
+    write_slow_style();
+    const std::uint32_t host = client.create_window(client.root(), {0, 0, 640, 480}, 0x000000);
+    client.set_screenshot_property(host, 640, 480, 0x22AA44);
+    Process hack = rig.start(server.display(), {"--window-id", std::to_string(host)});
+
+    long kept = 0, changed = 0;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const Image shot = client.screenshot();
+            kept = changed = 0;
+            for (const std::uint32_t p : shot.pixels) ((p & 0xFFFFFFu) == 0x22AA44u ? kept : changed)++;
+            return (kept > 640L * 480 / 2 && changed > 100) || !hack.running();
+        },
+        5s))
+        << "kept " << kept << ", changed " << changed << "\n" << log();
+
+    xdotool({"key", "a"});
+    xdotool({"click", "1"});
+    xdotool({"mousemove", "10", "10"});
+    xdotool({"mousemove", "600", "400"});
+    EXPECT_FALSE(hack.wait_exit(500ms)) << "input ended the hack";
+
+    hack.signal(SIGTERM);
+    EXPECT_EQ(hack.wait_exit(3s), std::optional<int>(0)) << log();
+}
+
+}  // namespace
+}  // namespace mokemoke::xtest
