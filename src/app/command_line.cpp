@@ -77,7 +77,7 @@ std::optional<std::uint32_t> window_id(std::string_view text) {
     return static_cast<std::uint32_t>(*value);
 }
 
-std::string quoted(std::string_view text) {
+std::string in_quotes(std::string_view text) {
     std::string out = "\"";
     out += text;
     out += '"';
@@ -97,7 +97,8 @@ bool is_render(std::string_view arg) {
 
 // The single-dash spellings that xscreensaver uses for its hacks' options.
 bool is_single_dash_option(std::string_view arg) {
-    return arg == "-root" || arg == "-window-id" || arg.starts_with("-window-id=");
+    return arg == "-root" || arg == "-window-id" || arg.starts_with("-window-id=") || arg == "-h" ||
+           arg == "-help";
 }
 
 // The dispatch on the letter text, exactly as the Windows screen saver does it.
@@ -145,6 +146,7 @@ CommandLine parse_command_line(std::span<const std::string> args,
     std::optional<std::uint32_t> explicit_window;
     bool in_window = false;
     std::optional<std::uint64_t> seed;
+    std::optional<std::string> preset;
     bool options_ended = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -166,11 +168,13 @@ CommandLine parse_command_line(std::span<const std::string> args,
             name = arg.substr(0, equals);
             inline_value = arg.substr(equals + 1);
         }
-        const bool takes_value = name == "--window-id" || name == "-window-id" || name == "--seed";
-        const bool is_flag = name == "--root" || name == "-root" || name == "--window" ||
-                             name == "--help" || name == "--version";
-        if (!takes_value && !is_flag) return error("unknown option " + quoted(arg));
-        if (is_flag && inline_value) return error(quoted(name) + " takes no value");
+        const bool takes_value = name == "--window-id" || name == "-window-id" || name == "--seed" ||
+                                 name == "--preset";
+        const bool is_help = name == "--help" || name == "-help" || name == "-h";
+        const bool is_flag = name == "--root" || name == "-root" || name == "--window" || is_help ||
+                             name == "--version";
+        if (!takes_value && !is_flag) return error("unknown option " + in_quotes(arg));
+        if (is_flag && inline_value) return error(in_quotes(name) + " takes no value");
 
         std::string_view value;
         if (takes_value) {
@@ -179,22 +183,25 @@ CommandLine parse_command_line(std::span<const std::string> args,
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                return error(quoted(name) + " needs a value");
+                return error(in_quotes(name) + " needs a value");
             }
         }
         const std::string shown = inline_value ? std::string(arg)
                                                : std::string(name) + " " + std::string(value);
 
-        if (name == "--help" || name == "--version") {
+        if (is_help || name == "--version") {
             CommandLine result;
-            result.action = name == "--help" ? CommandAction::help : CommandAction::version;
+            result.action = is_help ? CommandAction::help : CommandAction::version;
             return result;
         }
         if (name == "--window") {
             in_window = true;
+        } else if (name == "--preset") {
+            if (value.empty()) return error(in_quotes(shown) + ": the preset needs a name");
+            preset = std::string(value);
         } else if (name == "--seed") {
             seed = whole_number(value, std::numeric_limits<std::uint64_t>::max());
-            if (!seed) return error(quoted(shown) + ": the seed must be an unsigned 64-bit number");
+            if (!seed) return error(in_quotes(shown) + ": the seed must be an unsigned 64-bit number");
         } else {
             if (hack_option.empty()) hack_option = name;
             if (name == "--root" || name == "-root") {
@@ -202,7 +209,7 @@ CommandLine parse_command_line(std::span<const std::string> args,
             } else {
                 explicit_window = window_id(value);
                 if (!explicit_window) {
-                    return error(quoted(shown) + ": not a window id (decimal or 0x hex, not 0)");
+                    return error(in_quotes(shown) + ": not a window id (decimal or 0x hex, not 0)");
                 }
             }
         }
@@ -221,9 +228,9 @@ CommandLine parse_command_line(std::span<const std::string> args,
     LaunchRequest& request = result.request;
     if (root || explicit_window) {
         if (have_letters) {
-            return error(quoted(hack_option) + " cannot be combined with " + quoted(letters));
+            return error(in_quotes(hack_option) + " cannot be combined with " + in_quotes(letters));
         }
-        if (in_window) return error(quoted(hack_option) + " cannot be combined with \"--window\"");
+        if (in_window) return error(in_quotes(hack_option) + " cannot be combined with \"--window\"");
         request.mode = LaunchMode::xscreensaver_hack;
         if (explicit_window) {
             request.hack_window = *explicit_window;
@@ -237,7 +244,7 @@ CommandLine parse_command_line(std::span<const std::string> args,
     } else if (in_window) {
         request = dispatch_letters(letters);
         if (have_letters && request.mode_letter != "S") {
-            return error("\"--window\" cannot be combined with " + quoted(letters));
+            return error("\"--window\" cannot be combined with " + in_quotes(letters));
         }
         request.mode = LaunchMode::full_screen;
         request.mode_letter = "S";
@@ -251,6 +258,15 @@ CommandLine parse_command_line(std::span<const std::string> args,
         request.hack_window = *window;
     }
     request.seed = seed;
+    if (preset) {
+        const bool shows_the_ray = request.mode == LaunchMode::xscreensaver_hack ||
+                                   request.mode == LaunchMode::full_screen || request.mode == LaunchMode::preview;
+        if (!shows_the_ray)
+            return error("\"--preset\" is for the saver (--root, --window-id, /s, --window, /p) and "
+                         "--render, not for " +
+                         (have_letters ? in_quotes(letters) : std::string("the settings dialog")));
+        request.preset = std::move(preset);
+    }
     return result;
 }
 
@@ -278,9 +294,13 @@ Options:
                      (decimal or 0x hexadecimal)
   --window           the full-screen saver in an ordinary resizable window
   --seed N           fix the random generator (unsigned 64-bit number)
+  --preset NAME      run the saver with the preset NAME loaded over the
+                     saved settings (with --root, --window-id, /s, --window
+                     or /p); an unknown name is reported and the saved
+                     settings are used
   --render ...       draw pictures without a display; the arguments after it
                      belong to the render command
-  --help             show this text and exit
+  --help, -help, -h  show this text and exit
   --version          show the version and exit
   --                 end of options
 
@@ -288,6 +308,21 @@ Environment:
   XSCREENSAVER_WINDOW  the window to draw into when run as a hack
                        without mode letters (decimal or 0x hexadecimal)
 )";
+    return text;
+}
+
+std::string settings_file_usage(const SettingsLocation& location) {
+    std::string text = "\nSettings file: " + location.file.string() + "\n";
+    if (!location.per_user) {
+        text += "  beside the program, whose folder can be written. A copy installed where\n"
+                "  you cannot write keeps one file per user in\n"
+                "  $XDG_CONFIG_HOME/mokemoke/ (else ~/.config/mokemoke/) instead.\n";
+    } else {
+        text += "  your own, since the program's folder cannot be written.\n";
+        if (location.seed)
+            text += "  On its first use it starts as a copy of " + location.seed->string() +
+                    "\n  when that exists (the default set for every user), else with the defaults.\n";
+    }
     return text;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings_location.h"
+
 namespace mokemoke {
 
 // What the start-up does after the dispatch.
@@ -38,6 +40,8 @@ struct LaunchRequest {
     bool in_window = false;
     // --seed: fixes the random source instead of seeding it from the clock.
     std::optional<std::uint64_t> seed;
+    // --preset: loaded over "RayStyle" for the run (the saver modes only).
+    std::optional<std::string> preset;
 
     friend bool operator==(const LaunchRequest&, const LaunchRequest&) = default;
 };
@@ -64,11 +68,17 @@ struct CommandLine {
 // options may stand anywhere among them; "--" ends the options. An explicit
 // --root/--window-id or --window conflicting with a letter is an error;
 // $XSCREENSAVER_WINDOW is used only when neither a letter nor --window was
-// given, since it is inherited by every child of a hack.
+// given, since it is inherited by every child of a hack. --preset is for the
+// modes that show the ray and never save (the hack, /s, --window, /p). The
+// exact arguments "-h" and "-help" ask for the help; every other
+// single-dash text stays a Windows letter.
 CommandLine parse_command_line(std::span<const std::string> args,
                                std::optional<std::string_view> xscreensaver_window);
 
 // The text printed for --help.
 std::string usage_text(std::string_view program_name);
+
+// The lines of --help that say which settings file this copy uses.
+std::string settings_file_usage(const SettingsLocation& location);
 
 }  // namespace mokemoke

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     case mokemoke::CommandAction::render:
         return render(args);
     case mokemoke::CommandAction::help:
-        std::printf("%s%s", mokemoke::usage_text("mokemoke").c_str(), mokemoke::render_usage().c_str());
+        std::printf("%s%s\nThe headless render:\n%s", mokemoke::usage_text("mokemoke").c_str(),
+                    mokemoke::settings_file_usage(mokemoke::settings_location()).c_str(),
+                    mokemoke::render_usage().c_str());
         return 0;
     case mokemoke::CommandAction::version:
         std::printf("mokemoke %s\n", MOKEMOKE_VERSION);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -10,8 +11,10 @@
 #include "engine/ray_state.h"
 #include "engine/ray_walker.h"
 #include "raster/framebuffer_surface.h"
+#include "settings/number_text.h"
 #include "settings/ray_style.h"
 #include "settings/settings_file.h"
+#include "settings/settings_location.h"
 
 namespace mokemoke {
 namespace {
@@ -37,7 +40,7 @@ bool parse_size(std::string_view text, std::int32_t& width, std::int32_t& height
 std::optional<std::string> apply_override(RayStyle& style, const std::string& field,
                                           const std::string& value) {
     const auto index = parameter_index(field);
-    if (!index) return "--set: no parameter named '" + field + "'";
+    if (!index) return "--set: no parameter named '" + field + "' (--help lists the fields)";
     const FieldPointer& pointer = parameter_table[*index].field;
     if (const auto* f = std::get_if<float RayStyle::*>(&pointer)) {
         const auto v = parse_float_setting(value);
@@ -162,7 +165,8 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
 
 int run_render(const RenderOptions& options) {
     RayStyle style;
-    const std::filesystem::path settings_file = options.settings.value_or(settings_path());
+    const std::filesystem::path settings_file =
+        options.settings.value_or(settings_file_to_read(settings_location()));
     std::error_code ec;
     if (options.settings && !std::filesystem::is_regular_file(settings_file, ec)) {
         std::fprintf(stderr, "mokemoke: --settings: cannot read '%s'\n", settings_file.c_str());
@@ -170,13 +174,10 @@ int run_render(const RenderOptions& options) {
     }
     const SettingsFile settings(settings_file);
     settings.load_style(style, "RayStyle");
-    if (options.preset) {
-        if (settings.read_setting(*options.preset, parameter_keys[0]).empty()) {
-            std::fprintf(stderr, "mokemoke: --preset: no preset named '%s' in '%s'\n",
-                         options.preset->c_str(), settings_file.c_str());
-            return 2;
-        }
-        settings.load_style(style, *options.preset);
+    if (options.preset && !load_preset(settings, style, *options.preset)) {
+        std::fprintf(stderr, "mokemoke: --preset: no preset named '%s' in '%s'\n", options.preset->c_str(),
+                     settings_file.c_str());
+        return 2;
     }
     for (const auto& [field, value] : options.overrides) apply_override(style, field, value);
 
@@ -246,12 +247,36 @@ std::string render_usage() {
            "      --ticks N            timer ticks to run (default 1000)\n"
            "      --seed N             fix the random generator (default: the clock)\n"
            "      --background IMAGE   picture to draw over (default black)\n"
-           "      --settings INI       settings file to read (default: beside the program)\n"
+           "      --settings INI       settings file to read (default: the one the saver uses)\n"
            "      --preset NAME        load this preset over the saved settings\n"
            "      --set FIELD=VALUE    override one parameter by its record name (repeatable)\n"
            "      --trace FILE.csv     write one line per step: tick,step,head_x,head_y,heading,\n"
            "                           current_speed,pen_width,pen_color,trail_width\n"
-           "  The settings file is only read, never written.\n";
+           "  The settings file is only read, never written.\n"
+           "\n" +
+           field_usage();
+}
+
+std::string field_usage() {
+    std::string text = "Fields of --set FIELD=VALUE: type, default, and the caption of its control in\n"
+                       "the settings dialog. Values are read as the settings file's are.\n";
+    const RayStyle defaults;
+    for (const ParameterInfo& info : parameter_table) {
+        std::string line = "  " + std::string(info.name);
+        line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
+        line += is_float_parameter(static_cast<int>(&info - parameter_table.data())) ? "float " : "int   ";
+        std::string value = std::visit([&](auto member) { return number_text(defaults.*member); }, info.field);
+        value.resize(std::max<std::size_t>(value.size() + 1, 6), ' ');
+        line += value;
+        line += info.caption;
+        if (!info.remark.empty()) {
+            line += " (";
+            line += info.remark;
+            line += ')';
+        }
+        text += line + '\n';
+    }
+    return text;
 }
 
 }  // namespace mokemoke

@@ -20,7 +20,7 @@ struct RenderOptions {
     std::int64_t ticks = 1000;
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> background;
-    std::optional<std::filesystem::path> settings;  // default: beside the program
+    std::optional<std::filesystem::path> settings;  // default: the saver's own (settings_location)
     std::optional<std::string> preset;
     std::vector<std::pair<std::string, std::string>> overrides;  // --set FIELD=VALUE
     std::optional<std::filesystem::path> trace;
@@ -37,7 +37,11 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
 // field value, background), 1 when the output could not be written.
 int run_render(const RenderOptions& options);
 
-// The option list, for --help.
+// The option list, for --help, ending with field_usage().
 std::string render_usage();
+
+// Every field --set takes, one a line: its name, type ("float" or "int"),
+// default in number text, and the dialog's caption for it.
+std::string field_usage();
 
 }  // namespace mokemoke

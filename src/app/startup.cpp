@@ -8,7 +8,7 @@
 namespace mokemoke {
 
 StartupPaths default_startup_paths() {
-    return {settings_path(), default_desktop_settings_file(), std::nullopt};
+    return {settings_location(), default_desktop_settings_file(), std::nullopt};
 }
 
 std::optional<StartupState> prepare_start(const LaunchRequest& request, const StartupPaths& paths) {
@@ -17,8 +17,9 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     if (running) return std::nullopt;
 
     StartupState state;
-    state.settings_file = paths.settings_file;
-    SettingsFile settings(paths.settings_file);
+    state.settings_file = paths.settings.file;
+    prepare_settings_file(paths.settings);
+    SettingsFile settings(paths.settings.file);
     // A failed write is silent here, as every settings write of the start-up.
     settings.initialise(state.style);
     if (paths.desktop_settings) {
@@ -31,6 +32,9 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
                          paths.desktop_settings->path.c_str());
     }
     settings.load_style(state.style, "RayStyle");
+    if (request.preset && !load_preset(settings, state.style, *request.preset))
+        std::fprintf(stderr, "mokemoke: --preset: no preset named '%s' in '%s'; the saved settings are used\n",
+                     request.preset->c_str(), paths.settings.file.c_str());
     state.random = RandomSource(request.seed.value_or(RandomSource::clock_seed()));
     state.mode_letter = request.mode_letter;
     return state;

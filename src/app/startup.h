@@ -1,6 +1,6 @@
 // The start-up before the dispatch: the single-instance test, the defaults,
 // the first-run initialisation, the desktop's password flag, the saved
-// parameters and the random source, in that order.
+// parameters (and a preset over them) and the random source, in that order.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "desktop/desktop_settings.h"
 #include "app/command_line.h"
 #include "settings/ray_style.h"
+#include "settings/settings_location.h"
 
 namespace mokemoke {
 
@@ -25,7 +26,7 @@ struct StartupState {
 };
 
 struct StartupPaths {
-    std::filesystem::path settings_file;
+    SettingsLocation settings;
     std::optional<DesktopSettingsFile> desktop_settings;
     std::optional<std::filesystem::path> instance_lock;  // default lock when absent
 };
@@ -34,7 +35,10 @@ struct StartupPaths {
 StartupPaths default_startup_paths();
 
 // Nothing when another instance's saver window exists: the program then
-// ends at once without touching the settings file.
+// ends at once without touching the settings file. A per-user settings file
+// is made ready (seeded) before the first-run initialisation; a preset the
+// request names is loaded over "RayStyle", or reported on standard error
+// when the file has none of that name.
 std::optional<StartupState> prepare_start(const LaunchRequest& request, const StartupPaths& paths);
 
 }  // namespace mokemoke

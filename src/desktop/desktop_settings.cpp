@@ -2,18 +2,16 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <crypt.h>
-#include <pwd.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "settings/atomic_file.h"
+#include "settings/config_folder.h"
 #include "settings/profile_store.h"
 
 namespace mokemoke {
@@ -162,22 +160,9 @@ bool usable_hash(const std::string& hash) {
 }  // namespace
 
 std::optional<DesktopSettingsFile> default_desktop_settings_file() {
-    fs::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        config = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-        config = fs::path(home) / ".config";
-    } else {
-        struct passwd entry {};
-        struct passwd* found = nullptr;
-        std::vector<char> buffer(16384);
-        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-            found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/') {
-            return std::nullopt;
-        }
-        config = fs::path(found->pw_dir) / ".config";
-    }
-    return DesktopSettingsFile{config / "mokemoke" / "desktop.ini"};
+    const auto config = user_config_folder();
+    if (!config) return std::nullopt;
+    return DesktopSettingsFile{*config / "mokemoke" / "desktop.ini"};
 }
 
 std::int16_t read_password_flag(const DesktopSettingsFile& file) {

@@ -1,5 +1,6 @@
 // The record of the 38 drawing parameters and the one table that describes
-// them: record name, settings-file key, type and default. Everything that
+// them: record name, settings-file key, type, default and the dialog's
+// caption. Everything that
 // walks the parameters (the settings file, the command line, later the
 // dialog) reads this table instead of listing fields again.
 #pragma once
@@ -59,9 +60,11 @@ struct RayStyle {
 using FieldPointer = std::variant<float RayStyle::*, std::int32_t RayStyle::*>;
 
 struct ParameterInfo {
-    std::string_view name;  // the record's field name, e.g. "pen_width"
-    std::string_view key;   // the settings-file key (UTF-8), e.g. "幅"
+    std::string_view name;     // the record's field name, e.g. "pen_width"
+    std::string_view key;      // the settings-file key (UTF-8), e.g. "幅"
     FieldPointer field;
+    std::string_view caption;  // the settings dialog's text for it, e.g. "太さ"
+    std::string_view remark;   // what the caption alone does not say, or empty
 };
 
 inline constexpr int parameter_count = 38;

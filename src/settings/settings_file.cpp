@@ -6,16 +6,11 @@
 
 #include "settings/atomic_file.h"
 #include "settings/cp932.h"
-#include "settings/program_path.h"
 #include "settings/number_text.h"
 
 namespace mokemoke {
 
 namespace fs = std::filesystem;
-
-fs::path settings_path() {
-    return program_folder().value_or(fs::path()) / "もけもけ光線.ini";
-}
 
 // ---- numbers ----------------------------------------------------------------
 
@@ -238,6 +233,12 @@ bool SettingsFile::initialise(const RayStyle& style) {
     if (!setting_text(*document, "RayStyle", parameter_keys[0]).empty()) return true;
     if (!document->set("PRESET", "INDEX", "0") || !store_style(*document, style, "RayStyle")) return false;
     return replace_file(path_, document->bytes());
+}
+
+bool load_preset(const SettingsFile& file, RayStyle& style, std::string_view name) {
+    if (file.read_setting(name, parameter_keys[0]).empty()) return false;
+    file.load_style(style, name);
+    return true;
 }
 
 }  // namespace mokemoke

@@ -1,6 +1,7 @@
-// The settings file "もけもけ光線.ini" beside the program: the two primitives
-// every access goes through (read_setting, write_setting), the whole-record
-// read and write under a section name, and the first-run initialisation.
+// The settings file "もけもけ光線.ini" (settings_location.h says where): the
+// two primitives every access goes through (read_setting, write_setting), the
+// whole-record read and write under a section name, and the first-run
+// initialisation.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,6 @@
 #include "settings/ray_style.h"
 
 namespace mokemoke {
-
-// The folder of the running program file (links resolved) plus
-// "もけもけ光線.ini". When the system cannot name the program file, just the
-// file name, i.e. the working folder: better than no settings at all.
-std::filesystem::path settings_path();
 
 // A value read from the store is cut after its 63rd byte, as the original
 // store's 64-byte buffer did.
@@ -65,6 +61,10 @@ private:
 
     std::filesystem::path path_;
 };
+
+// Loads the preset `name` over `style`; false, with `style` unchanged, when
+// the file has no such preset (its section holds no "速度").
+bool load_preset(const SettingsFile& file, RayStyle& style, std::string_view name);
 
 // The same operations on a document in memory; SettingsFile is these plus
 // the file. `setting_text` is read_setting, `store_style` the 38 writes of

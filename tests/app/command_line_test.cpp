@@ -28,6 +28,7 @@ std::string describe(const LaunchRequest& r) {
                        " hack_window=" + std::to_string(r.hack_window) +
                        " in_window=" + (r.in_window ? "1" : "0") + " seed=";
     text += r.seed ? std::to_string(*r.seed) : "none";
+    text += " preset=" + r.preset.value_or("none");
     return text;
 }
 
@@ -47,6 +48,11 @@ LaunchRequest hack(std::uint32_t window) {
 
 LaunchRequest with_seed(LaunchRequest r, std::uint64_t seed) {
     r.seed = seed;
+    return r;
+}
+
+LaunchRequest with_preset(LaunchRequest r, std::string preset) {
+    r.preset = std::move(preset);
     return r;
 }
 
@@ -128,6 +134,20 @@ TEST(CommandLine, ArgumentListsGiveTheirLaunchRequest) {
         {{"/c"}, "junk", make(M::dialog, "C")},
         {{"--window"}, "0x99", windowed(make(M::full_screen, "S"))},
         {{"--seed", "3"}, "0x99", with_seed(hack(0x99), 3)},
+        // A preset for the modes that show the ray, from the hack to the preview.
+        {{"--root", "--preset", "calm"}, {}, with_preset(hack(0), "calm")},
+        {{"--preset=名前 two"}, "0x99", with_preset(hack(0x99), "名前 two")},
+        {{"/s", "--preset", "--"}, {}, with_preset(make(M::full_screen, "S"), "--")},
+        {{"--window", "--preset", "thin"}, {}, with_preset(windowed(make(M::full_screen, "S")), "thin")},
+        {{"/p", "--preset", "thin", "42"}, {}, with_preset(make(M::preview, "P", 42), "thin")},
+        // Only the exact "-h" and "-help" are the help: other letters keep their meaning.
+        {{"-H"}, {}, make(M::end_at_once, "H")},
+        {{"/h"}, {}, make(M::end_at_once, "H")},
+        {{"-hx"}, {}, make(M::end_at_once, "H")},
+        {{"-helpme"}, {}, make(M::end_at_once, "H")},
+        {{"--", "-h"}, {}, make(M::end_at_once, "H")},
+        {{"-p", "9"}, {}, make(M::preview, "P", 9)},
+        {{"-preset"}, {}, make(M::preview, "P", 0)},
     };
     for (const auto& c : cases) {
         std::optional<std::string_view> environment;
@@ -169,6 +189,12 @@ TEST(CommandLine, BadArgumentsAreOneLineErrorsNamingTheArgument) {
         {{"--window", "s"}, {}, "--window"},
         {{"--root"}, "nope", "XSCREENSAVER_WINDOW=nope"},
         {{}, "0x", "XSCREENSAVER_WINDOW=0x"},
+        {{"--preset"}, {}, "--preset"},
+        {{"--root", "--preset="}, {}, "--preset="},
+        {{"--preset", "calm"}, {}, "settings dialog"},
+        {{"/c", "--preset", "calm"}, {}, "/c"},
+        {{"/a", "--preset", "calm"}, {}, "/a"},
+        {{"/x", "--preset", "calm"}, {}, "/x"},
     };
     for (const auto& c : cases) {
         std::optional<std::string_view> environment;
@@ -186,6 +212,9 @@ TEST(CommandLine, HelpVersionAndRenderAreTheirOwnActions) {
         return parse_command_line(args, std::nullopt).action;
     };
     EXPECT_EQ(action({"--help"}), CommandAction::help);
+    EXPECT_EQ(action({"-h"}), CommandAction::help);
+    EXPECT_EQ(action({"-help"}), CommandAction::help);
+    EXPECT_EQ(action({"/s", "-h"}), CommandAction::help);
     EXPECT_EQ(action({"/s", "--version"}), CommandAction::version);
     // The scan stops at --help: what follows is not looked at.
     EXPECT_EQ(action({"--help", "--bogus"}), CommandAction::help);
@@ -201,10 +230,23 @@ TEST(CommandLine, UsageNamesTheProgramTheModesAndTheOptions) {
     const std::string text = usage_text("mokemoke");
     EXPECT_TRUE(text.starts_with("Usage: mokemoke "));
     for (const char* expected : {"/s", "/p ID", "/c", "/a", "--root", "-window-id", "--window ",
-                                 "--seed", "--render", "--help", "--version", "XSCREENSAVER_WINDOW",
+                                 "--seed", "--preset NAME", "--render", "--help", "-help", "-h ",
+                                 "--version", "XSCREENSAVER_WINDOW",
                                  "もけもけポルメナ光線", "もけもけプレビュー"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
+}
+
+TEST(CommandLine, HelpSaysWhichSettingsFileIsUsedAndWhy) {
+    const std::string beside = settings_file_usage({"/opt/mm/もけもけ光線.ini", false, std::nullopt});
+    EXPECT_NE(beside.find("Settings file: /opt/mm/もけもけ光線.ini\n"), std::string::npos) << beside;
+    EXPECT_NE(beside.find("beside the program"), std::string::npos) << beside;
+
+    const std::string own =
+        settings_file_usage({"/home/u/.config/mokemoke/もけもけ光線.ini", true, "/usr/lib/mm/もけもけ光線.ini"});
+    EXPECT_NE(own.find("Settings file: /home/u/.config/mokemoke/もけもけ光線.ini\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("a copy of /usr/lib/mm/もけもけ光線.ini"), std::string::npos) << own;
+    EXPECT_EQ(own.find("beside the program"), std::string::npos) << own;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <map>
+#include <variant>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,9 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+#include "settings/number_text.h"
+#include "settings/ray_style.h"
 
 namespace fs = std::filesystem;
 
@@ -152,8 +157,36 @@ TEST_F(RenderCommand, BadArgumentsSayWhichAndTouchNothing) {
         EXPECT_FALSE(fs::exists(out)) << shown;
     }
     EXPECT_NE(run({"--render", out, "--size", "0x10"}).error.find("--size"), std::string::npos);
-    EXPECT_NE(run({"--render", out, "--set", "no_such_field=1"}).error.find("no_such_field"),
-              std::string::npos);
+    const std::string unknown = run({"--render", out, "--set", "no_such_field=1"}).error;
+    EXPECT_NE(unknown.find("no_such_field"), std::string::npos) << unknown;
+    EXPECT_NE(unknown.find("--help lists the fields"), std::string::npos) << unknown;
+}
+
+// Every field --set takes is in --help, with its type, default and caption.
+TEST_F(RenderCommand, HelpListsEveryFieldWithTypeDefaultAndCaption) {
+    const fs::path out = file("help.txt");
+    const std::string cmd = quoted(MM_PROGRAM) + " --help >" + quoted(out.string());
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::map<std::string, std::vector<std::string>> rows;
+    std::istringstream lines(slurp(out));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        for (std::string w; words >> w;) row.push_back(w);
+        if (row.size() >= 4) rows[row[0]] = row;
+    }
+    const mokemoke::RayStyle defaults;
+    for (int i = 0; i < mokemoke::parameter_count; ++i) {
+        const mokemoke::ParameterInfo& info = mokemoke::parameter_table[i];
+        SCOPED_TRACE(std::string(info.name));
+        ASSERT_EQ(rows.count(std::string(info.name)), 1u);
+        const auto& row = rows[std::string(info.name)];
+        EXPECT_EQ(row[1], mokemoke::is_float_parameter(i) ? "float" : "int");
+        EXPECT_EQ(row[2], std::visit([&](auto m) { return mokemoke::number_text(defaults.*m); }, info.field));
+        EXPECT_EQ(row[3], std::string(info.caption));
+    }
+    EXPECT_EQ(rows["turn_chance"][2], ".9");
+    EXPECT_EQ(rows["pen_width"][3], "太さ");
 }
 
 TEST_F(RenderCommand, StartsFromTheBackgroundAndNeverWritesSettings) {

@@ -1,4 +1,5 @@
 #include "settings/settings_file.h"
+#include "settings/settings_location.h"
 
 #include <unistd.h>
 #include <variant>
@@ -254,7 +255,7 @@ TEST_F(SettingsFileTest, LoadStyleKeepsTheFieldForTextsItCannotUse) {
     EXPECT_EQ(style, expected);
 }
 
-TEST(SettingsPath, IsBesideTheProgramFile) {
+TEST(SettingsPath, IsBesideTheProgramFileInAWritableFolder) {
     const fs::path path = settings_path();
     EXPECT_EQ(path.filename(), "もけもけ光線.ini");
     EXPECT_TRUE(path.is_absolute());

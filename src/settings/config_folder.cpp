@@ -1,0 +1,45 @@
+#include "settings/config_folder.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace mokemoke {
+namespace {
+
+bool absolute(std::optional<std::string_view> text) { return text && !text->empty() && text->front() == '/'; }
+
+std::optional<std::string_view> environment(const char* name) {
+    if (const char* value = std::getenv(name)) return std::string_view(value);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> config_folder_from(std::optional<std::string_view> xdg_config_home,
+                                                        std::optional<std::string_view> home,
+                                                        std::optional<std::string_view> account_home) {
+    if (absolute(xdg_config_home)) return std::filesystem::path(*xdg_config_home);
+    if (absolute(home)) return std::filesystem::path(*home) / ".config";
+    if (absolute(account_home)) return std::filesystem::path(*account_home) / ".config";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> user_config_folder() {
+    const auto xdg = environment("XDG_CONFIG_HOME");
+    const auto home = environment("HOME");
+    if (absolute(xdg) || absolute(home)) return config_folder_from(xdg, home, std::nullopt);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr)
+        return std::nullopt;
+    const std::string account_home = found->pw_dir;
+    return config_folder_from(std::nullopt, std::nullopt, account_home);
+}
+
+}  // namespace mokemoke

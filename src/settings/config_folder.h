@@ -1,0 +1,21 @@
+// The user's configuration folder, as the XDG base directories name it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace mokemoke {
+
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config when HOME
+// is absolute, else the account's home folder (from the password database)
+// plus ".config"; nullopt when none of them names an absolute folder.
+// Relative values are ignored, as the XDG rules ask.
+std::optional<std::filesystem::path> config_folder_from(std::optional<std::string_view> xdg_config_home,
+                                                        std::optional<std::string_view> home,
+                                                        std::optional<std::string_view> account_home);
+
+// The same, from this process's environment and account.
+std::optional<std::filesystem::path> user_config_folder();
+
+}  // namespace mokemoke

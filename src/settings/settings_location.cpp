@@ -1,0 +1,86 @@
+#include "settings/settings_location.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "settings/atomic_file.h"
+#include "settings/config_folder.h"
+#include "settings/program_path.h"
+
+namespace mokemoke {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool nothing_at(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// Each missing folder on the way is made 0700; existing ones stay as they are.
+bool make_folders(const fs::path& folder) {
+    fs::path prefix;
+    for (const fs::path& part : folder) {
+        prefix /= part;
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    std::error_code ec;
+    return fs::is_directory(folder, ec);
+}
+
+}  // namespace
+
+SettingsLocation choose_settings_location(const std::optional<fs::path>& program_folder,
+                                          bool program_folder_writable,
+                                          const std::optional<fs::path>& config_folder) {
+    const std::optional<fs::path> beside =
+        program_folder ? std::optional<fs::path>(*program_folder / settings_file_name) : std::nullopt;
+    if (beside && program_folder_writable) return {*beside, false, std::nullopt};
+    if (config_folder) {
+        const fs::path own = *config_folder / "mokemoke" / settings_file_name;
+        // A configuration folder that is the program's own needs no seed.
+        const bool distinct = beside && beside->lexically_normal() != own.lexically_normal();
+        return {own, true, distinct ? beside : std::nullopt};
+    }
+    return {beside.value_or(fs::path(settings_file_name)), false, std::nullopt};
+}
+
+bool folder_writable(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+SettingsLocation settings_location() {
+    const auto folder = program_folder();
+    return choose_settings_location(folder, folder && folder_writable(*folder), user_config_folder());
+}
+
+fs::path settings_path() { return settings_location().file; }
+
+bool prepare_settings_file(const SettingsLocation& location) {
+    if (!location.per_user) return true;
+    if (!make_folders(location.file.parent_path())) return false;
+    if (!location.seed || !nothing_at(location.file)) return true;
+    std::error_code ec;
+    // Only a regular file: a FIFO would block the start.
+    if (!fs::is_regular_file(*location.seed, ec)) return true;
+    const auto seed = read_file(*location.seed);
+    if (!seed || !seed->exists) return true;  // the first run makes the file
+    return replace_file(location.file, seed->bytes);
+}
+
+fs::path settings_file_to_read(const SettingsLocation& location) {
+    if (location.per_user && location.seed && nothing_at(location.file)) {
+        std::error_code ec;
+        if (fs::exists(*location.seed, ec)) return *location.seed;
+    }
+    return location.file;
+}
+
+}  // namespace mokemoke
