@@ -10,6 +10,7 @@
 #include "app/render_command.h"
 #include "app/saver_modes.h"
 #include "app/startup.h"
+#include "desktop/quit_signals.h"
 
 namespace {
 
@@ -51,5 +52,10 @@ int main(int argc, char** argv) {
     auto state = mokemoke::prepare_start(command.request, mokemoke::default_startup_paths());
     if (!state) return 0;  // another instance's saver window exists
     if (command.request.mode == mokemoke::LaunchMode::end_at_once) return 0;
-    return mokemoke::run_saver_mode(command.request, *state, argv[0]);
+    const int status = mokemoke::run_saver_mode(command.request, *state, argv[0]);
+    // Cleaned up by now (the windows and the toolkit are gone); a hack then
+    // ends by the signal that stopped it, as its host expects of a hack.
+    if (command.request.mode == mokemoke::LaunchMode::xscreensaver_hack)
+        mokemoke::end_by_signal(mokemoke::received_quit_signal());
+    return status;
 }

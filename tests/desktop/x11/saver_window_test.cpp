@@ -299,7 +299,7 @@ TEST_F(SaverOnX, PasswordPromptRefusesAWrongPasswordAndAcceptsTheRightOne) {
     EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
 }
 
-TEST_F(SaverOnX, HackDrawsOverTheScreenshotIgnoresInputAndEndsOnSigterm) {
+TEST_F(SaverOnX, HackDrawsOverTheScreenshotIgnoresInputAndEndsBySigterm) {
     write_slow_style();
     const std::uint32_t host = client.create_window(client.root(), {0, 0, 640, 480}, 0x000000);
     client.set_screenshot_property(host, 640, 480, 0x22AA44);
@@ -322,8 +322,10 @@ TEST_F(SaverOnX, HackDrawsOverTheScreenshotIgnoresInputAndEndsOnSigterm) {
     xdotool({"mousemove", "600", "400"});
     EXPECT_FALSE(hack.wait_exit(500ms)) << "input ended the hack";
 
+    // Cleaned up, then ended by the signal itself, as a host expects of a hack.
     hack.signal(SIGTERM);
-    EXPECT_EQ(hack.wait_exit(3s), std::optional<int>(0)) << log();
+    EXPECT_EQ(hack.wait_exit(3s), std::optional<int>(-1)) << log();
+    EXPECT_EQ(hack.killed_by(), SIGTERM) << log();
 }
 
 }  // namespace

@@ -96,13 +96,17 @@ void Process::kill_and_reap() {
     pid_ = -1;
 }
 
-Process::Process(Process&& other) noexcept : pid_(other.pid_), status_(other.status_) { other.pid_ = -1; }
+Process::Process(Process&& other) noexcept
+    : pid_(other.pid_), status_(other.status_), killed_by_(other.killed_by_) {
+    other.pid_ = -1;
+}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
         kill_and_reap();
         pid_ = other.pid_;
         status_ = other.status_;
+        killed_by_ = other.killed_by_;
         other.pid_ = -1;
     }
     return *this;
@@ -110,6 +114,7 @@ Process& Process::operator=(Process&& other) noexcept {
 
 void Process::reap(int status) {
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    killed_by_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 bool Process::running() {

@@ -56,6 +56,8 @@ public:
     // The exit status once it has ended within `timeout`; -1 for a death
     // by signal; nullopt while it runs.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+    // The signal that ended it, once it has ended; 0 when it exited.
+    int killed_by() const { return killed_by_; }
     void signal(int sig);
 
 private:
@@ -63,6 +65,7 @@ private:
     void kill_and_reap();
     pid_t pid_ = -1;
     std::optional<int> status_;
+    int killed_by_ = 0;
 };
 
 // Runs a command to its end (at most 10 s); its exit status.

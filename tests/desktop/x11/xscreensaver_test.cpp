@@ -77,7 +77,8 @@ TEST(XScreenSaver, ActivateRunsTheHackOverTheDesktopAndDeactivateEndsIt) {
     };
     auto environment = rig.environment(server.display());
 
-    Process daemon(command({"xscreensaver", "--no-splash"}), environment, rig.folder() / "xscreensaver.log");
+    Process daemon(command({"xscreensaver", "--no-splash", "--verbose"}), environment,
+                   rig.folder() / "xscreensaver.log");
     ASSERT_TRUE(wait_until([&] { return run_command(command({"xscreensaver-command", "-time"}), environment) == 0; },
                            15s))
         << "the daemon never answered";
@@ -97,6 +98,21 @@ TEST(XScreenSaver, ActivateRunsTheHackOverTheDesktopAndDeactivateEndsIt) {
         10s);
     EXPECT_TRUE(drawn) << "kept " << kept << ", changed " << changed;
     EXPECT_EQ(live_processes_of(rig.program()), 1);
+
+    // Choosing the hack again stops the running one while the daemon's
+    // graphics process stays to log how it ended: with SIGTERM, normally.
+    const auto daemon_log = [&] {
+        std::ifstream in(rig.folder() / "xscreensaver.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string ended = "(" + rig.program().string() + ") exited ";
+    ASSERT_EQ(run_command(command({"xscreensaver-command", "-select", "1"}), environment), 0);
+    EXPECT_TRUE(wait_until([&] { return daemon_log().find(ended) != std::string::npos; }, 5s)) << daemon_log();
+    const std::string log = daemon_log();
+    if (const auto at = log.find(ended); at != std::string::npos) {
+        const std::string how = log.substr(at + ended.size(), log.find('\n', at) - at - ended.size());
+        EXPECT_EQ(how, "normally with SIGTERM") << log;
+    }
 
     ASSERT_EQ(run_command(command({"xscreensaver-command", "-deactivate"}), environment), 0);
     EXPECT_TRUE(wait_until([&] { return live_processes_of(rig.program()) == 0; }, 5s))
