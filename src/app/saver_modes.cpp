@@ -104,16 +104,39 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     return status;
 }
 
+// The size, in device pixels, of the monitor under `point` (root window
+// coordinates), or of the primary one when no monitor is there.
+QSize monitor_size_at(QPoint point) {
+    QSize fallback;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        // A screen's origin is kept in device pixels; only its size is scaled.
+        const QRect g = screen->geometry();
+        const double r = screen->devicePixelRatio();
+        const QRect device(g.topLeft(), QSize(static_cast<int>(std::lround(g.width() * r)),
+                                              static_cast<int>(std::lround(g.height() * r))));
+        if (device.contains(point)) return device.size();
+        if (screen == QGuiApplication::primaryScreen()) fallback = device.size();
+    }
+    return fallback;
+}
+
 // The preview and the hack: a child filling a foreign window, following its
-// size, ending when it goes.
+// size, ending when it goes. With `scale_when_small`, a host as small as a
+// preview gets the preview's scaling, before the window's load step.
 int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Colour background,
-               bool use_screenshot) {
+               bool use_screenshot, RayStyle* scale_when_small) {
     if (!on_x11()) return 0;
     const auto display = X11Display::open();
     if (!display) return 0;
     if (host == 0) host = display->root();
     const auto size = display->window_size(host);
     if (!size) return 0;  // no such window: nothing to draw into
+    if (scale_when_small) {
+        const auto at = display->root_position(host).value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
+        const QSize monitor = monitor_size_at(QPoint(at.first + size->width / 2, at.second + size->height / 2));
+        if (preview_sized(size->width, size->height, monitor.width(), monitor.height()))
+            scale_for_preview(*scale_when_small);
+    }
 
     SaverWindow& w = session.window();
     std::unique_ptr<QWindow> host_window(QWindow::fromWinId(static_cast<WId>(host)));
@@ -212,11 +235,11 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
     case LaunchMode::preview: {
         scale_for_preview(state.style);
         SaverSession session(context, SaverRole::preview);
-        return run_inside(app, session, request.window_number, desktop_colour, false);
+        return run_inside(app, session, request.window_number, desktop_colour, false, nullptr);
     }
     case LaunchMode::xscreensaver_hack: {
         SaverSession session(context, SaverRole::hack);
-        return run_inside(app, session, request.hack_window, 0, true);
+        return run_inside(app, session, request.hack_window, 0, true, &state.style);
     }
     case LaunchMode::dialog: {
         SaverSession session(context, SaverRole::saver);

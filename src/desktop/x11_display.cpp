@@ -52,6 +52,15 @@ std::optional<X11Size> X11Display::window_size(std::uint32_t window) {
     return X11Size{reply->width, reply->height};
 }
 
+std::optional<std::pair<std::int32_t, std::int32_t>> X11Display::root_position(std::uint32_t window) {
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), &error));
+    std::free(error);
+    if (!reply) return std::nullopt;
+    return std::pair<std::int32_t, std::int32_t>{reply->dst_x, reply->dst_y};
+}
+
 std::optional<X11Pixels> X11Display::read_drawable(std::uint32_t drawable, std::int32_t width,
                                                    std::int32_t height) {
     if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > max_pixels)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct xcb_connection_t;
@@ -39,6 +40,10 @@ public:
 
     // The window's inner size; nullopt once the window is gone.
     std::optional<X11Size> window_size(std::uint32_t window);
+
+    // Where the window's top left corner lies on the root window; nullopt
+    // once the window is gone.
+    std::optional<std::pair<std::int32_t, std::int32_t>> root_position(std::uint32_t window);
 
     // The whole root window: every monitor of the screen.
     std::optional<X11Pixels> grab_root();

@@ -13,4 +13,11 @@ void scale_for_preview(RayStyle& style) {
     style.speed = to_single(static_cast<double>(style.speed) / 10.0 + 1.0);
 }
 
+bool preview_sized(std::int64_t width, std::int64_t height, std::int64_t monitor_width,
+                   std::int64_t monitor_height) {
+    if (width <= 0 || height <= 0 || monitor_width <= 0 || monitor_height <= 0) return false;
+    // Sides are X11's 16 bits, so the products stay far inside 64 bits.
+    return width * height * 4 < monitor_width * monitor_height;
+}
+
 }  // namespace mokemoke

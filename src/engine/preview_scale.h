@@ -10,4 +10,11 @@ namespace mokemoke {
 // gives 20.2). The bounds width_min, width_max, speed_min and speed_max stay.
 void scale_for_preview(RayStyle& style);
 
+// Whether a window is as small as a preview, and so drawn with the preview's
+// scaling: it covers less than a quarter of the monitor it is on (by area,
+// so that any preview box of a settings program counts whatever its shape).
+// Sizes in pixels; a monitor of no size makes nothing small.
+bool preview_sized(std::int64_t width, std::int64_t height, std::int64_t monitor_width,
+                   std::int64_t monitor_height);
+
 }  // namespace mokemoke

@@ -48,5 +48,29 @@ TEST(PreviewScale, BoundsStay) {
     EXPECT_EQ(style.speed_max, before.speed_max);
 }
 
+TEST(PreviewSized, LessThanAQuarterOfTheMonitorByArea) {
+    struct Case {
+        std::int64_t width, height, monitor_width, monitor_height;
+        bool small;
+    };
+    const Case cases[] = {
+        {725, 407, 1920, 1080, true},    // a settings program's preview box
+        {725, 407, 1280, 1024, true},    // wider than half the monitor, still small
+        {152, 112, 640, 480, true},
+        {1920, 1080, 1920, 1080, false},  // the hack's usual full-monitor window
+        {960, 540, 1920, 1080, false},    // exactly a quarter is not less
+        {959, 540, 1920, 1080, true},
+        {1920, 269, 1920, 1080, true},    // a strip
+        {3840, 1080, 1920, 1080, false},  // a window spanning two monitors
+        {0, 100, 1920, 1080, false},
+        {100, 100, 0, 0, false},
+        {65535, 65535, 65535, 65535, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(preview_sized(c.width, c.height, c.monitor_width, c.monitor_height), c.small)
+            << c.width << "x" << c.height << " on " << c.monitor_width << "x" << c.monitor_height;
+    }
+}
+
 }  // namespace
 }  // namespace mokemoke

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "desktop/desktop_settings.h"
+#include "settings/settings_file.h"
 #include "x_harness.h"
 
 namespace mokemoke::xtest {
@@ -326,6 +327,63 @@ TEST_F(SaverOnX, HackDrawsOverTheScreenshotIgnoresInputAndEndsBySigterm) {
     hack.signal(SIGTERM);
     EXPECT_EQ(hack.wait_exit(3s), std::optional<int>(-1)) << log();
     EXPECT_EQ(hack.killed_by(), SIGTERM) << log();
+}
+
+// A hack's first picture: how many pixels of its host the ray has changed in
+// the first frame that shows anything. The preset "wide" draws 100 pixels
+// wide over a saved width of 1, slowly enough that a frame shows little more
+// than the pen's first dab.
+class HackPen : public SaverOnX {
+protected:
+    void SetUp() override {
+        SaverOnX::SetUp();
+        write_style(rig.settings_file(), [](RayStyle& s) {
+            s.steps_per_tick = 1;
+            s.speed = 10;
+            s.pen_width = 1;
+        });
+        RayStyle wide;
+        wide.steps_per_tick = 1;
+        wide.speed = 10;
+        wide.pen_width = 100;
+        wide.width_min = wide.width_max = 100;
+        ASSERT_TRUE(SettingsFile(rig.settings_file()).save_style(wide, "wide"));
+    }
+
+    long first_drawn(Geometry g, const std::vector<std::string>& extra) {
+        const std::uint32_t host = client.create_window(client.root(), g, 0x000000);
+        std::vector<std::string> args{"--window-id", std::to_string(host)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Process hack = rig.start(server.display(), args);
+        long changed = 0;
+        wait_until(
+            [&] {
+                const Image shot = client.screenshot();
+                changed = 0;
+                for (int y = g.y; y < g.y + g.height; ++y)
+                    for (int x = g.x; x < g.x + g.width; ++x) changed += shot.at(x, y) != 0;
+                return changed > 0 || !hack.running();
+            },
+            5s);
+        EXPECT_TRUE(hack.running()) << log();
+        client.destroy_window(host);
+        EXPECT_EQ(hack.wait_exit(3s), std::optional<int>(0)) << log();
+        return changed;
+    }
+};
+
+TEST_F(HackPen, ThePresetIsLoadedOverTheSettingsAndASmallWindowIsScaledAsAPreview) {
+    // Full size: the preset's 100-pixel pen, a dab of thousands of pixels.
+    EXPECT_GT(first_drawn({0, 0, 640, 480}, {"--preset", "wide"}), 3000);
+    // A window a preview's size (under a quarter of the screen): 100 / 10 + 1 = 11.
+    const long small = first_drawn({100, 100, 200, 150}, {"--preset", "wide"});
+    EXPECT_GT(small, 0);
+    EXPECT_LT(small, 1000);
+    // An unknown preset is reported and the saved settings are drawn.
+    const long saved = first_drawn({0, 0, 640, 480}, {"--preset", "nothing"});
+    EXPECT_GT(saved, 0);
+    EXPECT_LT(saved, 200);
+    EXPECT_NE(log().find("no preset named 'nothing'"), std::string::npos) << log();
 }
 
 }  // namespace
