@@ -72,6 +72,9 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     const auto snapshot = desktop_snapshot();
     const QRect desktop = desktop_geometry();
     if (in_window) {
+        // On a desktop: a key, a click or the close button ends it, never
+        // the pointer passing over it.
+        w.set_pointer_moves_end(false);
         w.setWindowFlags(Qt::Window);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         w.resize(static_cast<int>(screen.width() * window_share),

@@ -134,7 +134,7 @@ void SaverWindow::set_drawing_state() {
 }
 
 void SaverWindow::record_pointer() {
-    if (!input_ends_) return;
+    if (!input_ends_ || !pointer_moves_end_) return;
     const QPointF at = mapFromGlobal(QCursor::pos().toPointF());
     const double ratio = devicePixelRatioF();
     exit_.mouse_move(at.x() * ratio, at.y() * ratio, walker_.trail_slot, context_.style.mouse_sensitivity);
@@ -230,7 +230,7 @@ void SaverWindow::mousePressEvent(QMouseEvent* event) {
 
 void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (!input_ends_) return;
+    if (!input_ends_ || !pointer_moves_end_) return;
     const double ratio = devicePixelRatioF();
     exit_.mouse_move(event->position().x() * ratio, event->position().y() * ratio,
                      walker_.trail_slot, context_.style.mouse_sensitivity);

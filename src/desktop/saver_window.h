@@ -96,6 +96,11 @@ public:
     // Keeps the keyboard to this window (full screen only).
     void set_keyboard_grab(bool on);
 
+    // Whether pointer moves may end it (they do by default where input
+    // ends it). Off for an ordinary window on a desktop, which the pointer
+    // crosses on its way elsewhere.
+    void set_pointer_moves_end(bool on) { pointer_moves_end_ = on; }
+
 signals:
     // The exit request unloaded the window; it is deleted later.
     void unloaded();
@@ -122,6 +127,7 @@ private:
 
     SaverContext& context_;
     bool input_ends_;
+    bool pointer_moves_end_ = true;
     InstanceLock lock_;
     std::unique_ptr<FramebufferSurface> surface_;
     QImage image_;  // over surface_'s memory

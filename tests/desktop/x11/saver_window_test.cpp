@@ -8,7 +8,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "desktop/desktop_settings.h"
 #include "settings/settings_file.h"
@@ -130,6 +132,52 @@ TEST_F(SaverOnX, KeyClickOrJumpEndsTheSaverWithStatusZero) {
         xdotool({"mousemove", "320", "240"});
         Process saver = start_saver();
         for (const auto& command : c.input) EXPECT_EQ(xdotool(command), 0);
+        EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
+    }
+}
+
+// --window, on a desktop: the pointer crossing it does not end it; a key, a
+// click or the close button does.
+TEST_F(SaverOnX, WindowedSaverEndsOnAKeyAClickOrCloseButNotOnThePointerCrossingIt) {
+    write_slow_style();
+    struct Case {
+        const char* name;
+        std::function<void(std::uint32_t window)> end;
+    };
+    const Case cases[] = {
+        {"key", [&](std::uint32_t w) {
+             xdotool({"windowfocus", "--sync", std::to_string(w)});
+             xdotool({"key", "a"});
+         }},
+        {"click", [&](std::uint32_t) { xdotool({"click", "1"}); }},
+        {"close", [&](std::uint32_t w) { client.request_close(w); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xdotool({"mousemove", "630", "470"});
+        Process saver = rig.start(server.display(), {"--window"});
+        std::uint32_t window = 0;
+        ASSERT_TRUE(wait_until(
+            [&] {
+                const auto found = client.find_viewable(saver_title);
+                if (!found.empty()) window = found.front();
+                return window != 0 || !saver.running();
+            },
+            10s))
+            << log();
+        ASSERT_NE(window, 0u) << log();
+        const auto g = client.geometry(window);
+        ASSERT_TRUE(g);
+        // Into it, across it in jumps far beyond the tolerance, and out again.
+        for (const auto& [x, y] : {std::pair{g->x + 5, g->y + 5}, std::pair{g->x + g->width - 5, g->y + g->height - 5},
+                                   std::pair{g->x + 5, g->y + g->height - 5}, std::pair{630, 470}}) {
+            ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y)}), 0);
+            std::this_thread::sleep_for(30ms);
+        }
+        EXPECT_FALSE(saver.wait_exit(500ms)) << "the pointer crossing it ended it";
+        if (std::string(c.name) == "click")
+            xdotool({"mousemove", std::to_string(g->x + g->width / 2), std::to_string(g->y + g->height / 2)});
+        c.end(window);
         EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
     }
 }

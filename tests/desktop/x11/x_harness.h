@@ -111,6 +111,8 @@ public:
     // window's _SCREENSAVER_SCREENSHOT property as xscreensaver does.
     void set_screenshot_property(std::uint32_t window, int width, int height, std::uint32_t rgb);
 
+    // WM_DELETE_WINDOW sent to the window, as a window manager's close button does.
+    void request_close(std::uint32_t window);
     // _NET_ACTIVE_WINDOW on the root window, as a window manager sets it.
     void set_active_window(std::uint32_t window);
     // The window's WM_TRANSIENT_FOR, 0 when it has none.
