@@ -12,6 +12,8 @@
 #include <thread>
 #include <utility>
 
+#include <unistd.h>
+
 #include "desktop/desktop_settings.h"
 #include "settings/settings_file.h"
 #include "x_harness.h"
@@ -23,6 +25,11 @@ namespace fs = std::filesystem;
 
 const std::string saver_title = "もけもけポルメナ光線";
 const std::string preview_title = "もけもけプレビュー";
+
+std::string test_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 bool have_tool(const std::string& name) {
     return run_command({"sh", "-c", "command -v " + name + " >/dev/null"}, {}) == 0;
@@ -294,6 +301,52 @@ TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
 
     client.destroy_window(host);
     EXPECT_EQ(preview.wait_exit(2s), std::optional<int>(0)) << log();
+}
+
+// Installed where its user cannot write: OK in the dialog saves into the
+// user's own file, which started as a copy of the file beside the program.
+TEST_F(SaverOnX, OnASharedInstallOkSavesIntoTheUsersOwnFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    if (!have_tool("setpriv")) GTEST_SKIP() << "setpriv is not installed";
+    constexpr unsigned nobody = 65534;
+    // Root's folder and program, readable by all; the user's own folders.
+    fs::permissions(rig.folder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(rig.program(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    for (const char* own : {"config", "run"}) {
+        fs::create_directories(rig.folder() / own);
+        ASSERT_EQ(::chown((rig.folder() / own).c_str(), nobody, nobody), 0);
+    }
+    // "50.0" reads as 50 and is written back as "50": the save shows.
+    const std::string seed = "[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n\x91\xAC\x93x=50.0\r\n";
+    { std::ofstream(rig.settings_file(), std::ios::binary) << seed; }
+
+    Process dialog({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", rig.program().string(), "/c"},
+                   rig.environment(server.display()), rig.folder() / "output.log");
+    std::uint32_t window = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto found = client.find_viewable("　 もけもけ! ポルメナ光線 95");
+            if (!found.empty()) window = found.front();
+            return window != 0 || !dialog.running();
+        },
+        10s))
+        << log();
+    ASSERT_NE(window, 0u) << log();
+    const fs::path own = rig.folder() / "config" / "mokemoke" / "もけもけ光線.ini";
+    EXPECT_EQ(test_bytes(own), seed) << "the first use copies the file beside the program";
+
+    // OK lies at 5400, 6480 twips, 915 x 315: its centre in pixels.
+    const auto g = client.geometry(window);
+    ASSERT_TRUE(g);
+    xdotool({"mousemove", std::to_string(g->x + 390), std::to_string(g->y + 442)});
+    xdotool({"click", "1"});
+    EXPECT_EQ(dialog.wait_exit(5s), std::optional<int>(0)) << log();
+    const std::string saved = test_bytes(own);
+    EXPECT_NE(saved.find("\x91\xAC\x93x=50\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\x8F\x64\x97\xCD=0\r\n"), std::string::npos) << "all 38 keys written";
+    EXPECT_EQ(test_bytes(rig.settings_file()), seed) << "the file beside the program was written";
 }
 
 // "/a" with no number: the desktop's active window owns the dialog.
