@@ -318,7 +318,8 @@ std::string settings_file_usage(const SettingsLocation& location) {
                 "  you cannot write keeps one file per user in\n"
                 "  $XDG_CONFIG_HOME/mokemoke/ (else ~/.config/mokemoke/) instead.\n";
     } else {
-        text += "  your own, since the program's folder cannot be written.\n";
+        text += location.seed ? "  your own, since the program's folder cannot be written by you.\n"
+                              : "  your own, in your configuration folder.\n";
         if (location.seed)
             text += "  On its first use it starts as a copy of " + location.seed->string() +
                     "\n  when that exists (the default set for every user), else with the defaults.\n";
