@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,9 +44,9 @@ std::string read_gzip(const std::string& path) {
 }
 
 // The format is described in scripts/gdi-fixtures.
-Fixture load(const std::string& name) {
+Fixture load(const std::string& path, const std::string& name) {
     Fixture fx;
-    std::istringstream in(read_gzip(std::string(MM_TEST_DATA_DIR) + "/raster/gdi/" + name + ".txt.gz"));
+    std::istringstream in(read_gzip(path));
     std::string line;
     int number = 0;
     if (std::getline(in, line)) {
@@ -114,8 +115,8 @@ std::string describe(const std::vector<Span>& gdi, const std::vector<Span>& ours
     return o.str();
 }
 
-void expect_as_gdi(const std::string& name) {
-    const Fixture fx = load(name);
+void expect_as_gdi(const std::string& path, const std::string& name) {
+    const Fixture fx = load(path, name);
     ASSERT_FALSE(fx.cases.empty()) << "no cases in " << name;
     WideLineShapes shapes;
     RoundCaps caps;
@@ -153,9 +154,20 @@ void expect_as_gdi(const std::string& name) {
                                   << ", of " << fx.cases.size();
 }
 
+void expect_as_gdi(const std::string& name) {
+    expect_as_gdi(std::string(MM_TEST_DATA_DIR) + "/raster/gdi/" + name + ".txt.gz", name);
+}
+
 TEST(AsGdiDraws, DotsOfEveryWidth) { expect_as_gdi("dots"); }
 TEST(AsGdiDraws, EveryShortStepAtManyWidths) { expect_as_gdi("steps"); }
 TEST(AsGdiDraws, RandomSegmentsClippedAndFarOff) { expect_as_gdi("segments"); }
+
+// A set made afresh with scripts/gdi-fixtures --fresh, when one is named.
+TEST(AsGdiDraws, AFreshSetNamedInTheEnvironment) {
+    const char* path = std::getenv("MM_GDI_FIXTURE");
+    if (!path || !*path) GTEST_SKIP() << "MM_GDI_FIXTURE names no fixture file";
+    expect_as_gdi(path, path);
+}
 
 }  // namespace
 }  // namespace mokemoke
