@@ -19,7 +19,7 @@ namespace mokemoke {
 //
 // round_cap_rows runs the tracer and gives the insets of all w rows;
 // round_cap_inset gives one row's inset from the tracer's error in closed
-// form, for widths too wide for a table. Both agree for every width.
+// form, for widths too wide for a table. Both give the same rows.
 std::vector<std::int32_t> round_cap_rows(std::int32_t w);
 std::int64_t round_cap_inset(std::int64_t w, std::int64_t j);
 
