@@ -63,19 +63,27 @@ Fixture load(const std::string& path, const std::string& name) {
             ADD_FAILURE() << name << " line " << number << " is not a case: " << line;
             return {};
         }
-        std::istringstream rows(line.substr(bar + 1));
-        std::string row;
+        // Rows "[dy:]dl,dr" separated by spaces; a row without "dy:" is the next one.
+        const char* p = line.c_str() + bar + 1;
         std::int32_t y = c.y0, l = c.x0, r = c.x0;
-        while (rows >> row) {
-            int dy = 1, dl = 0, dr = 0;
-            if (row.find(':') != std::string::npos)
-                std::sscanf(row.c_str(), "%d:%d,%d", &dy, &dl, &dr);
-            else
-                std::sscanf(row.c_str(), "%d,%d", &dl, &dr);
-            y += dy;
-            l += dl;
-            r += dr;
+        while (*p) {
+            char* end;
+            long first = std::strtol(p, &end, 10), dy = 1;
+            if (*end == ':') {
+                dy = first;
+                first = std::strtol(end + 1, &end, 10);
+            }
+            if (end == p || *end != ',') {
+                ADD_FAILURE() << name << " line " << number << " has a bad row at: " << p;
+                return {};
+            }
+            const long dr = std::strtol(end + 1, &end, 10);
+            y += static_cast<std::int32_t>(dy);
+            l += static_cast<std::int32_t>(first);
+            r += static_cast<std::int32_t>(dr);
             c.lit.push_back({y, l, r});
+            p = end;
+            while (*p == ' ') ++p;
         }
         fx.cases.push_back(std::move(c));
     }
