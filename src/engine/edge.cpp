@@ -14,9 +14,10 @@ enum class Side { left, top, right, bottom };
 
 // The four strict tests with margin m, in the order left, top, right,
 // bottom. Each test sees what the earlier ones did to the head, so a head
-// beyond a corner is handled by both of its tests.
+// beyond a corner is handled by both of its tests. m stays in double: each
+// edge plus or minus m is one expression, rounded once to a Single.
 template <typename Act>
-void each_side_beyond(Ray& ray, float m, Act act) {
+void each_side_beyond(Ray& ray, double m, Act act) {
     SharedRayState& sh = ray.shared;
     if (to_single(static_cast<double>(sh.area_left) - m) > sh.head_x) act(Side::left);
     if (to_single(static_cast<double>(sh.area_top) - m) > sh.head_y) act(Side::top);
@@ -29,8 +30,7 @@ void each_side_beyond(Ray& ray, float m, Act act) {
 void apply_edge(Ray& ray) {
     SharedRayState& sh = ray.shared;
     WalkerState& w = ray.walker;
-    const float m =
-        to_single(static_cast<double>(w.current_speed) + static_cast<double>(ray.style.pen_width));
+    const double m = static_cast<double>(w.current_speed) + static_cast<double>(ray.style.pen_width);
 
     switch (ray.style.edge_mode) {
     case 0:  // wrap: reappear just beyond the opposite edge

@@ -17,14 +17,6 @@ std::int64_t floor_div(std::int64_t n, std::int64_t d) {  // d > 0
     return q;
 }
 
-// Largest t with t * t <= n, n >= 0.
-std::int64_t isqrt(std::int64_t n) {
-    auto t = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (t > 0 && t * t > n) --t;
-    while ((t + 1) * (t + 1) <= n) ++t;
-    return t;
-}
-
 // The pen geometry rounds halves away from zero (here: up, v >= 0), unlike
 // the rest of the program.
 std::int64_t round_half_up(double v) {
@@ -209,25 +201,69 @@ void scan(const Region& g, std::int32_t width, std::vector<Span>& out) {
 
 }  // namespace
 
+std::vector<std::int32_t> round_cap_rows(std::int32_t w) {
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(std::max(w, 1)));
+    if (w < 2) return rows;
+    // The integer ellipse tracer in its diameter form, a = b = w - 1: from
+    // the middle row down, one pixel inward, one row down, or both, by the
+    // sign of the error. Every row below the middle is reached before the
+    // tracer passes the box's centre. With a = b every error term carries a
+    // factor a^2, divided out here so that no width overflows.
+    const std::int64_t a = w - 1, odd = a & 1, half = w / 2;
+    constexpr std::int64_t sq = 8;
+    std::int64_t dx = 4 * (1 - a), dy = 4 * (1 + odd);
+    std::int64_t err = dx + dy + odd;
+    std::int64_t x = 0, y = half;
+    while (x <= half) {
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dx) {
+            ++x;
+            dx += sq;
+            err += dx;
+        }
+        if (e2 <= dy) {
+            ++y;
+            dy += sq;
+            err += dy;
+            if (y < w) rows[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(x);
+        }
+    }
+    for (std::int64_t i = 0; i < half; ++i)
+        rows[static_cast<std::size_t>(i)] = rows[static_cast<std::size_t>(w - 1 - i)];
+    return rows;
+}
+
 std::int64_t round_cap_inset(std::int64_t w, std::int64_t j) {
-    // In doubled coordinates about the box centre, pixel i of row j sits at
-    // (u, v) = (2i + 1 - w, 2j + 1 - w); it is in when u^2 + v^2 < w^2. The
-    // widest |u| of the right parity gives the row's columns.
-    const std::int64_t v = 2 * j + 1 - w;
-    const std::int64_t room = w * w - v * v;  // > 0 for every row of the box
-    std::int64_t s = isqrt(room - 1);
-    if ((s ^ (w - 1)) & 1) --s;
-    return (w - 1 - s) / 2;
+    if (w < 2 || j < 0 || j >= w) return 0;
+    const std::int64_t half = w / 2;
+    if (j < half) j = w - 1 - j;
+    if (j == half) return 0;
+    // The tracer's error after x steps inward and k rows down is
+    // G = 4 ((x + 1) (x + 1 - a) + (k + 1) (k + 1 + odd)) + odd, whatever
+    // the order of the steps. It enters row k + 1 from the first x at which
+    // a row step is due, 8 (x + 1) (x + 1 - a) <= d below, stepping inward
+    // in the same move when an x step is due too.
+    const Wide a = w - 1, odd = static_cast<Wide>((w - 1) & 1), k = j - half - 1;
+    const Wide c = 4 * (k + 1) * (k + 1 + odd) + odd;
+    const Wide d = 4 * (1 + odd + 2 * k) - 2 * c;
+    const auto due = [&](Wide u) { return 8 * u * (u - a) <= d; };  // u = x + 1
+    // u = (a - sqrt(a^2 + d / 2)) / 2 solves it; the square root in double
+    // is off by far less than one, so a step or two settles it exactly.
+    const double root = std::sqrt(std::max(0.0, static_cast<double>(2 * a * a + d) / 2.0));
+    Wide u = std::max<Wide>(1, static_cast<Wide>((static_cast<double>(a) - root) / 2.0) - 1);
+    while (!due(u)) ++u;
+    while (u > 1 && due(u - 1)) --u;
+    const Wide x = u - 1;
+    const Wide g = 4 * ((x + 1) * (x + 1 - a)) + c;
+    const bool inward = 2 * g >= 4 * (1 - a + 2 * x);
+    return static_cast<std::int64_t>(x) + (inward ? 1 : 0);
 }
 
 const std::int32_t* RoundCaps::table(std::int32_t w) {
     if (w < 1 || w > largest_kept) return nullptr;
     if (tables_.empty()) tables_.resize(largest_kept + 1);
     auto& t = tables_[static_cast<std::size_t>(w)];
-    if (t.empty()) {
-        t.resize(static_cast<std::size_t>(w));
-        for (std::int32_t j = 0; j < w; ++j) t[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(round_cap_inset(w, j));
-    }
+    if (t.empty()) t = round_cap_rows(w);
     return t.data();
 }
 
@@ -266,11 +302,12 @@ void wide_line_spans(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int
         const double cx = fw * std::fabs(fdy) / len, cy = fw * std::fabs(fdx) / len;
         const std::int64_t narrow_x = round_half_up(cx / 2), wide_x = round_half_up((cx + 1) / 2);
         const std::int64_t narrow_y = round_half_up(cy / 2), wide_y = round_half_up((cy + 1) / 2);
-        // The narrow halves go to the top and left, like the caps' lean.
-        // s1 is the offset of the upper side, s2 of the lower side.
+        // s1 is the offset of the upper side, s2 of the lower side. Going
+        // down-right (or up-left) the upper side takes both wide halves;
+        // otherwise the narrow halves go to the top and left.
         std::int64_t s1x, s1y, s2x, s2y;
         if ((dx > 0) == (dy > 0)) {
-            s1x = wide_x, s1y = -narrow_y, s2x = -narrow_x, s2y = wide_y;
+            s1x = wide_x, s1y = -wide_y, s2x = -narrow_x, s2y = narrow_y;
         } else {
             s1x = -narrow_x, s1y = -narrow_y, s2x = wide_x, s2y = wide_y;
         }

@@ -12,10 +12,15 @@ namespace mokemoke {
 
 // The round cap of width w covers a w x w box of pixels at offsets
 // -(w / 2) .. (w - 1) / 2 around its point (even widths lean to the top
-// left), shaped as the ellipse inscribed in that box: a pixel is in when its
-// centre lies strictly inside the circle of diameter w about the box's
-// centre. (Pixel centres never fall exactly on that circle.) Row j of the box
-// then covers columns inset(j) .. w - 1 - inset(j).
+// left), shaped as GDI shapes an elliptic region: the rows an integer
+// ellipse tracer (A. Zingl's, in its diameter form) gives for the box, the
+// upper half the mirror of the lower. Row j of the box then covers columns
+// inset(j) .. w - 1 - inset(j); the middle rows cover the whole box.
+//
+// round_cap_rows runs the tracer and gives the insets of all w rows;
+// round_cap_inset gives one row's inset from the tracer's error in closed
+// form, for widths too wide for a table. Both give the same rows.
+std::vector<std::int32_t> round_cap_rows(std::int32_t w);
 std::int64_t round_cap_inset(std::int64_t w, std::int64_t j);
 
 // Cap rows of the widths in use, made once per width and kept.
@@ -40,9 +45,10 @@ private:
 // other body is a parallelogram: the perpendicular offset has the
 // components c = w |dy| / len across x and c = w |dx| / len across y, each
 // split into a narrow half round(c / 2) and a wide half round((c + 1) / 2),
-// halves rounded away from zero. The end points moved by the narrow halves
-// toward the top and left and by the wide halves toward the bottom and right
-// give its corners, so the region does not depend on the segment's direction.
+// halves rounded away from zero. Its corners are the end points moved by
+// (+wide_x, -wide_y) and (-narrow_x, +narrow_y) when the segment runs
+// down-right or up-left, and by (-narrow_x, -narrow_y) and (+wide_x, +wide_y)
+// otherwise, so the region does not depend on the segment's direction.
 // It is filled with the top-left rule: the pixel centred at (x, y) is in when
 // left(y) <= x < right(y).
 void wide_line_spans(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "engine/edge.h"
 #include "settings/numeric.h"
@@ -83,21 +85,48 @@ TEST(ApplyEdge, ReflectedHeadingPointsBackInside) {
     EXPECT_GT(std::cos(rig.walker.heading), 0.99);
 }
 
-TEST(ApplyEdge, MarginIsRoundedToSinglePrecisionBeforeTheTest) {
-    // 0.1f + 12 is 12.1000000015 in double but 12.1000004 as a Single: a
-    // head at exactly -12.1f lies on the single-precision margin, not
-    // beyond it.
-    EdgeRig rig(0);
-    rig.walker.current_speed = 0.1f;
-    rig.put(-12.1f, 300.0f);
-    apply_edge(rig.ray);
-    EXPECT_EQ(rig.shared.head_x, -12.1f);
-    EXPECT_EQ(rig.walker.linked, 1);
-
-    rig.put(std::nextafter(-12.1f, -100.0f), 300.0f);
-    apply_edge(rig.ray);
-    EXPECT_EQ(rig.shared.head_x, to_single(800.0 + 12.1f));
-    EXPECT_EQ(rig.walker.linked, 0);
+TEST(ApplyEdge, EdgePlusMarginIsRoundedOnce) {
+    // Speed 0x1.800082p+2 (6.000031) and width 12: m = 18.000030994 in
+    // double. 800 + m rounded once is 818.000061 as a Single; rounding m
+    // first (18.0000305) would make the sum a tie that goes to 818, one unit
+    // lower. The same holds for 600 + m below. A head exactly on the edge
+    // plus margin stays (the tests are strict), one unit further it goes.
+    constexpr float speed = 0x1.800082p+2f;
+    const float right = to_single(800.0 + (static_cast<double>(speed) + 12.0));
+    const float bottom = to_single(600.0 + (static_cast<double>(speed) + 12.0));
+    ASSERT_EQ(right, std::nextafter(818.0f, 900.0f));
+    ASSERT_EQ(bottom, std::nextafter(618.0f, 900.0f));
+    const struct {
+        const char* name;
+        std::int32_t mode;
+        float x, y;
+        float x_after, y_after;
+        std::int32_t linked_after;
+    } cases[] = {
+        {"wrap from the left lands on 800 + m", 0, -30.0f, 300.0f, right, 300.0f, 0},
+        {"wrap from the top lands on 600 + m", 0, 400.0f, -30.0f, 400.0f, bottom, 0},
+        {"wrap: on 800 + m stays", 0, right, 300.0f, right, 300.0f, 1},
+        {"wrap: on 600 + m stays", 0, 400.0f, bottom, 400.0f, bottom, 1},
+        {"wrap: beyond 800 + m goes", 0, std::nextafter(right, 900.0f), 300.0f, to_single(-(speed + 12.0)),
+         300.0f, 0},
+        {"centre: on 800 + m stays", 2, right, 300.0f, right, 300.0f, 1},
+        {"centre: on 600 + m stays", 2, 400.0f, bottom, 400.0f, bottom, 1},
+        {"centre: beyond 600 + m goes", 2, 400.0f, std::nextafter(bottom, 900.0f), 400.0f, 300.0f, 0},
+        {"random: on 800 + m stays", 3, right, 300.0f, right, 300.0f, 1},
+        {"random: on 600 + m stays", 3, 400.0f, bottom, 400.0f, bottom, 1},
+    };
+    for (const auto& c : cases) {
+        EdgeRig rig(c.mode);
+        rig.walker.current_speed = speed;
+        rig.put(c.x, c.y);
+        apply_edge(rig.ray);
+        std::ostringstream head;
+        head << c.name << ": head at " << std::setprecision(9) << rig.shared.head_x << ", "
+             << rig.shared.head_y;
+        EXPECT_EQ(rig.shared.head_x, c.x_after) << head.str();
+        EXPECT_EQ(rig.shared.head_y, c.y_after) << head.str();
+        EXPECT_EQ(rig.walker.linked, c.linked_after) << head.str();
+    }
 }
 
 TEST(ApplyEdge, MarginUsesTheWidthAndSpeedOfThisStep) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -130,6 +131,36 @@ TEST(WideLine, KeptShapesMatchAFreshScan) {
         shapes.spans(x0, y0, x1, y1, w, 40, 30, kept);
         wide_line_spans(x0, y0, x1, y1, w, caps.table(w), 40, 30, fresh);
         ASSERT_EQ(kept, fresh) << Segment{w, x0, y0, x1, y1};
+    }
+}
+
+// Pens too wide for a cap table compute each row on its own; that must give
+// the tracer's rows, and stay a sound round shape up to the widest pen.
+TEST(WideLine, CapRowsOneByOneAreTheTracersRows) {
+    std::vector<std::int32_t> widths;
+    for (std::int32_t w = 2; w <= 2100; ++w) widths.push_back(w);
+    for (const std::int32_t w : {3001, 4096, 10007, 65536, 1000001}) widths.push_back(w);
+    for (const std::int32_t w : widths) {
+        const std::vector<std::int32_t> rows = round_cap_rows(w);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(w));
+        for (std::int32_t j = 0; j < w; ++j)
+            ASSERT_EQ(round_cap_inset(w, j), rows[static_cast<std::size_t>(j)]) << "width " << w << " row " << j;
+    }
+    for (const std::int64_t w : {std::int64_t{hi}, std::int64_t{hi} - 1}) {
+        const double r = (static_cast<double>(w) - 1) / 2;
+        std::int64_t before = w;
+        for (std::int64_t j = 0; j <= w / 2; j += 1 + j / 3) {
+            const std::int64_t inset = round_cap_inset(w, j);
+            EXPECT_EQ(inset, round_cap_inset(w, w - 1 - j)) << "width " << w << " row " << j;
+            EXPECT_LE(inset, before) << "width " << w << " row " << j;
+            // Between where the circle enters and leaves the row.
+            const auto circle = [r](double v) { return r - std::sqrt(r * r - std::min(v * v, r * r)); };
+            const double v = r - static_cast<double>(j);
+            EXPECT_GE(static_cast<double>(inset), circle(v - 0.5) - 2) << "width " << w << " row " << j;
+            EXPECT_LE(static_cast<double>(inset), circle(v + 0.5) + 2) << "width " << w << " row " << j;
+            before = inset;
+        }
+        EXPECT_EQ(round_cap_inset(w, w / 2), 0);
     }
 }
 

@@ -1,5 +1,5 @@
-// Golden pictures of wide pens: round dots of widths 2 to 6 and 11, and
-// wide horizontal, vertical and slanted segments.
+// Golden pictures of wide pens, as GDI draws them: round dots of widths 2 to
+// 6 and 11, and wide horizontal, vertical and slanted segments.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,9 +52,9 @@ TEST(WidePen, DotsAreRoundCapsInTheirBox) {
                    "................",
                    "................",
                    "................",
+                   "........#.......",
                    ".......###......",
-                   ".......###......",
-                   ".......###......",
+                   "........#.......",
                    "................",
                    "................",
                    "................",
@@ -107,12 +107,12 @@ TEST(WidePen, DotsAreRoundCapsInTheirBox) {
                    "................",
                    "................",
                    "................",
+                   ".......##.......",
                    "......####......",
                    ".....######.....",
                    ".....######.....",
-                   ".....######.....",
-                   ".....######.....",
                    "......####......",
+                   ".......##.......",
                    "................",
                    "................",
                    "................",
