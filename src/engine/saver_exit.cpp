@@ -53,9 +53,9 @@ void SaverExit::request_exit() {
     host_.unload_window();
 }
 
-void SaverExit::mouse_move(double x, double y, std::int32_t trail_slot,
+void SaverExit::mouse_move(double x, double y, bool walker_started,
                            std::int32_t mouse_sensitivity) {
-    if (trail_slot != 0) {
+    if (walker_started) {
         // Formed in 64 bits, so that a hostile record cannot overflow it.
         const double tolerance = static_cast<double>(static_cast<std::int64_t>(mouse_sensitivity) * 10);
         if (std::fabs(x - last_mouse_x_) > tolerance) request_exit();

@@ -58,9 +58,12 @@ public:
     // Key down and mouse button down.
     void request_exit();
 
-    // A mouse move to (x, y) in window pixels; `trail_slot` is the walker's
-    // slot, `mouse_sensitivity` the record's field (tolerance ten times it).
-    void mouse_move(double x, double y, std::int32_t trail_slot, std::int32_t mouse_sensitivity);
+    // A mouse move to (x, y) in window pixels; `mouse_sensitivity` is the
+    // record's field (tolerance ten times it). Before the walker has run
+    // (`walker_started` false) a move only records where the pointer is, as
+    // the move a window gets when it appears under the pointer must; after
+    // that every move is measured, whatever the walker's ring slot.
+    void mouse_move(double x, double y, bool walker_started, std::int32_t mouse_sensitivity);
 
     // True once the window has been unloaded; later requests do nothing.
     bool unloaded() const { return unloaded_; }

@@ -119,8 +119,8 @@ TEST(SaverExit, PreviewIgnoresEveryInput) {
     rig.host.answers = {true};
     SaverExit exit("P", 1, rig.pointer, rig.host);
     exit.request_exit();
-    exit.mouse_move(0.0, 0.0, 5, 0);
-    exit.mouse_move(900.0, 700.0, 5, 0);
+    exit.mouse_move(0.0, 0.0, true, 0);
+    exit.mouse_move(900.0, 700.0, true, 0);
     EXPECT_TRUE(rig.host.log.empty());
     EXPECT_TRUE(rig.visibility_changes.empty());
     EXPECT_EQ(rig.pointer.count(), 0);
@@ -132,30 +132,30 @@ TEST(SaverExit, MouseMoveEndsOnlyOnAJumpBeyondTheTolerance) {
         const char* name;
         std::int32_t sensitivity;
         double dx, dy;
-        std::int32_t trail_slot;
+        bool walker_started;
         bool ends;
     };
     const Case cases[] = {
-        {"sensitivity 0, one pixel in x", 0, 1, 0, 1, true},
-        {"sensitivity 0, one pixel in y", 0, 0, 1, 1, true},
-        {"sensitivity 0, no move", 0, 0, 0, 1, false},
-        {"sensitivity 0, half a pixel", 0, 0.5, 0, 1, true},
-        {"sensitivity 3, 30 pixels in x", 3, 30, 0, 1, false},
-        {"sensitivity 3, 30 pixels back in y", 3, 0, -30, 1, false},
-        {"sensitivity 3, 31 pixels in x", 3, 31, 0, 1, true},
-        {"sensitivity 3, 31 pixels back in y", 3, 0, -31, 1, true},
-        {"sensitivity 3, 30.5 pixels", 3, 30.5, 0, 1, true},
-        {"slot 0 skips the test", 0, 500, 500, 0, false},
-        {"a huge sensitivity never ends", 1'000'000'000, 1e6, 1e6, 1, false},
+        {"sensitivity 0, one pixel in x", 0, 1, 0, true, true},
+        {"sensitivity 0, one pixel in y", 0, 0, 1, true, true},
+        {"sensitivity 0, no move", 0, 0, 0, true, false},
+        {"sensitivity 0, half a pixel", 0, 0.5, 0, true, true},
+        {"sensitivity 3, 30 pixels in x", 3, 30, 0, true, false},
+        {"sensitivity 3, 30 pixels back in y", 3, 0, -30, true, false},
+        {"sensitivity 3, 31 pixels in x", 3, 31, 0, true, true},
+        {"sensitivity 3, 31 pixels back in y", 3, 0, -31, true, true},
+        {"sensitivity 3, 30.5 pixels", 3, 30.5, 0, true, true},
+        {"before the walker runs only recorded", 0, 500, 500, false, false},
+        {"a huge sensitivity never ends", 1'000'000'000, 1e6, 1e6, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
         SaverExit exit("S", 0, rig.pointer, rig.host);
-        // Before the first step the slot is 0: far from (0, 0), only recorded.
-        exit.mouse_move(400.0, 300.0, 0, c.sensitivity);
+        // Before the walker runs: far from (0, 0), only recorded.
+        exit.mouse_move(400.0, 300.0, false, c.sensitivity);
         ASSERT_FALSE(exit.unloaded());
-        exit.mouse_move(400.0 + c.dx, 300.0 + c.dy, c.trail_slot, c.sensitivity);
+        exit.mouse_move(400.0 + c.dx, 300.0 + c.dy, c.walker_started, c.sensitivity);
         EXPECT_EQ(exit.unloaded(), c.ends);
     }
 }
@@ -163,7 +163,7 @@ TEST(SaverExit, MouseMoveEndsOnlyOnAJumpBeyondTheTolerance) {
 TEST(SaverExit, SlowDriftNeverEndsHoweverFarItGoes) {
     Rig rig;
     SaverExit exit("S", 0, rig.pointer, rig.host);
-    for (int i = 0; i <= 200; ++i) exit.mouse_move(i * 10.0, i * 7.0, 1 + i % 5, 1);
+    for (int i = 0; i <= 200; ++i) exit.mouse_move(i * 10.0, i * 7.0, i > 0, 1);
     EXPECT_FALSE(exit.unloaded());
     EXPECT_EQ(exit.last_mouse_x(), 2000);
     EXPECT_EQ(exit.last_mouse_y(), 1400);
@@ -172,11 +172,11 @@ TEST(SaverExit, SlowDriftNeverEndsHoweverFarItGoes) {
 TEST(SaverExit, PositionIsRecordedRoundedHalfToEven) {
     Rig rig;
     SaverExit exit("S", 0, rig.pointer, rig.host);
-    exit.mouse_move(12.5, 13.5, 0, 0);
+    exit.mouse_move(12.5, 13.5, false, 0);
     EXPECT_EQ(exit.last_mouse_x(), 12);
     EXPECT_EQ(exit.last_mouse_y(), 14);
     // Measured from the rounded 12: had 12.5 been kept, 12.0 would be a jump.
-    exit.mouse_move(12.0, 14.0, 1, 0);
+    exit.mouse_move(12.0, 14.0, true, 0);
     EXPECT_FALSE(exit.unloaded());
 }
 
@@ -184,8 +184,8 @@ TEST(SaverExit, DiagonalJumpWithCancelledPromptAsksTwiceXFirst) {
     Rig rig;
     rig.host.answers = {false, false};
     SaverExit exit("S", 1, rig.pointer, rig.host);
-    exit.mouse_move(100.0, 100.0, 0, 0);
-    exit.mouse_move(200.0, 200.0, 3, 0);
+    exit.mouse_move(100.0, 100.0, false, 0);
+    exit.mouse_move(200.0, 200.0, true, 0);
     EXPECT_EQ(rig.host.log, (std::vector<std::string>{"prompt@1", "prompt@0"}));
     EXPECT_FALSE(exit.unloaded());
     EXPECT_FALSE(rig.pointer.visible());
@@ -195,8 +195,8 @@ TEST(SaverExit, DiagonalJumpWithCancelledPromptAsksTwiceXFirst) {
 TEST(SaverExit, DiagonalJumpWithoutPasswordUnloadsOnce) {
     Rig rig;
     SaverExit exit("S", 0, rig.pointer, rig.host);
-    exit.mouse_move(100.0, 100.0, 0, 0);
-    exit.mouse_move(200.0, 200.0, 3, 0);
+    exit.mouse_move(100.0, 100.0, false, 0);
+    exit.mouse_move(200.0, 200.0, true, 0);
     EXPECT_EQ(rig.host.log, (std::vector<std::string>{"clear", "unload@1"}));
 }
 

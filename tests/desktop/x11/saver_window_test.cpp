@@ -206,6 +206,34 @@ TEST_F(SaverOnX, SlowDriftWithinTheToleranceDoesNotEndItButAJumpDoes) {
     EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
 }
 
+// One jump beyond the tolerance, at whatever moment of the walk it comes,
+// ends the saver. The walker's ring slot comes back to 0 every trail_length
+// steps; with the ring a whole number of ticks long it is 0 between those
+// ticks, where a jump used to count as a first move and was missed.
+TEST_F(SaverOnX, EveryJumpBeyondTheToleranceEndsTheSaver) {
+    struct Case {
+        std::int32_t trail_length;
+        int runs;
+    };
+    // 32 steps a tick: slot 0 between every tick, every other tick, every 16th.
+    const Case cases[] = {{32, 4}, {64, 4}, {512, 8}};
+    for (const Case& c : cases) {
+        write_style(rig.settings_file(), [&](RayStyle& s) {
+            s.mouse_sensitivity = 5;  // 50 pixels
+            s.trail_length = c.trail_length;
+        });
+        for (int run = 0; run < c.runs; ++run) {
+            SCOPED_TRACE("trail_length " + std::to_string(c.trail_length) + ", run " + std::to_string(run));
+            xdotool({"mousemove", "320", "240"});
+            Process saver = start_saver();
+            // Spread the jumps over the ticks.
+            std::this_thread::sleep_for(std::chrono::milliseconds(run * 23 % 100));
+            ASSERT_EQ(xdotool({"mousemove_relative", "100", "0"}), 0);
+            ASSERT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << "a 100-pixel jump was missed\n" << log();
+        }
+    }
+}
+
 TEST_F(SaverOnX, ASecondStartEndsAtOnceWhileTheSaverRuns) {
     write_slow_style();
     Process saver = start_saver();
