@@ -70,6 +70,17 @@ std::optional<std::uint64_t> whole_number(std::string_view text, std::uint64_t l
     return value;
 }
 
+// A whole-text decimal number in 1 .. 2^32 - 1: the preview's host. A
+// preview without a window to live in would cover the screen instead.
+std::optional<std::uint32_t> decimal_window(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    for (const char c : text)
+        if (!is_digit(c)) return std::nullopt;
+    const auto value = whole_number(text, max_window_number);
+    if (!value || *value == 0) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
+}
+
 // X11 has no window 0 (it means None), so a window id of 0 is refused too.
 std::optional<std::uint32_t> window_id(std::string_view text) {
     const auto value = whole_number(text, max_window_number);
@@ -101,8 +112,9 @@ bool is_single_dash_option(std::string_view arg) {
            arg == "-help";
 }
 
-// The dispatch on the letter text, exactly as the Windows screen saver does it.
-LaunchRequest dispatch_letters(std::string_view text) {
+// The dispatch on the letter text, as the Windows screen saver does it.
+// `number_text` receives the text after the letter, blanks trimmed.
+LaunchRequest dispatch_letters(std::string_view text, std::string_view* number_text = nullptr) {
     LaunchRequest request;
     if (text.empty()) return request;
     const std::size_t second = character_length(text, 0);
@@ -117,7 +129,9 @@ LaunchRequest dispatch_letters(std::string_view text) {
         request.mode = LaunchMode::full_screen;
     } else if (letter == "P" || letter == "A") {
         request.mode = letter == "P" ? LaunchMode::preview : LaunchMode::change_password;
-        request.window_number = leading_number(trim_blanks(text.substr(rest)));
+        const std::string_view number = trim_blanks(text.substr(rest));
+        request.window_number = leading_number(number);
+        if (number_text) *number_text = number;
     } else if (letter == "C") {
         request.mode = LaunchMode::dialog;
     } else {
@@ -250,7 +264,16 @@ CommandLine parse_command_line(std::span<const std::string> args,
         request.mode_letter = "S";
         request.in_window = true;
     } else if (have_letters) {
-        request = dispatch_letters(letters);
+        std::string_view number;
+        request = dispatch_letters(letters, &number);
+        if (request.mode == LaunchMode::preview) {
+            const auto host = decimal_window(number);
+            if (!host) {
+                return error(in_quotes(letters) + ": the preview needs the decimal number of the window "
+                                               "to be shown in (not 0)");
+            }
+            request.window_number = *host;
+        }
     } else if (have_environment) {
         const auto window = from_environment();
         if (!window) return error(environment_error);

@@ -124,16 +124,24 @@ QSize monitor_size_at(QPoint point) {
 }
 
 // The preview and the hack: a child filling a foreign window, following its
-// size, ending when it goes. With `scale_when_small`, a host as small as a
-// preview gets the preview's scaling, before the window's load step.
+// size, ending when it goes or when our own window is destroyed. With
+// `scale_when_small`, a host as small as a preview gets the preview's
+// scaling, before the window's load step.
 int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Colour background,
                bool use_screenshot, RayStyle* scale_when_small) {
+    const bool preview = !use_screenshot;  // only the hack starts from xscreensaver's picture
     if (!on_x11()) return 0;
     const auto display = X11Display::open();
     if (!display) return 0;
     if (host == 0) host = display->root();
     const auto size = display->window_size(host);
-    if (!size) return 0;  // no such window: nothing to draw into
+    if (!size) {
+        // Nothing to draw into; a preview host is the user's to correct.
+        if (!preview) return 0;
+        std::fprintf(stderr, "mokemoke: there is no window %lu to show the preview in\n",
+                     static_cast<unsigned long>(host));
+        return 2;
+    }
     if (scale_when_small) {
         const auto at = display->root_position(host).value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
         const QSize monitor = monitor_size_at(QPoint(at.first + size->width / 2, at.second + size->height / 2));
@@ -162,12 +170,13 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     w.show();
     w.set_drawing_state();
     w.set_timer_enabled(true);
+    const auto own_id = static_cast<std::uint32_t>(w.winId());
 
     X11Size last = *size;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         const auto now = display->window_size(host);
-        if (!now) {
+        if (!now || !display->window_size(own_id)) {
             end_event_loop();
             return;
         }

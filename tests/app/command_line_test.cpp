@@ -97,17 +97,15 @@ TEST(CommandLine, ArgumentListsGiveTheirLaunchRequest) {
         {{"\xC3\xA9s"}, {}, make(M::full_screen, "S")},
         {{"/\xC3\xA9"}, {}, make(M::end_at_once, "\xC3\xA9")},
         {{"/\xC3"}, {}, make(M::end_at_once, "\xC3")},
-        // The number after "P" and "A": leading digits after trimming blanks.
+        // The preview's host: a whole decimal window number after trimming blanks.
         {{"/p", "1234"}, {}, make(M::preview, "P", 1234)},
         {{"/p1234"}, {}, make(M::preview, "P", 1234)},
         {{"/P", "  77  "}, {}, make(M::preview, "P", 77)},
-        {{"/p", "12ab34"}, {}, make(M::preview, "P", 12)},
-        {{"/p", "-5"}, {}, make(M::preview, "P", 0)},
-        {{"/p"}, {}, make(M::preview, "P", 0)},
-        {{"/p:88"}, {}, make(M::preview, "P", 0)},
         {{"/p", "4294967295"}, {}, make(M::preview, "P", max32)},
-        {{"/p", "4294967296"}, {}, make(M::preview, "P", max32)},
-        {{"/p", "99999999999999999999999999999"}, {}, make(M::preview, "P", max32)},
+        // The number after "A": leading digits after trimming blanks.
+        {{"/a", "12ab34"}, {}, make(M::change_password, "A", 12)},
+        {{"/a", "-5"}, {}, make(M::change_password, "A", 0)},
+        {{"/a", "99999999999999999999999999999"}, {}, make(M::change_password, "A", max32)},
         {{"/a"}, {}, make(M::change_password, "A", 0)},
         {{"/a", "0"}, {}, make(M::change_password, "A", 0)},
         {{"/A", "5678"}, {}, make(M::change_password, "A", 5678)},
@@ -147,7 +145,6 @@ TEST(CommandLine, ArgumentListsGiveTheirLaunchRequest) {
         {{"-helpme"}, {}, make(M::end_at_once, "H")},
         {{"--", "-h"}, {}, make(M::end_at_once, "H")},
         {{"-p", "9"}, {}, make(M::preview, "P", 9)},
-        {{"-preset"}, {}, make(M::preview, "P", 0)},
     };
     for (const auto& c : cases) {
         std::optional<std::string_view> environment;
@@ -183,6 +180,17 @@ TEST(CommandLine, BadArgumentsAreOneLineErrorsNamingTheArgument) {
         {{"--seed"}, {}, "--seed"},
         {{"--root=1"}, {}, "--root"},
         {{"--root", "/s"}, {}, "/s"},
+        // A preview needs a window to be drawn in: without one it would
+        // cover the screen as a window nobody can close.
+        {{"/p"}, {}, "/p"},
+        {{"/p", "0"}, {}, "/p 0"},
+        {{"/p", "abc"}, {}, "/p abc"},
+        {{"/p", "-5"}, {}, "/p -5"},
+        {{"/p", "0x800006"}, {}, "/p 0x800006"},
+        {{"/p", "12ab34"}, {}, "/p 12ab34"},
+        {{"/p:88"}, {}, "/p:88"},
+        {{"/p", "4294967296"}, {}, "/p 4294967296"},
+        {{"-preset"}, {}, "-preset"},  // letters, not the option: a preview of window "reset"
         {{"/p", "5", "--window-id", "9"}, {}, "/p 5"},
         {{"--root", "--window"}, {}, "--window"},
         {{"--window", "/p", "7"}, {}, "/p 7"},

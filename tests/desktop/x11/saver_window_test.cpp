@@ -377,6 +377,44 @@ TEST_F(SaverOnX, OnASharedInstallOkSavesIntoTheUsersOwnFile) {
     EXPECT_EQ(test_bytes(rig.settings_file()), seed) << "the file beside the program was written";
 }
 
+// A preview with nowhere to go opens nothing and says why.
+TEST_F(SaverOnX, PreviewWithoutAUsableHostEndsWithStatusTwo) {
+    const std::uint32_t gone = client.create_window(client.root(), {0, 0, 10, 10}, 0);
+    client.destroy_window(gone);
+    const std::vector<std::vector<std::string>> requests = {
+        {"/p"}, {"/p", "0"}, {"/p", "abc"}, {"/p", "-5"}, {"/p", "0x800006"}, {"/p", std::to_string(gone)},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.size() > 1 ? request[1] : "no host");
+        fs::remove(rig.folder() / "output.log");
+        Process preview = rig.start(server.display(), request);
+        EXPECT_EQ(preview.wait_exit(5s), std::optional<int>(2)) << log();
+        EXPECT_TRUE(client.find_viewable(preview_title).empty());
+        std::ifstream in(rig.folder() / "output.log");
+        std::string first, second;
+        EXPECT_TRUE(std::getline(in, first)) << "no message";
+        EXPECT_NE(first.find("mokemoke: "), std::string::npos) << first;
+        EXPECT_FALSE(std::getline(in, second)) << "more than one line: " << second;
+    }
+}
+
+// The preview's own window destroyed by someone else (its host stays).
+TEST_F(SaverOnX, PreviewEndsWhenItsWindowIsDestroyed) {
+    const std::uint32_t host = client.create_window(client.root(), {50, 40, 152, 112}, 0x000000);
+    Process preview = rig.start(server.display(), {"/p", std::to_string(host)});
+    std::uint32_t child = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const auto w : client.children(host))
+                if (client.viewable(w) && client.title(w) == preview_title) child = w;
+            return child != 0 || !preview.running();
+        },
+        10s))
+        << log();
+    client.destroy_window(child);
+    EXPECT_EQ(preview.wait_exit(2s), std::optional<int>(0)) << log();
+}
+
 // "/a" with no number: the desktop's active window owns the dialog.
 TEST_F(SaverOnX, PasswordChangeWithoutANumberIsOwnedByTheActiveWindow) {
     const std::uint32_t active = client.create_window(client.root(), {20, 20, 200, 100}, 0x336699);
