@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "dialog/settings_dialog.h"
@@ -212,6 +213,26 @@ int run_dialog(QApplication& app, SaverSession& session, StartupState& state, Sh
     return app.exec();
 }
 
+// Whether Qt will look for an X display: the xcb platform asked for, or no
+// platform asked for outside a Wayland session.
+bool wants_x_display() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty()) return platform == "xcb" || platform.startsWith("xcb:");
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Qt answers a missing display with abort() and a hint to reinstall; the
+// user needs to hear which display could not be opened.
+bool x_display_missing() {
+    if (!wants_x_display() || X11Display::open()) return false;
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        std::fprintf(stderr, "mokemoke: no X display could be opened: DISPLAY is not set\n");
+    else
+        std::fprintf(stderr, "mokemoke: no X display could be opened (DISPLAY=%s)\n", name);
+    return true;
+}
+
 }  // namespace
 
 int run_saver_mode(const LaunchRequest& request, StartupState& state, char* program_name) {
@@ -219,6 +240,7 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
         request.mode == LaunchMode::preview || request.mode == LaunchMode::xscreensaver_hack;
     // Window numbers are X11 ids, also inside a Wayland session.
     if (foreign_window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (x_display_missing()) return 1;
 
     int qt_argc = 1;
     char* qt_argv[] = {program_name, nullptr};
