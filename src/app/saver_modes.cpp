@@ -66,10 +66,23 @@ std::optional<X11Pixels> desktop_snapshot() {
     return display->grab_root();
 }
 
+// False when another instance's saver window exists (a start that raced
+// ours got there first). Going ahead without any lock is said, since a second
+// saver could then start beside this one.
+bool single_instance(SaverWindow& w) {
+    if (!w.first_instance()) return false;
+    if (w.without_instance_lock())
+        std::fprintf(stderr,
+                     "mokemoke: going ahead without the single-instance lock: neither "
+                     "$XDG_RUNTIME_DIR/mokemoke nor mokemoke in the cache folder is a folder of yours "
+                     "closed to others\n");
+    return true;
+}
+
 int run_full_screen(QApplication& app, SaverSession& session, StartupState& state, bool in_window,
                     PointerDisplay& pointer) {
     SaverWindow& w = session.window();
-    if (!w.first_instance()) return 0;  // another start got there first
+    if (!single_instance(w)) return 0;
     const auto snapshot = desktop_snapshot();
     const QRect desktop = desktop_geometry();
     if (in_window) {
@@ -199,7 +212,7 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
 
 int run_dialog(QApplication& app, SaverSession& session, StartupState& state, SharedRayState& shared) {
     SaverWindow& w = session.window();
-    if (!w.first_instance()) return 0;
+    if (!single_instance(w)) return 0;
     // Maximised and hidden: the dialog's preview shows it.
     w.setGeometry(desktop_geometry());
     w.resize_surface(w.device_width(), w.device_height());

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -60,6 +62,31 @@ int flock_retrying_interrupts(int fd, int operation) {
     return rc;
 }
 
+// The user's cache folder: $XDG_CACHE_HOME when absolute, else ~/.cache.
+// Unlike a name in /tmp, no other user can make it first.
+std::optional<std::filesystem::path> cache_folder() {
+    if (const char* value = std::getenv("XDG_CACHE_HOME"); value != nullptr && value[0] == '/')
+        return std::filesystem::path(value);
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return std::filesystem::path(home) / ".cache";
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(found->pw_dir) / ".cache";
+}
+
+// Creates the missing folders on the way, each with mode 0700.
+void make_missing_folders(const std::filesystem::path& folder) {
+    std::filesystem::path prefix;
+    for (const std::filesystem::path& part : folder) {
+        prefix /= part;
+        ::mkdir(prefix.c_str(), 0700);
+    }
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> instance_lock_path() {
@@ -67,8 +94,11 @@ std::optional<std::filesystem::path> instance_lock_path() {
         const std::filesystem::path folder = *runtime / "mokemoke";
         if (private_folder(folder)) return folder / lock_file_name;
     }
-    const std::filesystem::path folder = "/tmp/mokemoke-" + std::to_string(::geteuid());
-    if (private_folder(folder)) return folder / lock_file_name;
+    if (const auto cache = cache_folder()) {
+        make_missing_folders(*cache);
+        const std::filesystem::path folder = *cache / "mokemoke";
+        if (private_folder(folder)) return folder / lock_file_name;
+    }
     return std::nullopt;
 }
 

@@ -11,10 +11,10 @@
 namespace mokemoke {
 
 // The lock file, "saver.lock" in $XDG_RUNTIME_DIR/mokemoke/ when that folder
-// is usable, else in /tmp/mokemoke-<uid>/. The folder is created with mode
-// 0700 and must be a real directory owned by the user with no access for
-// group or others; nullopt when no such folder can be had (for example when
-// another user has taken the /tmp name).
+// is usable, else in the user's cache folder, $XDG_CACHE_HOME/mokemoke/ or
+// ~/.cache/mokemoke/. The folder is created with mode 0700 and must be a real
+// directory owned by the user with no access for group or others; nullopt
+// when no such folder can be had.
 std::optional<std::filesystem::path> instance_lock_path();
 
 class InstanceLock {

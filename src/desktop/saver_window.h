@@ -51,13 +51,13 @@ public:
     SaverWindow(SaverContext& context, SaverRole role, QWidget* parent = nullptr);
     ~SaverWindow() override;
 
-    // False when the designed title is carried but another instance holds
-    // the lock (a start that raced ours).
     // False when another instance's saver window holds the single-instance
     // lock. Where no safe lock folder exists no saver can hold one, and the
     // window goes ahead without it, so that another user who took the
     // folder's name cannot keep the saver from starting.
     bool first_instance() const { return lock_.held() || !lock_.usable(); }
+    // True when the window goes ahead without the lock, since none can be had.
+    bool without_instance_lock() const { return !lock_.held(); }
 
     // The surface, in device pixels, resized to `size`: what was drawn is
     // kept at the top left, new parts get the background colour.

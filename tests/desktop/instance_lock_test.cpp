@@ -156,9 +156,10 @@ TEST(InstanceLock, LivesInAPrivateFolderOfTheRuntimeDirectory) {
 }
 
 TEST(InstanceLock, ARuntimeFolderThatIsNotPrivatelyOursIsPassedOver) {
-    TempFolder runtime;
+    TempFolder runtime, cache;
     ASSERT_EQ(::chmod(runtime.path().c_str(), 0700), 0);
     ScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.path().string());
+    ScopedEnvironment cache_variable("XDG_CACHE_HOME", cache.path().string());
     const fs::path ours = runtime.path() / "mokemoke";
     const fs::path real = runtime.path() / "real";
     ASSERT_TRUE(fs::create_directory(real));
@@ -199,16 +200,48 @@ TEST(InstanceLock, WithoutASafeFileItIsUnusableRatherThanHeldElsewhere) {
     EXPECT_TRUE(other.usable()) << "a lock held by another is still a usable lock";
 }
 
-TEST(InstanceLock, FallsBackToAPerUserFolderUnderTmp) {
-    const fs::path expected_folder = "/tmp/mokemoke-" + std::to_string(::geteuid());
+// Without a usable runtime folder the lock lives in the user's own cache
+// folder, which no other user can take first (as they can a name in /tmp).
+TEST(InstanceLock, FallsBackToThePrivateFolderInTheUsersCache) {
+    TempFolder home;
+    ScopedEnvironment home_variable("HOME", home.path().string());
+    const fs::path xdg_cache = home.path() / "xdg-cache";
     for (const auto& runtime : {std::optional<std::string>(), std::optional<std::string>("relative/dir"),
                                 std::optional<std::string>("/nonexistent/run")}) {
         ScopedEnvironment environment("XDG_RUNTIME_DIR", runtime);
-        const auto path = instance_lock_path();
-        ASSERT_TRUE(path) << runtime.value_or("(unset)");
-        EXPECT_EQ(*path, expected_folder / "saver.lock");
-        EXPECT_EQ(mode_of(expected_folder), 0700u);
+        struct Case {
+            std::optional<std::string> cache_variable;
+            fs::path folder;
+        };
+        const Case cases[] = {
+            {xdg_cache.string(), xdg_cache / "mokemoke"},
+            {std::nullopt, home.path() / ".cache" / "mokemoke"},
+            {std::string("relative/cache"), home.path() / ".cache" / "mokemoke"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(runtime.value_or("(unset)") + " / " + c.cache_variable.value_or("(unset)"));
+            ScopedEnvironment cache("XDG_CACHE_HOME", c.cache_variable);
+            const auto path = instance_lock_path();
+            ASSERT_TRUE(path);
+            EXPECT_EQ(*path, c.folder / "saver.lock");
+            EXPECT_EQ(mode_of(c.folder), 0700u);
+            EXPECT_EQ(mode_of(c.folder.parent_path()), 0700u) << "a missing cache folder is made private";
+        }
     }
+}
+
+TEST(InstanceLock, ACacheFolderThatIsNotPrivatelyOursGivesNoLock) {
+    TempFolder home;
+    ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment cache("XDG_CACHE_HOME", home.path().string());
+    const fs::path ours = home.path() / "mokemoke";
+    ASSERT_TRUE(fs::create_directory(ours));
+    ASSERT_EQ(::chmod(ours.c_str(), 0755), 0);
+    EXPECT_FALSE(instance_lock_path()) << "open to others";
+    EXPECT_FALSE(InstanceLock().usable());
+    fs::remove(ours);
+    fs::create_directory_symlink(home.path(), ours);
+    EXPECT_FALSE(instance_lock_path()) << "a symlink";
 }
 
 }  // namespace

@@ -246,6 +246,42 @@ TEST_F(SaverOnX, ASecondStartEndsAtOnceWhileTheSaverRuns) {
     EXPECT_TRUE(saver.running());
 }
 
+// Without a runtime folder the lock is in the cache folder; only without any
+// lock do two savers run, and then the user is told.
+TEST_F(SaverOnX, WithoutARuntimeFolderTheLockIsInTheCacheAndAMissingLockIsReported) {
+    write_slow_style();
+    const auto environment_with_cache = [&](const fs::path& cache) {
+        std::vector<std::string> environment;
+        for (const std::string& entry : rig.environment(server.display()))
+            if (!entry.starts_with("XDG_RUNTIME_DIR=")) environment.push_back(entry);
+        environment.push_back("XDG_RUNTIME_DIR=");
+        environment.push_back("XDG_CACHE_HOME=" + cache.string());
+        return environment;
+    };
+    const auto start = [&](const fs::path& cache) {
+        return Process({rig.program().string(), "/s"}, environment_with_cache(cache), rig.folder() / "output.log");
+    };
+
+    Process first = start(rig.folder() / "cache");
+    ASSERT_TRUE(wait_for_saver(first)) << log();
+    Process second = start(rig.folder() / "cache");
+    EXPECT_EQ(second.wait_exit(5s), std::optional<int>(0)) << log();
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(log().find("lock"), std::string::npos) << log();
+    first = Process();
+
+    // A cache folder others can enter holds no lock.
+    const fs::path open_cache = rig.folder() / "open-cache";
+    fs::create_directories(open_cache / "mokemoke");
+    fs::permissions(open_cache / "mokemoke", fs::perms::owner_all | fs::perms::group_read |
+                                                  fs::perms::group_exec | fs::perms::others_read |
+                                                  fs::perms::others_exec);
+    Process unlocked = start(open_cache);
+    ASSERT_TRUE(wait_for_saver(unlocked)) << log();
+    EXPECT_TRUE(wait_until([&] { return log().find("single-instance lock") != std::string::npos; }, 2s))
+        << log();
+}
+
 TEST_F(SaverOnX, DialogModeHoldsTheHiddenSaverWindowBehindTheDialog) {
     Process dialog = rig.start(server.display(), {"/c"});
     ASSERT_TRUE(wait_until([&] { return !client.find_viewable("　 もけもけ! ポルメナ光線 95").empty(); }, 10s))
