@@ -23,13 +23,23 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     // A failed write is silent here, as every settings write of the start-up.
     settings.initialise(state.style);
     if (paths.desktop_settings) {
-        state.password_protected = read_password_flag(*paths.desktop_settings);
+        const DesktopSettingsFile& desktop = *paths.desktop_settings;
+        state.password_protected = read_password_flag(desktop);
         // Ignored settings would quietly turn the password off: say so.
-        if (!desktop_settings_usable(*paths.desktop_settings))
+        if (!desktop_settings_usable(desktop)) {
             std::fprintf(stderr,
                          "mokemoke: the password settings in %s are ignored: the file and its "
                          "folder must be yours and writable by you alone\n",
-                         paths.desktop_settings->path.c_str());
+                         desktop.path.c_str());
+        } else if (stored_password(desktop) == StoredPassword::broken) {
+            // No entry could match it, and the saver locks nothing: asking
+            // would only keep its owner from ending it.
+            state.password_protected = 0;
+            std::fprintf(stderr,
+                         "mokemoke: the password in %s is not a usable yescrypt hash, so no password "
+                         "is asked; set a new one with \"mokemoke /a\"\n",
+                         desktop.path.c_str());
+        }
     }
     settings.load_style(state.style, "RayStyle");
     if (request.preset && !load_preset(settings, state.style, *request.preset))

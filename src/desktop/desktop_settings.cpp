@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "desktop/password_hash.h"
 #include "settings/atomic_file.h"
 #include "settings/config_folder.h"
 #include "settings/profile_store.h"
@@ -154,7 +155,7 @@ bool same_text(std::string_view a, std::string_view b) {
 
 bool usable_hash(const std::string& hash) {
     // Hashing the empty password under it shows whether crypt can use it.
-    return std::string_view(hash).starts_with(hash_prefix) && crypt_text("", hash.c_str());
+    return well_formed_hash(hash) && crypt_text("", hash.c_str());
 }
 
 }  // namespace
@@ -213,7 +214,9 @@ bool verify_password(const DesktopSettingsFile& file, std::string_view password)
     if (!document) return false;
     const auto hash = stored_hash(*document);
     if (!hash) return password.empty();
-    if (!std::string_view(*hash).starts_with(hash_prefix)) return false;
+    // Before crypt sees it: a hash that asks for more than ours could take
+    // seconds and gigabytes on the window's thread.
+    if (!well_formed_hash(*hash)) return false;
     const auto answer = crypt_text(password, hash->c_str());
     return answer && same_text(*answer, *hash);
 }

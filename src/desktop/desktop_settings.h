@@ -51,7 +51,8 @@ bool desktop_settings_usable(const DesktopSettingsFile& file);
 enum class StoredPassword {
     none,        // no hash stored: the empty password is the password
     hash,        // a yescrypt hash that can be checked
-    broken,      // something is stored but it is not a yescrypt hash
+    broken,      // something is stored but it is not a well-formed yescrypt hash
+                 // (password_hash.h) that crypt can use: no password can match it
     unreadable,  // the file cannot be read, or is not trusted
 };
 

@@ -164,12 +164,23 @@ TEST_F(DesktopSettings, WithoutAStoredHashTheEmptyPasswordIsThePassword) {
 }
 
 TEST_F(DesktopSettings, ABrokenHashAcceptsNothingAndCanBeReplaced) {
-    for (const char* hash : {"$y$garbage", "plaintext", "$6$saltsalt$notreallyahash", "*0"}) {
+    // Damaged forms of a real hash look like yescrypt but can never verify.
+    ASSERT_TRUE(set_password(file_, "pw"));
+    const std::string text = read_raw();
+    const std::size_t start = text.find("$y$");
+    const std::string real = text.substr(start, text.find('\r', start) - start);
+    const std::string setting = real.substr(0, real.rfind('$'));
+    std::string altered = real;
+    altered.back() = 'z';
+    for (const std::string& hash :
+         std::vector<std::string>{"$y$garbage", "plaintext", "$6$saltsalt$notreallyahash", "*0", "garbage",
+                                  setting + "$", "$y$j9T$", real.substr(0, real.size() - 5), altered,
+                                  real + "junk", "$y$jAT" + real.substr(6)}) {
         write_raw(std::string("[Control Panel\\desktop]\r\nScreenSaveUsePassword=1\r\n"
                               "ScreenSavePasswordHash=") + hash + "\r\n");
         EXPECT_TRUE(has_password(file_)) << hash;
         EXPECT_EQ(stored_password(file_), StoredPassword::broken) << hash;
-        for (const char* attempt : {"", "garbage", "plaintext", hash}) {
+        for (const std::string& attempt : {std::string(), std::string("pw"), std::string("garbage"), hash}) {
             EXPECT_FALSE(verify_password(file_, attempt)) << hash << " / " << attempt;
         }
     }

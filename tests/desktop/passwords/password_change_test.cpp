@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,21 +124,29 @@ TEST_F(PasswordChangeTest, TheSwitchWritesTheFlagAndEmptyEntriesKeepThePassword)
 }
 
 TEST_F(PasswordChangeTest, ABrokenHashIsReplacedWithoutAskingForIt) {
-    store_password("lost");
-    std::string text = read_raw();
-    text.replace(text.find("$y$"), 3, "$1$");
-    std::ofstream(file_.path, std::ios::binary | std::ios::trunc) << text;
-    ASSERT_EQ(stored_password(file_), StoredPassword::broken);
+    const std::vector<std::function<void(std::string&, std::size_t)>> damages = {
+        [](std::string& text, std::size_t at) { text.replace(at, 3, "$1$"); },
+        // Still yescrypt to look at, but without its hash part.
+        [](std::string& text, std::size_t at) { text.erase(text.rfind('$', text.find('\r', at)) + 1, 43); },
+    };
+    for (std::size_t i = 0; i < damages.size(); ++i) {
+        SCOPED_TRACE(i);
+        store_password("lost");
+        std::string text = read_raw();
+        damages[i](text, text.find("$y$"));
+        std::ofstream(file_.path, std::ios::binary | std::ios::trunc) << text;
+        ASSERT_EQ(stored_password(file_), StoredPassword::broken);
 
-    PasswordChangeDialog dialog(nullptr, file_);
-    dialog.show();
-    EXPECT_EQ(dialog.current_edit(), nullptr);
-    EXPECT_FALSE(dialog.message_label()->text().isEmpty());
-    // Empty entries still replace it: a broken hash would refuse every entry.
-    fill_and_ok(dialog, {}, "", "");
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(stored_password(file_), StoredPassword::hash);
-    EXPECT_TRUE(verify_password(file_, ""));
+        PasswordChangeDialog dialog(nullptr, file_);
+        dialog.show();
+        EXPECT_EQ(dialog.current_edit(), nullptr);
+        EXPECT_FALSE(dialog.message_label()->text().isEmpty());
+        // Empty entries still replace it: a broken hash would refuse every entry.
+        fill_and_ok(dialog, {}, "", "");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(stored_password(file_), StoredPassword::hash);
+        EXPECT_TRUE(verify_password(file_, ""));
+    }
 }
 
 TEST_F(PasswordChangeTest, AnUntrustedFileCanOnlyBeCancelled) {
