@@ -1,5 +1,6 @@
 #include "presets/save_as_box.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -90,9 +91,20 @@ SaveAsBox::SaveAsBox(PresetList& list, const RayStyle& style)
     command2_->setObjectName(QStringLiteral("Command2"));
 
     connect(command1_, &QPushButton::clicked, this, &SaveAsBox::save_preset_as);
+    // Return and keypad Enter alike; a name is typed and confirmed there.
+    connect(text1_, &QLineEdit::returnPressed, this, &SaveAsBox::save_preset_as);
     // cancel_save_as: closing writes nothing, and the frame's close box does
     // the same through closeEvent.
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void SaveAsBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    DialogBox::keyPressEvent(event);
 }
 
 QMessageBox* SaveAsBox::message() const { return findChild<QMessageBox*>(QStringLiteral("preset_message")); }

@@ -32,8 +32,12 @@ signals:
     // Emitted just before the box closes.
     void saved(const mokemoke::PresetResult& result);
 
+protected:
+    // Escape cancels, as キャンセル does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
-    // Command1 (OK). A name that cannot be saved, or a write that fails,
+    // Command1 (OK), also Enter in the name field. A name that cannot be saved, or a write that fails,
     // leaves the box open with a message and nothing written.
     void save_preset_as();
     void show_message(const QString& text);

@@ -94,6 +94,35 @@ TEST_F(SaveAsBoxTest, CancelAndTheCloseBoxWriteNothing) {
     EXPECT_TRUE(saved_.empty());
 }
 
+TEST_F(SaveAsBoxTest, EnterInTheNameSavesAndEscapeCancels) {
+    box_->close();
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(enter);
+        box_ = open_save_as_box(&dialog_, list_, style_);
+        connect_saved();
+        box_->text1()->setText(enter == Qt::Key_Return ? QStringLiteral("return") : QStringLiteral("keypad"));
+        QTest::keyClick(box_->text1(), enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(dialog_.isEnabled()) << "the box did not close";
+    }
+    EXPECT_EQ(list_.names(), (Names{"x", "return", "keypad"}));
+    ASSERT_EQ(saved_.size(), 2u);
+
+    // Enter on a name that is refused gives its message, as OK does.
+    box_ = open_save_as_box(&dialog_, list_, style_);
+    connect_saved();
+    saved_.clear();
+    QTest::keyClick(box_->text1(), Qt::Key_Return);
+    expect_still_open_with(QStringLiteral("保存する名前を入力してください"));
+    QTest::mouseClick(box_->message()->button(QMessageBox::Ok), Qt::LeftButton);
+
+    const std::string before = bytes();
+    box_->text1()->setText(QStringLiteral("never"));
+    QTest::keyClick(box_->text1(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog_.isEnabled());
+    EXPECT_EQ(bytes(), before);
+    EXPECT_TRUE(saved_.empty());
+}
+
 TEST_F(SaveAsBoxTest, AnEmptyNameAsksForOneAndTheBoxStaysOpen) {
     const std::string before = bytes();
     for (const QString& name : {QString(), QStringLiteral("   ")}) {
