@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace mokemoke {
 
@@ -23,6 +24,11 @@ public:
 
     // trail_length changed while the preview may run (a preset load).
     virtual void trail_length_changed() = 0;
+
+    // `closed` is called whenever the preview goes other than by
+    // set_preview(false): input on it unloaded the saver window. An empty
+    // function stops the calls.
+    virtual void on_preview_closed(std::function<void()> closed) = 0;
 };
 
 }  // namespace mokemoke

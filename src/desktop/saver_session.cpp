@@ -22,6 +22,7 @@ SaverWindow& SaverSession::window() {
             // before the old one is deleted.
             window_.clear();
             emit window_unloaded();
+            if (preview_closed_) preview_closed_();
         });
     }
     return *window_;

@@ -28,6 +28,7 @@ public:
     void set_preview(bool on) override;
     void set_draw_mode(std::int32_t mode) override;
     void trail_length_changed() override;
+    void on_preview_closed(std::function<void()> closed) override { preview_closed_ = std::move(closed); }
 
 signals:
     // An exit request unloaded the window.
@@ -37,6 +38,7 @@ private:
     SaverContext& context_;
     SaverRole role_;
     QPointer<SaverWindow> window_;
+    std::function<void()> preview_closed_;
 };
 
 // The whole virtual desktop, every monitor, in the coordinates of windows.

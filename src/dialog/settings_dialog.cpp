@@ -148,9 +148,11 @@ SettingsDialog::SettingsDialog(RayStyle& style, std::filesystem::path settings_p
     for (const char* entry : draw_mode_entries) c_.combo2->addItem(QString::fromUtf8(entry));
     set_par();
     connect_handlers();
+    host_.on_preview_closed([this] { preview_closed(); });
 }
 
 SettingsDialog::~SettingsDialog() {
+    host_.on_preview_closed({});
     if (open_box_) delete open_box_.data();
 }
 
@@ -424,6 +426,13 @@ void SettingsDialog::check_click(QAbstractButton* button, std::int32_t RayStyle:
 
 void SettingsDialog::check1_click() {
     check_click(c_.check1, &RayStyle::leave_painted);
+    update_states();
+}
+
+void SettingsDialog::preview_closed() {
+    // Input on the preview closed it: the box says so, and the next tick
+    // shows a newly loaded window.
+    c_.check3->setChecked(false);
     update_states();
 }
 

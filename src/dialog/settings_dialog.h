@@ -128,6 +128,7 @@ private:
     void check_click(QAbstractButton* button, std::int32_t RayStyle::*field);
     void check1_click();
     void check3_click();
+    void preview_closed();
     void check4_click(int index);
     void option_click(std::int32_t RayStyle::*field, int index);
     void option4_click(int index);

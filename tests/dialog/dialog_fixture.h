@@ -3,6 +3,8 @@
 // temporary folder.
 #pragma once
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -31,10 +33,13 @@ public:
     // One entry per call, in order: "preview on", "preview off", "mode 13",
     // "length".
     std::vector<std::string> calls;
+    // What the dialog asked to hear when the preview closes by itself.
+    std::function<void()> preview_closed;
 
     void set_preview(bool on) override { calls.push_back(on ? "preview on" : "preview off"); }
     void set_draw_mode(std::int32_t mode) override { calls.push_back("mode " + std::to_string(mode)); }
     void trail_length_changed() override { calls.push_back("length"); }
+    void on_preview_closed(std::function<void()> closed) override { preview_closed = std::move(closed); }
 };
 
 class DialogTest : public ::testing::Test {

@@ -96,13 +96,15 @@ TEST_F(DialogPreview, AClickOnThePreviewClosesItAndTheDialogStaysUsable) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, 2000));
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(dialog->isEnabled());
-    EXPECT_TRUE(preview().isChecked()) << "プレビュー stays ticked";
+    // The box shows that the preview is gone, and the length slider is free.
+    EXPECT_FALSE(preview().isChecked());
+    EXPECT_EQ(dialog->controls().bar[1]->isEnabled(), style.leave_painted == 0);
 
-    // The dialog still edits the record, and the next use loads a new window.
+    // The dialog still edits the record, and the next tick loads a new window.
     dialog->controls().bar[12]->setValue(7);
     EXPECT_EQ(style.steps_per_tick, 7);
     preview().click();
-    preview().click();
+    EXPECT_TRUE(preview().isChecked());
     ASSERT_NE(session->current(), nullptr);
     EXPECT_TRUE(session->current()->isVisible());
     EXPECT_TRUE(runs_for(*session->current(), 2));

@@ -3,6 +3,8 @@
 // snapshot of what the dialog's controls show.
 #pragma once
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -22,8 +24,11 @@ public:
     void set_preview(bool on) override { preview = on; }
     void set_draw_mode(std::int32_t mode) override { draw_mode = mode; }
     void trail_length_changed() override { ++trail_length_changes; }
+    void on_preview_closed(std::function<void()> closed) override { preview_closed = std::move(closed); }
 
     bool preview = false;
+    // What the dialog asked to hear when the preview closes by itself.
+    std::function<void()> preview_closed;
     std::int32_t draw_mode = 0;
     int trail_length_changes = 0;
 };

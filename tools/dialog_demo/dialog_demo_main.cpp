@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "desktop/preview_host.h"
 #include "dialog/settings_dialog.h"
@@ -23,6 +24,8 @@ public:
     void set_preview(bool on) override { std::fprintf(stderr, "preview %s\n", on ? "on" : "off"); }
     void set_draw_mode(std::int32_t mode) override { std::fprintf(stderr, "draw mode %d\n", mode); }
     void trail_length_changed() override { std::fprintf(stderr, "trail length changed\n"); }
+    // Without a saver window nothing closes the preview by itself.
+    void on_preview_closed(std::function<void()>) override {}
 };
 
 }  // namespace
