@@ -1,5 +1,6 @@
 #include "desktop/password_dialogs.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -65,6 +67,24 @@ QLabel* message_area(QWidget* parent) {
     return label;
 }
 
+// Shows `text` in a message area and, once the dialog is on screen, grows
+// the dialog to the height the wrapped text needs at the dialog's width: a
+// top-level layout keeps a shown dialog's size, and a longer message was
+// squeezed into the old height with its lines cut. Before the dialog is
+// shown, showing it sizes it to its contents anyway.
+void set_message(QLabel* label, const QString& text) {
+    label->setText(text);
+    QWidget* dialog = label->window();
+    QLayout* layout = dialog->layout();
+    if (!dialog->isVisible() || layout == nullptr) return;
+    layout->activate();
+    const int width = std::max(dialog->width(), dialog->minimumSizeHint().width());
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalSizeHint().height();
+    if (width > dialog->width() || height > dialog->height())
+        dialog->resize(width, std::max(height, dialog->height()));
+}
+
 // OK and キャンセル; OK is the default button, so Enter in a field presses it
 // while it is enabled and does nothing while it is not.
 std::pair<QPushButton*, QPushButton*> add_buttons(QDialog* dialog, QVBoxLayout* layout) {
@@ -113,9 +133,9 @@ PasswordPrompt::PasswordPrompt(QWidget* parent, DesktopSettingsFile file)
     // Such a state refuses every entry; the user should know why.
     const StoredPassword stored = stored_password(file_);
     if (stored == StoredPassword::broken) {
-        message_->setText(QStringLiteral("保存されているパスワードが壊れているため、確認できません。"));
+        set_message(message_, QStringLiteral("保存されているパスワードが壊れているため、確認できません。"));
     } else if (stored == StoredPassword::unreadable) {
-        message_->setText(QStringLiteral("パスワードの設定ファイルを読めないため、確認できません。"));
+        set_message(message_, QStringLiteral("パスワードの設定ファイルを読めないため、確認できません。"));
     }
     password_->setFocus();
 }
@@ -126,7 +146,7 @@ void PasswordPrompt::try_password() {
         accept();
         return;
     }
-    message_->setText(QStringLiteral("パスワードが違います。少し待ってから、もう一度入力してください。"));
+    set_message(message_, QStringLiteral("パスワードが違います。少し待ってから、もう一度入力してください。"));
     start_pause(retry_pause_, ok_);
     password_->setFocus();
 }
@@ -190,9 +210,7 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* parent, DesktopSettingsFile 
     (current_ ? current_ : new_)->setFocus();
 }
 
-void PasswordChangeDialog::show_message(const QString& text) {
-    message_->setText(text);
-}
+void PasswordChangeDialog::show_message(const QString& text) { set_message(message_, text); }
 
 void PasswordChangeDialog::apply() {
     // Every press takes all three entries out of their fields.

@@ -90,6 +90,7 @@ TEST_F(PasswordChangeTest, RefusedEntriesChangeNothing) {
         fill_and_ok(dialog, c.current, c.next, c.again);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.message_label()->text().isEmpty());
+        expect_shown_whole(dialog.message_label());
         EXPECT_TRUE(fields_empty(dialog));
         EXPECT_EQ(read_raw(), before);
         EXPECT_EQ(dialog.ok_button()->isEnabled(), !c.pauses);
@@ -176,6 +177,7 @@ TEST_F(PasswordChangeTest, AFailedWriteIsReportedAndTheDialogStays) {
         fill_and_ok(dialog, {}, c.next, c.next);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.message_label()->text().isEmpty());
+        expect_shown_whole(dialog.message_label());
         EXPECT_TRUE(fields_empty(dialog));
     }
 }

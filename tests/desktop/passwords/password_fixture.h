@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -71,6 +72,19 @@ protected:
             });
             answer(dialog);
         });
+    }
+
+    // Every line of a message shows whole: the label has the height its
+    // text needs at its width, and lies inside its window.
+    static void expect_shown_whole(QLabel* label) {
+        QApplication::processEvents();
+        const QRect in_window(label->mapTo(label->window(), QPoint(0, 0)), label->size());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+            << label->text().toStdString() << " in " << label->width() << " x " << label->height();
+        EXPECT_TRUE(label->window()->rect().contains(in_window))
+            << label->text().toStdString() << " at " << in_window.x() << ", " << in_window.y() << " "
+            << in_window.width() << " x " << in_window.height() << " in " << label->window()->width()
+            << " x " << label->window()->height();
     }
 
     std::filesystem::path root_;

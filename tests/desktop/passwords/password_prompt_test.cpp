@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,27 @@ TEST_F(PasswordPromptTest, AcceptsWhatTheStoredStateAllows) {
         EXPECT_EQ(prompt.isVisible(), !c.accepted);
         EXPECT_TRUE(prompt.password_edit()->text().isEmpty());
     }
+}
+
+TEST_F(PasswordPromptTest, EveryMessageShowsWhole) {
+    store_password("pw");
+    {
+        PasswordPrompt prompt(nullptr, file_);
+        prompt.show();
+        QApplication::processEvents();
+        type_text(prompt.password_edit(), "wrong");
+        prompt.ok_button()->click();
+        ASSERT_FALSE(prompt.message_label()->text().isEmpty());
+        expect_shown_whole(prompt.message_label());
+    }
+    // The messages the prompt opens with.
+    std::string text = read_raw();
+    text.replace(text.find("$y$"), 3, "$1$");
+    std::ofstream(file_.path, std::ios::binary | std::ios::trunc) << text;
+    PasswordPrompt broken(nullptr, file_);
+    broken.show();
+    ASSERT_FALSE(broken.message_label()->text().isEmpty());
+    expect_shown_whole(broken.message_label());
 }
 
 }  // namespace
