@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "settings/config_folder.h"
 
 namespace mokemoke {
 namespace {
@@ -62,22 +62,6 @@ int flock_retrying_interrupts(int fd, int operation) {
     return rc;
 }
 
-// The user's cache folder: $XDG_CACHE_HOME when absolute, else ~/.cache.
-// Unlike a name in /tmp, no other user can make it first.
-std::optional<std::filesystem::path> cache_folder() {
-    if (const char* value = std::getenv("XDG_CACHE_HOME"); value != nullptr && value[0] == '/')
-        return std::filesystem::path(value);
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
-        return std::filesystem::path(home) / ".cache";
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
-        found->pw_dir == nullptr || found->pw_dir[0] != '/')
-        return std::nullopt;
-    return std::filesystem::path(found->pw_dir) / ".cache";
-}
-
 // Creates the missing folders on the way, each with mode 0700.
 void make_missing_folders(const std::filesystem::path& folder) {
     std::filesystem::path prefix;
@@ -94,7 +78,8 @@ std::optional<std::filesystem::path> instance_lock_path() {
         const std::filesystem::path folder = *runtime / "mokemoke";
         if (private_folder(folder)) return folder / lock_file_name;
     }
-    if (const auto cache = cache_folder()) {
+    // Unlike a name in /tmp, no other user can make this one first.
+    if (const auto cache = user_cache_folder()) {
         make_missing_folders(*cache);
         const std::filesystem::path folder = *cache / "mokemoke";
         if (private_folder(folder)) return folder / lock_file_name;

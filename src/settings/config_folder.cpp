@@ -17,6 +17,17 @@ std::optional<std::string_view> environment(const char* name) {
     return std::nullopt;
 }
 
+// The account's home folder, from the password database.
+std::optional<std::string> home_of_account() {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr)
+        return std::nullopt;
+    return std::string(found->pw_dir);
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> config_folder_from(std::optional<std::string_view> xdg_config_home,
@@ -32,14 +43,19 @@ std::optional<std::filesystem::path> user_config_folder() {
     const auto xdg = environment("XDG_CONFIG_HOME");
     const auto home = environment("HOME");
     if (absolute(xdg) || absolute(home)) return config_folder_from(xdg, home, std::nullopt);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
-        found->pw_dir == nullptr)
-        return std::nullopt;
-    const std::string account_home = found->pw_dir;
-    return config_folder_from(std::nullopt, std::nullopt, account_home);
+    const auto account = home_of_account();
+    if (!account) return std::nullopt;
+    return config_folder_from(std::nullopt, std::nullopt, *account);
+}
+
+std::optional<std::filesystem::path> user_cache_folder() {
+    const auto xdg = environment("XDG_CACHE_HOME");
+    if (absolute(xdg)) return std::filesystem::path(*xdg);
+    const auto home = environment("HOME");
+    if (absolute(home)) return std::filesystem::path(*home) / ".cache";
+    const auto account = home_of_account();
+    if (!absolute(account)) return std::nullopt;
+    return std::filesystem::path(*account) / ".cache";
 }
 
 }  // namespace mokemoke

@@ -1,4 +1,5 @@
-// The user's configuration folder, as the XDG base directories name it.
+// The user's configuration and cache folders, as the XDG base directories
+// name them.
 #pragma once
 
 #include <filesystem>
@@ -17,5 +18,9 @@ std::optional<std::filesystem::path> config_folder_from(std::optional<std::strin
 
 // The same, from this process's environment and account.
 std::optional<std::filesystem::path> user_config_folder();
+
+// The user's cache folder by the same rules: $XDG_CACHE_HOME, else
+// $HOME/.cache, else the account's home folder plus ".cache".
+std::optional<std::filesystem::path> user_cache_folder();
 
 }  // namespace mokemoke
