@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs scripts/install into temporary homes and checks what it leaves there.
-# MOKEMOKE_PROGRAM names the program to install; without it scripts/install
-# builds one (Release).
+# Runs scripts/install and scripts/install --uninstall in temporary homes and
+# checks what they leave there. MOKEMOKE_BUILT_DIR names a build folder to
+# install from; without it scripts/install builds one (Release).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -48,11 +48,18 @@ program="$home/.local/lib/mokemoke/mokemoke"
 link="$home/.local/bin/mokemoke"
 entry="$home/.local/share/applications/mokemoke.desktop"
 [ -f "$program" ] && [ -x "$program" ] || fail "no program at $program"
-[ -n "${MOKEMOKE_PROGRAM:-}" ] && { cmp -s "$MOKEMOKE_PROGRAM" "$program" || fail "installed program differs"; }
+"$program" --version | grep -q '^mokemoke ' || fail "the installed program does not run"
 [ -L "$link" ] && [ "$(readlink -f "$link")" = "$(readlink -f "$program")" ] || fail "$link does not lead to the program"
 grep -qxF 'Name=もけもけポルメナ光線' "$entry" || fail "desktop entry has no Name"
 grep -qxF "Exec=$link" "$entry" || fail "desktop entry does not run $link: $(grep Exec "$entry")"
 grep -qxF 'Type=Application' "$entry" || fail "desktop entry is not an application"
+grep -qxF 'Icon=mokemoke' "$entry" || fail "desktop entry does not name the icon"
+for file in share/man/man6/mokemoke.6.gz share/icons/hicolor/48x48/apps/mokemoke.png \
+    share/icons/hicolor/256x256/apps/mokemoke.png share/doc/mokemoke/README.md \
+    share/doc/mokemoke/docs/gallery/readme-render.png; do
+    [ -f "$home/.local/$file" ] || fail "no $file"
+done
+[ ! -e "$home/.local/share/xscreensaver" ] || fail "a hack description where xscreensaver-settings does not look"
 [ ! -e "$home/.xscreensaver" ] || fail "~/.xscreensaver written without xscreensaver"
 # Started by its link, the program keeps its settings file beside itself.
 runtime="$work/runtime"
@@ -136,6 +143,93 @@ mkdir -p "$prefix/bin"
 echo "not ours" >"$prefix/bin/mokemoke"
 if run_install "$home" absent "$prefix"; then fail "install went ahead"; fi
 [ "$(cat "$prefix/bin/mokemoke")" = "not ours" ] || fail "the other file was replaced"
+
+# --- uninstall
+
+# Everything under a folder, with its type, one per line.
+listing() { (cd "$1" && find . -printf '%y %p\n' | LC_ALL=C sort); }
+
+case_name="uninstall leaves the home as it was, with the settings"
+home="$work/home9"
+mkdir -p "$home/.local/bin" "$home/.local/share/applications" "$home/.local/share/man/man1"
+echo "mine" >"$home/.local/bin/other-tool"
+echo "mine" >"$home/.local/share/applications/other.desktop"
+echo "mine" >"$home/.local/share/man/man1/other.1"
+listing "$home" >"$work/before"
+run_install "$home" absent || fail "install failed: $(cat "$work/output")"
+HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$work/config9" "$home/.local/bin/mokemoke" /x ||
+    fail "the installed program did not run"
+settings="$home/.local/lib/mokemoke/もけもけ光線.ini"
+[ -f "$settings" ] || fail "no settings file beside the program"
+cp "$settings" "$work/settings-before"
+run_install "$home" absent --uninstall || fail "uninstall failed: $(cat "$work/output")"
+grep -qF "kept the settings file $settings" "$work/output" || fail "the kept settings file is not named: $(cat "$work/output")"
+{ cat "$work/before"; printf '%s\n' "d ./.local/lib" "d ./.local/lib/mokemoke" "f ./.local/lib/mokemoke/もけもけ光線.ini"; } |
+    LC_ALL=C sort >"$work/expected"
+listing "$home" >"$work/after"
+same_file "$work/expected" "$work/after" "uninstall left or took something else"
+same_file "$work/settings-before" "$settings" "uninstall changed the settings file"
+run_install "$home" absent --uninstall || fail "a second uninstall failed: $(cat "$work/output")"
+grep -q "nothing of mokemoke installed" "$work/output" || fail "second uninstall: $(cat "$work/output")"
+
+case_name="uninstall removes the folders the install made"
+home="$work/home10"
+prefix="$work/fresh-prefix/apps"
+run_install "$home" absent "$prefix" || fail "install failed: $(cat "$work/output")"
+run_install "$home" absent --uninstall "$prefix" || fail "uninstall failed: $(cat "$work/output")"
+[ ! -e "$prefix" ] || fail "left behind: $(find "$prefix")"
+[ -d "$work/fresh-prefix" ] || fail "the folder above the prefix was removed"
+
+# Round trips through install and uninstall: ~/.xscreensaver comes back
+# byte for byte, or (made by the install) as xscreensaver's own list.
+case_name="~/.xscreensaver after install and uninstall"
+home="$work/home11"
+mkdir -p "$home"
+cp "$here/user-xscreensaver" "$home/.xscreensaver"
+chmod 0600 "$home/.xscreensaver"
+run_install "$home" present || fail "install failed: $(cat "$work/output")"
+run_install "$home" present --uninstall || fail "uninstall failed: $(cat "$work/output")"
+same_file "$here/user-xscreensaver" "$home/.xscreensaver" "uninstall did not give back the file"
+[ "$(stat -c %a "$home/.xscreensaver")" = 600 ] || fail "the file's mode changed"
+home="$work/home12"
+run_install "$home" present || fail "install failed: $(cat "$work/output")"
+run_install "$home" present --uninstall || fail "uninstall failed: $(cat "$work/output")"
+sed -n '/^\*programs:/,/[^\\]$/p' "$here/app-defaults" | sed '1s/^\*//' >"$work/expected"
+same_file "$work/expected" "$home/.xscreensaver" "uninstall did not leave xscreensaver's own list"
+
+# Entries as xscreensaver-settings may leave them: ours turned off, given a
+# preset, moved up the list; another prefix's mokemoke stays.
+case_name="only our entry goes, however it was edited"
+home="$work/home13"
+ours="$home/.local/bin/mokemoke"
+for form in "-"$'\t\t\t\t'"$ours --root --preset calm" "  GL: \"Mokemoke\" $ours --root" "$ours"; do
+    mkdir -p "$home"
+    awk -v form="$form" '/maze --root/ { print; print "\t\t\t\t" form "\t\t    \\n\\"; next } { print }' \
+        "$here/user-xscreensaver" >"$home/.xscreensaver"
+    sed -i 's|^\(.*gears --root.*\)\\n$|\1\\n\\\n\t\t\t\t/opt/other/bin/mokemoke --root\t\t\t\t    \\n|' "$home/.xscreensaver"
+    grep -q '/opt/other' "$home/.xscreensaver" || fail "fixture not made"
+    grep -vF "$ours" "$home/.xscreensaver" >"$work/expected"
+    [ "$(wc -l <"$work/expected")" -lt "$(wc -l <"$home/.xscreensaver")" ] || fail "fixture has no entry: $form"
+    run_install "$home" present --uninstall || fail "uninstall failed: $(cat "$work/output")"
+    same_file "$work/expected" "$home/.xscreensaver" "entry \"$form\""
+done
+
+case_name="uninstall from a prefix with a space and a dollar"
+home="$work/home7"
+prefix="$work/my \$apps"
+run_install "$home" present --uninstall "$prefix" || fail "uninstall failed: $(cat "$work/output")"
+! grep -q mokemoke "$home/.xscreensaver" || fail "the quoted entry stayed: $(grep mokemoke "$home/.xscreensaver")"
+[ ! -e "$prefix" ] || fail "left behind: $(find "$prefix")"
+
+case_name="uninstall leaves a PREFIX/bin/mokemoke that is not ours"
+home="$work/home14"
+prefix="$work/replaced"
+run_install "$home" absent "$prefix" || fail "install failed: $(cat "$work/output")"
+rm "$prefix/bin/mokemoke"
+echo "not ours" >"$prefix/bin/mokemoke"
+run_install "$home" absent --uninstall "$prefix" || fail "uninstall failed: $(cat "$work/output")"
+[ "$(cat "$prefix/bin/mokemoke")" = "not ours" ] || fail "the other file was removed"
+[ ! -e "$prefix/lib/mokemoke/mokemoke" ] || fail "the program stayed"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
