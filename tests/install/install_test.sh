@@ -33,7 +33,7 @@ run_install() {
 }
 
 # The line the install adds for the program at $1.
-entry_line() { printf '\t\t\t\t%s --root\t\t\t\t    \\n\n' "$1"; }
+entry_line() { printf '  "もけもけポルメナ光線"\t\t%s --root\t\t\t\t    \\n\n' "$1"; }
 
 # The fixture's programs: block as a new ~/.xscreensaver starts it, with the
 # last line continued for the entry that follows.
@@ -131,7 +131,7 @@ run_install "$home" present "$prefix" || fail "install failed: $(cat "$work/outp
 grep -qxF "Exec=\"$work/my \\\\\$apps/bin/mokemoke\"" "$prefix/share/applications/mokemoke.desktop" ||
     fail "Exec not quoted: $(grep Exec= "$prefix/share/applications/mokemoke.desktop")"
 grep -qxF "TryExec=$prefix/bin/mokemoke" "$prefix/share/applications/mokemoke.desktop" || fail "TryExec is not the path"
-command=$(grep -F 'mokemoke' "$home/.xscreensaver" | sed 's/^[[:space:]]*//; s/[[:space:]]*\\n$//')
+command=$(grep -F 'mokemoke' "$home/.xscreensaver" | sed 's/^[[:space:]]*"[^"]*"[[:space:]]*//; s/[[:space:]]*\\n$//')
 [ "$command" = "'$prefix/bin/mokemoke' --root" ] || fail "entry not quoted for the shell: $command"
 # xscreensaver hands the entry to a shell: the quoted path must run.
 sh -c "${command% --root} --version" >/dev/null || fail "the entry's command does not run"
