@@ -22,7 +22,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbe
 # What the tests need on top: the fuzzers' compiler and runtime, a virtual X server.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils xdotool imagemagick xscreensaver xscreensaver-gl)
 # What making and checking the Debian package needs, and the manual's check.
-PACKAGE_PACKAGES=(dpkg-dev fakeroot lintian man-db file)
+PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 
 # configure_and_build FOLDER [cmake options...]
 configure_and_build() {

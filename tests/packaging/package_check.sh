@@ -84,15 +84,12 @@ zcat "$root/usr/share/man/man6/mokemoke.6.gz" | grep -q "^\.TH MOKEMOKE 6 .*\"mo
 zcat "$root/usr/share/doc/mokemoke/changelog.gz" | head -n 1 | grep -qF "mokemoke ($version)" ||
     fail "the changelog does not start with version $version"
 xml="$root/usr/share/xscreensaver/config/mokemoke.xml"
-python3 - "$xml" <<'PY' || fail "the hack description is not as xscreensaver-settings wants it"
-import sys, xml.etree.ElementTree as ET
-root = ET.parse(sys.argv[1]).getroot()
-assert root.tag == "screensaver" and root.get("name") == "mokemoke", root.attrib
-assert root.get("_label") == "もけもけポルメナ光線", root.get("_label")
-assert root.find("command").get("arg") == "--root"
-assert any(e.get("arg") == "--preset %" for e in root.iter("string")), "no preset option"
-assert len((root.findtext("_description") or "").strip()) > 40, "no description"
-PY
+xpath() { xmllint --xpath "$1" "$xml" 2>/dev/null; }
+[ "$(xpath 'string(/screensaver/@name)')" = mokemoke ] || fail "the hack description is not named mokemoke"
+[ "$(xpath 'string(/screensaver/@_label)')" = もけもけポルメナ光線 ] || fail "the hack description has another title"
+[ "$(xpath 'string(/screensaver/command/@arg)')" = --root ] || fail "the hack description does not pass --root"
+[ "$(xpath 'count(/screensaver/string[@arg="--preset %"])')" = 1 ] || fail "the hack description offers no preset"
+[ "$(xpath 'string-length(normalize-space(/screensaver/_description))')" -gt 40 ] || fail "the hack description has no description"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package: all checks passed ($deb)"
