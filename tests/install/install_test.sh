@@ -198,17 +198,22 @@ sed -n '/^\*programs:/,/[^\\]$/p' "$here/app-defaults" | sed '1s/^\*//' >"$work/
 same_file "$work/expected" "$home/.xscreensaver" "uninstall did not leave xscreensaver's own list"
 
 # Entries as xscreensaver-settings may leave them: ours turned off, given a
-# preset, moved up the list; another prefix's mokemoke stays.
+# preset, moved up the list, its name on a line of its own; another prefix's
+# mokemoke stays. (The forms are awk strings: "\\" is one backslash.)
 case_name="only our entry goes, however it was edited"
 home="$work/home13"
 ours="$home/.local/bin/mokemoke"
-for form in "-"$'\t\t\t\t'"$ours --root --preset calm" "  GL: \"Mokemoke\" $ours --root" "$ours"; do
+for form in "-\t\t\t\t$ours --root --preset calm" "  GL: \"Mokemoke\" $ours --root" "$ours" \
+    "  \"もけもけポルメナ光線\"\t\t\t\t\t      \\\\\\n\t\t\t\t  $ours --root --preset \"my calm\""; do
     mkdir -p "$home"
-    awk -v form="$form" '/maze --root/ { print; print "\t\t\t\t" form "\t\t    \\n\\"; next } { print }' \
-        "$here/user-xscreensaver" >"$home/.xscreensaver"
-    sed -i 's|^\(.*gears --root.*\)\\n$|\1\\n\\\n\t\t\t\t/opt/other/bin/mokemoke --root\t\t\t\t    \\n|' "$home/.xscreensaver"
-    grep -q '/opt/other' "$home/.xscreensaver" || fail "fixture not made"
-    grep -vF "$ours" "$home/.xscreensaver" >"$work/expected"
+    awk -v form="$form" '/maze --root/ { print; print "\t\t\t\t" form "\t\t    \\n\\"; print "# ours"; next } { print }' \
+        "$here/user-xscreensaver" | sed 's|^\(.*gears --root.*\)\\n$|\1\\n\\\n\t\t\t\t/opt/other/bin/mokemoke --root\t\t\t\t    \\n|' \
+        >"$work/with-ours"
+    grep -q '/opt/other' "$work/with-ours" || fail "fixture not made"
+    # The expected file: the fixture without the lines of our entry.
+    awk '/maze --root/ { print; skip = 1; next } skip && /^# ours$/ { skip = 0; next } !skip { print }' \
+        "$work/with-ours" >"$work/expected"
+    grep -v '^# ours$' "$work/with-ours" >"$home/.xscreensaver"
     [ "$(wc -l <"$work/expected")" -lt "$(wc -l <"$home/.xscreensaver")" ] || fail "fixture has no entry: $form"
     run_install "$home" present --uninstall || fail "uninstall failed: $(cat "$work/output")"
     same_file "$work/expected" "$home/.xscreensaver" "entry \"$form\""
