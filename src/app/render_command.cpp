@@ -1,9 +1,14 @@
 #include "app/render_command.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
+#include <QBuffer>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -11,6 +16,7 @@
 #include "engine/ray_state.h"
 #include "engine/ray_walker.h"
 #include "raster/framebuffer_surface.h"
+#include "settings/atomic_file.h"
 #include "settings/number_text.h"
 #include "settings/ray_style.h"
 #include "settings/settings_file.h"
@@ -65,6 +71,48 @@ void append_int(std::string& line, Int v) {
     char buf[24];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     line.append(buf, ec == std::errc{} ? end : buf);
+}
+
+// The picture format the output's extension names, lower-cased; PNG for a
+// name without one. Empty when Qt cannot write that format.
+QByteArray picture_format(const std::filesystem::path& output) {
+    const std::string name = output.filename().string();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return "png";
+    const QByteArray format = QByteArray::fromStdString(name.substr(dot + 1)).toLower();
+    return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
+}
+
+std::string writable_formats() {
+    std::string list;
+    for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+        if (!list.empty()) list += ", ";
+        list += format.toStdString();
+    }
+    return list;
+}
+
+// Encodes the picture in memory, then writes it by the atomic replacement
+// the settings file uses: a temporary file in the output's folder, every
+// write checked, synced and renamed into place. A full disk or any other
+// failure leaves no file (and an older picture as it was). On failure,
+// `why` says what went wrong.
+bool save_picture(const QImage& picture, const std::filesystem::path& output, const QByteArray& format,
+                  std::string& why) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture)) {
+        why = writer.errorString().toStdString();
+        return false;
+    }
+    errno = 0;
+    if (!replace_file(output, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        why = errno != 0 ? std::strerror(errno) : "";
+        return false;
+    }
+    return true;
 }
 
 struct FileCloser {
@@ -160,6 +208,10 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
         }
     }
     if (!have_output) return ArgumentError{"--render needs an output file"};
+    if (picture_format(options.output).isEmpty())
+        return ArgumentError{"--render: cannot write '" + options.output.string() +
+                             "': its extension names no picture format this program writes (" +
+                             writable_formats() + ")"};
     return options;
 }
 
@@ -234,8 +286,10 @@ int run_render(const RenderOptions& options) {
     const QImage picture(reinterpret_cast<const uchar*>(surface.pixels()), surface.width(),
                          surface.height(), static_cast<qsizetype>(surface.width()) * 4,
                          QImage::Format_RGB32);
-    if (!picture.save(QString::fromStdString(options.output.string()), "PNG")) {
-        std::fprintf(stderr, "mokemoke: cannot write the picture '%s'\n", options.output.c_str());
+    std::string why;
+    if (!save_picture(picture, options.output, picture_format(options.output), why)) {
+        std::fprintf(stderr, "mokemoke: cannot write the picture '%s'%s%s\n", options.output.c_str(),
+                     why.empty() ? "" : ": ", why.c_str());
         return 1;
     }
     return 0;
@@ -243,6 +297,7 @@ int run_render(const RenderOptions& options) {
 
 std::string render_usage() {
     return "  --render FILE.png        run the ray headless and save the picture\n"
+           "                           (its extension chooses the format: png, jpg, bmp, ...)\n"
            "      --size WxH           surface size (default 1024x768)\n"
            "      --ticks N            timer ticks to run (default 1000)\n"
            "      --seed N             fix the random generator (default: the clock)\n"

@@ -34,7 +34,8 @@ struct ArgumentError {
 std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vector<std::string>& args);
 
 // Runs the render; 0 on success, 2 for a bad argument found late (preset,
-// field value, background), 1 when the output could not be written.
+// field value, background), 1 when the output could not be written (then no
+// picture is left at the output's name; an older one stays as it was).
 int run_render(const RenderOptions& options);
 
 // The option list, for --help, ending with field_usage().

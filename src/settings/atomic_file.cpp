@@ -134,7 +134,9 @@ bool replace_file(const fs::path& path, std::string_view bytes, mode_t new_file_
     Descriptor fd(::mkostemp(temp_name.data(), O_CLOEXEC));
     if (fd.get() < 0) return false;
     const auto fail = [&] {
+        const int error = errno;
         ::unlink(temp_name.data());
+        errno = error;
         return false;
     };
 

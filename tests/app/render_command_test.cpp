@@ -59,8 +59,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Result run(const std::vector<std::string>& args, const std::string& program = MM_PROGRAM) {
-        std::string cmd = quoted(program);
+    // `prefix` is shell text run first in the same shell, e.g. a ulimit.
+    Result run(const std::vector<std::string>& args, const std::string& program = MM_PROGRAM,
+               const std::string& prefix = "") {
+        std::string cmd = prefix + quoted(program);
         for (const auto& a : args) cmd += " " + quoted(a);
         const fs::path err = dir / "stderr.txt";
         cmd += " 2>" + quoted(err.string()) + " >/dev/null";
@@ -238,6 +240,58 @@ TEST_F(RenderCommand, ReadsSettingsAndPresetsWithoutChangingThem) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.error.find("nothing"), std::string::npos);
     EXPECT_EQ(slurp(file("s.ini")), ini);
+}
+
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RenderCommand, AFullDiskLeavesNoPictureAndSaysSoOnce) {
+    // The old picture must survive a failed render, and a new name must not
+    // appear at all. SIGXFSZ is ignored so that the write fails with EFBIG,
+    // as on a full disk.
+    const std::string old_picture = "an older picture";
+    {
+        std::ofstream(file("old.png"), std::ios::binary) << old_picture;
+    }
+    for (const std::string name : {"old.png", "new.png", "new.bmp"}) {
+        const Result r = run({"--render", file(name).string(), "--size", "600x400", "--ticks", "50",
+                              "--seed", "1"},
+                             MM_PROGRAM, "trap '' XFSZ; ulimit -f 2; ");
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << name << ": " << r.error;
+        EXPECT_NE(r.error.find(name), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(slurp(file("old.png")), old_picture);
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"old.png", "stderr.txt"}));
+}
+
+TEST_F(RenderCommand, TheExtensionChoosesTheFormat) {
+    struct Case {
+        std::string name;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"a.png", "\x89PNG"}, {"b.PNG", "\x89PNG"}, {"c.jpg", "\xFF\xD8\xFF"},
+        {"d.jpeg", "\xFF\xD8\xFF"}, {"e.bmp", "BM"}, {"f", "\x89PNG"},  // no extension: PNG
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(run({"--render", file(c.name).string(), "--size", "32x24", "--ticks", "3"}).status, 0)
+            << c.name;
+        EXPECT_EQ(slurp(file(c.name)).substr(0, c.magic.size()), c.magic) << c.name;
+        EXPECT_FALSE(QImage(QString::fromStdString(file(c.name).string())).isNull()) << c.name;
+    }
+
+    for (const std::string name : {"x.foo", "x.png.txt", "x."}) {
+        const Result r = run({"--render", file(name).string(), "--size", "32x24", "--ticks", "3"});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << r.error;
+        EXPECT_NE(r.error.find(name), std::string::npos) << r.error;
+        EXPECT_FALSE(fs::exists(file(name))) << name;
+    }
 }
 
 }  // namespace
