@@ -14,19 +14,27 @@ struct FileContents {
     std::string bytes;
 };
 
-// The whole file; nullopt on any failure other than the file not existing
-// (a folder, no permission, an I/O error), so a caller never mistakes an
-// unreadable file for an empty one and overwrites it.
-std::optional<FileContents> read_file(const std::filesystem::path& path);
+// The whole file; nullopt on any failure other than the file not existing,
+// so a caller never mistakes an unreadable file for an empty one and
+// overwrites it. Only regular files are read, opened without blocking (a
+// FIFO in its place is refused, never waited on). A symbolic link is
+// followed only when every link on the way and the file it leads to belong
+// to the effective user; otherwise the file counts as unreadable. On
+// failure `why`, when given, says why in a few words.
+std::optional<FileContents> read_file(const std::filesystem::path& path, std::string* why = nullptr);
 
 // Replaces the file with `bytes` so that a reader sees the old file or the
-// new one, never a mix: a temporary file in the same folder, every write and
-// the close checked, fsync, rename over the old file, fsync of the folder.
-// The old file's permission bits (and owner, where allowed) are kept; a new
-// file gets `new_file_mode` less the umask. A symbolic link is followed and
-// its target replaced. On failure (full disk, folder not writable, ...) the
-// old file is left exactly as it was, the temporary file is removed, and the
-// result is false.
+// new one, never a mix: a temporary file in the same folder, every write
+// checked, fsync, rename over the old file, fsync of the folder. The
+// temporary file has no name until it is complete (O_TMPFILE, where the
+// file system has it) and is locked while its save runs; a save removes
+// the unlocked ones that killed saves left behind, so none outlives the
+// next save. The old file's permission bits (and owner, where allowed) are
+// kept; a new file gets `new_file_mode` less the umask. A symbolic link is
+// followed and its target replaced, only under the rule of read_file. On
+// failure (full disk, folder not writable, a link that is not ours, ...)
+// the old file is left exactly as it was, no temporary file stays, errno
+// tells why, and the result is false.
 bool replace_file(const std::filesystem::path& path, std::string_view bytes, mode_t new_file_mode = 0666);
 
 }  // namespace mokemoke

@@ -1,6 +1,12 @@
 #include "settings/atomic_file.h"
 
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +44,64 @@ TEST(ReadFile, TellsAMissingFileFromAnUnreadableOne) {
     EXPECT_FALSE(read_file(dir.path()).has_value());           // a folder
     write_bytes(dir / "file", "x");
     EXPECT_FALSE(read_file(dir / "file" / "a.ini").has_value());  // parent is a file
+}
+
+// Runs `body` in a child process that ends after `seconds`, so a call that
+// blocks fails the test instead of hanging it; the child's exit status.
+template <class Body>
+int in_child(Body body, unsigned seconds = 5) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void make_socket(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+TEST(ReadFile, RefusesAnythingButARegularFileWithoutBlocking) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    make_socket(dir / "socket");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("fifo", dir / "link-to-fifo");
+    for (const char* name : {"fifo", "socket", "folder", "link-to-fifo"}) {
+        // A FIFO nobody writes to used to block the open for ever.
+        EXPECT_EQ(in_child([&] {
+                      std::string why;
+                      const bool refused = !read_file(dir / name, &why).has_value() && !why.empty();
+                      const bool kept = !replace_file(dir / name, "x");
+                      return refused && kept ? 0 : 1;
+                  }),
+                  0)
+            << name;
+    }
+    EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::status(dir / "socket").type(), fs::file_type::socket);
+}
+
+TEST(ReadFile, AFileThatCannotBeOpenedIsUnreadableNotMissing) {
+    TempFolder dir;
+    write_bytes(dir / "closed.ini", "[a]\r\n");
+    ::chmod((dir / "closed.ini").c_str(), 0);
+    ::chmod(dir.path().c_str(), 0755);
+    // Root reads anything: try as an unprivileged user where we are root.
+    const int status = in_child([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        std::string why;
+        return !read_file(dir / "closed.ini", &why) && why.find("ermission") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(ReplaceFile, CreatesOrReplacesKeepingPermissionsAndNoTemporaryFile) {
@@ -79,6 +143,76 @@ TEST(ReplaceFile, WritesThroughSymbolicLinks) {
     fs::create_symlink("loop2.ini", dir / "loop1.ini");
     fs::create_symlink("loop1.ini", dir / "loop2.ini");
     EXPECT_FALSE(replace_file(dir / "loop1.ini", "x"));
+}
+
+TEST(ReplaceFile, FollowsOnlyLinksThatAreAllOurs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give links and files to another user";
+    TempFolder dir;
+    constexpr uid_t other = 65534;
+    write_bytes(dir / "theirs.ini", "their file");
+    ASSERT_EQ(::chown((dir / "theirs.ini").c_str(), other, other), 0);
+    write_bytes(dir / "ours.ini", "our file");
+    fs::create_symlink("theirs.ini", dir / "to-theirs.ini");               // our link, their file
+    fs::create_symlink("ours.ini", dir / "their-link.ini");               // their link, our file
+    ASSERT_EQ(::lchown((dir / "their-link.ini").c_str(), other, other), 0);
+    fs::create_symlink("their-link.ini", dir / "chain.ini");              // through their link
+    fs::create_symlink("later.ini", dir / "their-dangling.ini");
+    ASSERT_EQ(::lchown((dir / "their-dangling.ini").c_str(), other, other), 0);
+
+    for (const char* name : {"to-theirs.ini", "their-link.ini", "chain.ini", "their-dangling.ini"}) {
+        std::string why;
+        EXPECT_FALSE(read_file(dir / name, &why).has_value()) << name;
+        EXPECT_NE(why.find("not yours"), std::string::npos) << name << ": " << why;
+        EXPECT_FALSE(replace_file(dir / name, "rewritten")) << name;
+    }
+    EXPECT_EQ(read_bytes(dir / "theirs.ini"), "their file");
+    EXPECT_EQ(read_bytes(dir / "ours.ini"), "our file");
+    EXPECT_FALSE(fs::exists(dir / "later.ini"));
+
+    // A file of theirs that is no link is still replaced, keeping its owner.
+    EXPECT_TRUE(replace_file(dir / "theirs.ini", "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "theirs.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other);
+}
+
+TEST(ReplaceFile, RemovesTheTemporaryFilesOfKilledSavesOnly) {
+    TempFolder dir;
+    write_bytes(dir / "a.ini", "old");
+    write_bytes(dir / ".a.ini.Ab12Cd", "left by a killed save");
+    write_bytes(dir / ".a.ini.busy00", "a save that runs");
+    write_bytes(dir / ".a.ini.longer1", "not one of ours");
+    write_bytes(dir / ".b.ini.Ab12Cd", "another file's");
+    const int busy = ::open((dir / ".a.ini.busy00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    EXPECT_TRUE(replace_file(dir / "a.ini", "new"));
+    ::close(busy);
+    EXPECT_EQ(read_bytes(dir / "a.ini"), "new");
+    EXPECT_EQ(folder_listing(dir.path()),
+              (std::vector<std::string>{".a.ini.busy00", ".a.ini.longer1", ".b.ini.Ab12Cd", "a.ini"}));
+}
+
+TEST(ReplaceFile, AKilledSaveLeavesOldOrNewContentsAndNothingElse) {
+    TempFolder dir;
+    const fs::path file = dir / "a.ini";
+    const std::string first(1 << 20, 'a'), second(1 << 20, 'b');
+    ASSERT_TRUE(replace_file(file, first));
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) replace_file(file, i % 2 ? first : second);
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string now = read_bytes(file);
+        ASSERT_TRUE(now == first || now == second) << "partial contents after round " << round;
+    }
+    ASSERT_TRUE(replace_file(file, "last"));
+    EXPECT_EQ(read_bytes(file), "last");
+    EXPECT_EQ(folder_listing(dir.path()), std::vector<std::string>{"a.ini"});
 }
 
 TEST(ReplaceFile, AFullDiskLeavesTheOldFileAsItWas) {
