@@ -225,6 +225,11 @@ int run_render(const RenderOptions& options) {
         return 2;
     }
     const SettingsFile settings(settings_file);
+    if (const auto why = settings.unreadable_reason()) {
+        std::fprintf(stderr, "mokemoke: the settings file '%s' cannot be read (%s)\n", settings_file.c_str(),
+                     why->c_str());
+        return 2;
+    }
     settings.load_style(style, "RayStyle");
     if (options.preset && !load_preset(settings, style, *options.preset)) {
         std::fprintf(stderr, "mokemoke: --preset: no preset named '%s' in '%s'\n", options.preset->c_str(),

@@ -20,8 +20,16 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     state.settings_file = paths.settings.file;
     prepare_settings_file(paths.settings);
     SettingsFile settings(paths.settings.file);
-    // A failed write is silent here, as every settings write of the start-up.
+    // A failed write is silent here, as every settings write of the start-up;
+    // a file that is there but cannot be read is not, since its settings
+    // and presets would seem lost.
     settings.initialise(state.style);
+    const auto unreadable = settings.unreadable_reason();
+    if (const auto& why = unreadable)
+        std::fprintf(stderr,
+                     "mokemoke: the settings file %s cannot be read (%s): the defaults are used and the "
+                     "file is never written\n",
+                     paths.settings.file.c_str(), why->c_str());
     if (paths.desktop_settings) {
         const DesktopSettingsFile& desktop = *paths.desktop_settings;
         state.password_protected = read_password_flag(desktop);
@@ -42,7 +50,8 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
         }
     }
     settings.load_style(state.style, "RayStyle");
-    if (request.preset && !load_preset(settings, state.style, *request.preset))
+    // An unreadable file has been reported already, once.
+    if (request.preset && !unreadable && !load_preset(settings, state.style, *request.preset))
         std::fprintf(stderr, "mokemoke: --preset: no preset named '%s' in '%s'; the saved settings are used\n",
                      request.preset->c_str(), paths.settings.file.c_str());
     state.random = RandomSource(request.seed.value_or(RandomSource::clock_seed()));

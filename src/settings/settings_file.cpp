@@ -190,6 +190,12 @@ std::optional<ProfileDocument> SettingsFile::load_document() const {
     return ProfileDocument::parse(contents->bytes);
 }
 
+std::optional<std::string> SettingsFile::unreadable_reason() const {
+    std::string why;
+    if (read_file(path_, &why)) return std::nullopt;
+    return why;
+}
+
 std::string SettingsFile::read_setting(std::string_view section, std::string_view key) const {
     const auto document = load_document();
     if (!document) return {};

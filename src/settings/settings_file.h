@@ -25,6 +25,13 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // Why the file, which exists, cannot be read: no permission, not a
+    // regular file (a folder, a socket, a FIFO), or a symbolic link that
+    // is not all the user's. Nullopt when it can be read or is missing.
+    // Such a file is never written: every read gives the empty text and
+    // every write returns false.
+    std::optional<std::string> unreadable_reason() const;
+
     // The stored value as UTF-8, trimmed, cut after 63 bytes of CP932 (a
     // double-byte character that the cut would split is dropped whole) and
     // before a NUL byte. The empty text when the file, section or key is

@@ -17,6 +17,7 @@
 
 #include "settings/number_text.h"
 #include "settings/ray_style.h"
+#include "settings_kinds.h"
 
 namespace fs = std::filesystem;
 
@@ -240,6 +241,34 @@ TEST_F(RenderCommand, ReadsSettingsAndPresetsWithoutChangingThem) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.error.find("nothing"), std::string::npos);
     EXPECT_EQ(slurp(file("s.ini")), ini);
+}
+
+TEST_F(RenderCommand, ASettingsFileThatCannotBeReadIsABadArgument) {
+    // Each kind stands beside a copy of the program (the default place) and
+    // is named by --settings; a --preset lookup must not say "no preset".
+    ::chmod(dir.c_str(), 0755);
+    for (const auto& kind : mokemoke::test::unreadable_kinds()) {
+        const fs::path folder = file(kind.name == "mode 000" ? "mode-000" : kind.name);
+        fs::create_directory(folder);
+        ::chmod(folder.c_str(), 0777);
+        const fs::path program = folder / "mokemoke";
+        fs::copy_file(MM_PROGRAM, program);
+        const fs::path settings = folder / "もけもけ光線.ini";
+        ASSERT_TRUE(mokemoke::test::make_unreadable(settings, kind.name)) << kind.name;
+        const std::string out = (folder / "out.png").string();
+        const std::vector<std::vector<std::string>> cases{
+            {"--render", out, "--ticks", "1"},
+            {"--render", out, "--ticks", "1", "--preset", "calm"},
+            {"--render", out, "--ticks", "1", "--settings", settings.string()},
+        };
+        for (const auto& args : cases) {
+            const Result r = run(args, program.string(), kind.runner);
+            EXPECT_EQ(r.status, 2) << kind.name << " " << args.size();
+            EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << kind.name << ": " << r.error;
+            EXPECT_NE(r.error.find(settings.string()), std::string::npos) << kind.name << ": " << r.error;
+            EXPECT_FALSE(fs::exists(out)) << kind.name;
+        }
+    }
 }
 
 std::vector<std::string> listing(const fs::path& folder) {

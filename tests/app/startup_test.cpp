@@ -1,15 +1,22 @@
 // The start-up's reading of the password settings: a switch that would ask
 // for a password no entry can match is ignored, and every start says so.
+// And the start-up against settings files it cannot read.
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "settings_kinds.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +79,52 @@ TEST_F(Startup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
             EXPECT_EQ(said, "");
         }
     }
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The program itself, run with a letter that ends at once after the
+// start-up, against settings files it cannot read.
+TEST(StartupProgram, ASettingsFileThatCannotBeReadIsReportedOnceAndLeftAlone) {
+    const fs::path dir = fs::temp_directory_path() / ("mm-startup-program-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "home");
+    ::chmod(dir.c_str(), 0755);
+    ::chmod((dir / "home").c_str(), 0777);
+    for (const auto& kind : mokemoke::test::unreadable_kinds()) {
+        const fs::path folder = dir / (kind.name == "mode 000" ? "mode-000" : kind.name);
+        fs::create_directory(folder);
+        ::chmod(folder.c_str(), 0777);
+        fs::copy_file(MM_PROGRAM, folder / "mokemoke");
+        const fs::path settings = folder / "もけもけ光線.ini";
+        ASSERT_TRUE(mokemoke::test::make_unreadable(settings, kind.name)) << kind.name;
+        struct stat before {};
+        ::lstat(settings.c_str(), &before);
+
+        // "/x" runs the whole start-up, first-run writes included, then ends.
+        const fs::path err = dir / "stderr.txt";
+        const std::string cmd = "cd '" + dir.string() + "' && HOME='" + (dir / "home").string() +
+                                "' XDG_CONFIG_HOME='" + (dir / "home").string() + "' timeout 10 " + kind.runner +
+                                "'" + (folder / "mokemoke").string() + "' /x 2>'" + err.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << kind.name;
+        EXPECT_EQ(WEXITSTATUS(raw), 0) << kind.name << " (124: it hung)";
+        const std::string error = slurp(err);
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << kind.name << ": " << error;
+        EXPECT_NE(error.find(settings.string()), std::string::npos) << kind.name << ": " << error;
+
+        struct stat after {};
+        ::lstat(settings.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << kind.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << kind.name;
+        EXPECT_EQ(after.st_size, before.st_size) << kind.name;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

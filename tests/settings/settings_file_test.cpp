@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -133,6 +134,29 @@ TEST(SettingsFile, UnwritablePlaceGivesFalseAndDefaultsStay) {
     RayStyle loaded;
     file.load_style(loaded, "RayStyle");
     EXPECT_EQ(loaded, RayStyle{});
+}
+
+TEST(SettingsFile, AFileThatExistsButCannotBeReadIsNeverWritten) {
+    TempFolder dir;
+    fs::create_directory(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+    for (const char* name : {"folder.ini", "fifo.ini"}) {
+        SettingsFile file(dir / name);
+        const auto why = file.unreadable_reason();
+        ASSERT_TRUE(why.has_value()) << name;
+        EXPECT_FALSE(why->empty());
+        EXPECT_FALSE(file.initialise(RayStyle{})) << name;
+        EXPECT_FALSE(file.write_setting("PRESET", "INDEX", "1")) << name;
+        EXPECT_FALSE(file.save_style(RayStyle{}, "RayStyle")) << name;
+        EXPECT_EQ(file.read_setting("RayStyle", "速度"), "");
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder.ini"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder.ini"));
+    EXPECT_EQ(fs::status(dir / "fifo.ini").type(), fs::file_type::fifo);
+
+    write_bytes(dir / "plain.ini", "[a]\r\n");
+    EXPECT_FALSE(SettingsFile(dir / "plain.ini").unreadable_reason().has_value());
+    EXPECT_FALSE(SettingsFile(dir / "missing.ini").unreadable_reason().has_value());
 }
 
 TEST_F(SettingsFileTest, AFailedWriteLeavesTheFileAsItWas) {
