@@ -58,7 +58,7 @@ NameProblem check_preset_name(std::string_view name) {
 
 std::vector<std::string> preset_names(const ProfileDocument& document) {
     const auto index = parse_int_setting(setting_text(document, preset_section, index_key));
-    const std::size_t keys = document.key_names(preset_section).size();
+    const std::size_t keys = document.key_count(preset_section);
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(index.value_or(0), 0)), keys);
     std::vector<std::string> names;
     names.reserve(count);

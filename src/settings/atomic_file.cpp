@@ -247,6 +247,7 @@ std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return fail("it is not a regular file");
     FileContents contents;
     contents.exists = true;
+    if (st.st_size > 0) contents.bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

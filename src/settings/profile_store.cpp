@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "settings/cp932.h"
 
@@ -23,57 +24,6 @@ void trim_range(std::string_view s, std::size_t& begin, std::size_t& end) {
     while (end > begin && is_blank(s[end - 1])) --end;
 }
 
-// Decodes one UTF-8 sequence at s[i]; nullopt on malformed input.
-std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    int extra;
-    char32_t cp;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (i + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 char32_t fold(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
     if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;                  // full-width Latin
@@ -83,20 +33,18 @@ char32_t fold(char32_t c) {
     return c;
 }
 
-// The folded form of a raw CP932 name; empty when it cannot be decoded, so
-// that it matches no query (queries are never empty).
-std::string fold_raw_name(std::string_view raw) {
-    if (raw.empty()) return {};
-    const auto text = cp932_to_utf8(raw);
-    if (!text) return {};
-    return fold_name(*text).value_or(std::string{});
-}
-
 bool holds_line_break_or_nul(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 bool is_blank_line(std::string_view raw) { return trim(raw).empty(); }
+
+// A query name, trimmed and folded; nullopt when it can match nothing.
+std::optional<std::string> query_name(std::string_view name) {
+    name = trim(name);
+    if (name.empty()) return std::nullopt;
+    return fold_name(name);
+}
 
 }  // namespace
 
@@ -105,6 +53,12 @@ std::optional<std::string> fold_name(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {  // the common case, without decoding
+            out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte);
+            ++i;
+            continue;
+        }
         const auto cp = next_code_point(utf8, i);
         if (!cp) return std::nullopt;
         append_utf8(out, fold(*cp));
@@ -112,7 +66,7 @@ std::optional<std::string> fold_name(std::string_view utf8) {
     return out;
 }
 
-ProfileDocument::Line ProfileDocument::classify(std::string raw) {
+ProfileDocument::Line ProfileDocument::classify(std::string raw) const {
     Line line;
     line.raw = std::move(raw);
     const std::string_view s = line.raw;
@@ -121,24 +75,29 @@ ProfileDocument::Line ProfileDocument::classify(std::string raw) {
     if (first == s.size()) return line;
 
     if (s[first] == '[') {
-        // The last "]" of the line, stepping over double-byte characters:
-        // their second byte may be 0x5D.
+        // The last "]" of the line. In code page 932, double-byte characters
+        // are stepped over: their second byte may be 0x5D. In UTF-8 no byte
+        // of a multi-byte character is below 0x80.
         std::size_t close = std::string_view::npos;
-        for (std::size_t i = first + 1; i < s.size();) {
-            const auto b = static_cast<unsigned char>(s[i]);
-            if (is_cp932_lead_byte(b) && i + 1 < s.size()) {
-                i += 2;
-                continue;
+        if (encoding_ == TextEncoding::cp932) {
+            for (std::size_t i = first + 1; i < s.size();) {
+                const auto b = static_cast<unsigned char>(s[i]);
+                if (is_cp932_lead_byte(b) && i + 1 < s.size()) {
+                    i += 2;
+                    continue;
+                }
+                if (b == ']') close = i;
+                ++i;
             }
-            if (b == ']') close = i;
-            ++i;
+        } else {
+            close = s.rfind(']');
+            if (close <= first) close = std::string_view::npos;
         }
         if (close == std::string_view::npos) return line;
         line.kind = Kind::section;
         line.name_begin = first + 1;
         line.name_end = close;
         trim_range(s, line.name_begin, line.name_end);
-        line.folded = fold_raw_name(s.substr(line.name_begin, line.name_end - line.name_begin));
         return line;
     }
 
@@ -152,48 +111,121 @@ ProfileDocument::Line ProfileDocument::classify(std::string raw) {
     line.value_begin = eq + 1;
     line.value_end = s.size();
     trim_range(s, line.value_begin, line.value_end);
-    line.folded = fold_raw_name(s.substr(line.name_begin, line.name_end - line.name_begin));
     return line;
 }
 
+std::optional<std::string> ProfileDocument::decoded_name(const Line& line) const {
+    if (line.name_begin == line.name_end) return std::nullopt;
+    return decode_text(line.name(), encoding_);
+}
+
+std::string ProfileDocument::folded_name(const Line& line) const {
+    const auto text = decoded_name(line);
+    if (!text) return {};
+    return fold_name(*text).value_or(std::string{});
+}
+
 ProfileDocument ProfileDocument::parse(std::string_view bytes) {
-    ProfileDocument doc;
+    ProfileDocument doc(detect_encoding(bytes));
+    if (doc.encoding_ == TextEncoding::utf8_with_bom) bytes.remove_prefix(utf8_byte_order_mark.size());
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     while (!bytes.empty()) {
         const std::size_t lf = bytes.find('\n');
         std::string_view piece = bytes.substr(0, lf);
         bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
         if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-        doc.lines_.push_back(classify(std::string(piece)));
+        doc.lines_.push_back(doc.classify(std::string(piece)));
     }
     return doc;
 }
 
-std::optional<ProfileDocument::Range> ProfileDocument::find_section(std::string_view folded) const {
+// ---- the index --------------------------------------------------------------
+
+const ProfileDocument::Index& ProfileDocument::index() const {
+    if (index_.built) return index_;
+    Index index;
+    index.built = true;
+    Range* open = nullptr;  // the section being walked, when it is the first of its name
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::section || lines_[i].folded != folded) continue;
-        std::size_t end = i + 1;
-        while (end < lines_.size() && lines_[end].kind != Kind::section) ++end;
-        return Range{i, end};
+        if (lines_[i].kind != Kind::section) continue;
+        if (open) open->end = i;
+        open = nullptr;
+        index.last_header = i;
+        index.last_folded.clear();
+        std::string folded = folded_name(lines_[i]);
+        if (folded.empty()) continue;
+        const auto [at, inserted] = index.sections.try_emplace(folded, Range{i, lines_.size()});
+        if (inserted) {
+            open = &at->second;
+            index.last_folded = std::move(folded);
+        }
     }
-    return std::nullopt;
+    if (open) open->end = lines_.size();
+    index_ = std::move(index);
+    return index_;
+}
+
+std::optional<ProfileDocument::Range> ProfileDocument::find_section(std::string_view folded) const {
+    const Index& idx = index();
+    const auto at = idx.sections.find(std::string(folded));
+    if (at == idx.sections.end()) return std::nullopt;
+    return at->second;
+}
+
+const ProfileDocument::KeyIndex& ProfileDocument::find_key_index(const Range& range) const {
+    index();
+    auto at = index_.keys.find(range.header);
+    if (at == index_.keys.end()) {
+        KeyIndex keys;
+        for (std::size_t i = range.header + 1; i < range.end; ++i)
+            if (lines_[i].kind == Kind::key)
+                if (std::string name = folded_name(lines_[i]); !name.empty()) keys.try_emplace(std::move(name), i);
+        at = index_.keys.emplace(range.header, std::move(keys)).first;
+    }
+    return at->second;
 }
 
 std::optional<std::size_t> ProfileDocument::find_key(const Range& range, std::string_view folded) const {
-    for (std::size_t i = range.header + 1; i < range.end; ++i)
-        if (lines_[i].kind == Kind::key && lines_[i].folded == folded) return i;
-    return std::nullopt;
+    const KeyIndex& keys = find_key_index(range);
+    const auto key = keys.find(std::string(folded));
+    if (key == keys.end()) return std::nullopt;
+    return key->second;
 }
 
-namespace {
-
-// A query name, trimmed and folded; nullopt when it can match nothing.
-std::optional<std::string> query_name(std::string_view name) {
-    name = trim(name);
-    if (name.empty()) return std::nullopt;
-    return fold_name(name);
+// A line at the end shifts nothing: the index learns of it in place.
+void ProfileDocument::append(Line line) {
+    lines_.push_back(std::move(line));
+    if (!index_.built) return;
+    const std::size_t i = lines_.size() - 1;
+    const Line& added = lines_[i];
+    if (added.kind == Kind::section) {
+        index_.last_header = i;
+        index_.last_folded.clear();
+        std::string folded = folded_name(added);
+        if (!folded.empty() && index_.sections.try_emplace(folded, Range{i, i + 1}).second)
+            index_.last_folded = std::move(folded);
+        return;
+    }
+    if (index_.last_folded.empty()) return;
+    Range& last = index_.sections.at(index_.last_folded);
+    last.end = i + 1;
+    if (added.kind != Kind::key) return;
+    if (const auto keys = index_.keys.find(last.header); keys != index_.keys.end())
+        if (std::string name = folded_name(added); !name.empty()) keys->second.try_emplace(std::move(name), i);
 }
 
-}  // namespace
+void ProfileDocument::insert(std::size_t at, Line line) {
+    if (at == lines_.size()) return append(std::move(line));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    index_ = Index{};
+}
+
+void ProfileDocument::erase(std::size_t begin, std::size_t end) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(begin), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    index_ = Index{};
+}
+
+// ---- the operations ---------------------------------------------------------
 
 std::optional<std::string> ProfileDocument::get(std::string_view section, std::string_view key) const {
     const auto s = query_name(section);
@@ -210,7 +242,7 @@ std::optional<std::string> ProfileDocument::get(std::string_view section, std::s
 std::optional<std::string> ProfileDocument::get_text(std::string_view section, std::string_view key) const {
     const auto raw = get(section, key);
     if (!raw) return std::nullopt;
-    return cp932_to_utf8(*raw);
+    return decode_text(*raw, encoding_);
 }
 
 bool ProfileDocument::has_section(std::string_view section) const {
@@ -228,28 +260,32 @@ bool ProfileDocument::set(std::string_view section, std::string_view key, std::s
     if (key.find('=') != std::string_view::npos || key.front() == '[') return false;
     const auto s = fold_name(section);
     const auto k = fold_name(key);
-    const auto raw_section = utf8_to_cp932(section);
-    const auto raw_key = utf8_to_cp932(key);
-    const auto raw_value = utf8_to_cp932(value);
+    const auto raw_section = encode_text(section, encoding_);
+    const auto raw_key = encode_text(key, encoding_);
+    const auto raw_value = encode_text(value, encoding_);
     if (!s || !k || !raw_section || !raw_key || !raw_value) return false;
 
     const auto range = find_section(*s);
     if (!range) {
-        lines_.push_back(classify("[" + *raw_section + "]"));
-        lines_.push_back(classify(*raw_key + "=" + *raw_value));
+        append(classify("[" + *raw_section + "]"));
+        append(classify(*raw_key + "=" + *raw_value));
         return true;
     }
     if (const auto at = find_key(*range, *k)) {
         Line& line = lines_[*at];
-        // Keep the name as the file spells it; only the value changes.
-        std::string raw = line.raw.substr(line.name_begin, line.name_end - line.name_begin) + "=" + *raw_value;
+        // Keep the name as the file spells it; only the value changes, so
+        // the line stays a key of the same name and the index holds.
+        std::string raw = std::string(line.name()) + "=" + *raw_value;
         if (raw != line.raw) line = classify(std::move(raw));
         return true;
     }
     std::size_t insert_at = range->header + 1;
-    for (std::size_t i = range->header + 1; i < range->end; ++i)
-        if (!is_blank_line(lines_[i].raw)) insert_at = i + 1;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), classify(*raw_key + "=" + *raw_value));
+    for (std::size_t i = range->end; i > range->header + 1; --i)
+        if (!is_blank_line(lines_[i - 1].raw)) {
+            insert_at = i;
+            break;
+        }
+    insert(insert_at, classify(*raw_key + "=" + *raw_value));
     return true;
 }
 
@@ -261,7 +297,7 @@ bool ProfileDocument::remove_key(std::string_view section, std::string_view key)
     if (!range) return false;
     const auto at = find_key(*range, *k);
     if (!at) return false;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+    erase(*at, *at + 1);
     return true;
 }
 
@@ -270,18 +306,15 @@ bool ProfileDocument::remove_section(std::string_view section) {
     if (!s) return false;
     const auto range = find_section(*s);
     if (!range) return false;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    erase(range->header, range->end);
     return true;
 }
 
 std::vector<std::string> ProfileDocument::section_names() const {
     std::vector<std::string> names;
-    for (const Line& line : lines_) {
-        if (line.kind != Kind::section || line.folded.empty()) continue;
-        if (auto text = cp932_to_utf8(std::string_view(line.raw).substr(line.name_begin, line.name_end - line.name_begin)))
-            names.push_back(std::move(*text));
-    }
+    for (const Line& line : lines_)
+        if (line.kind == Kind::section)
+            if (auto text = decoded_name(line)) names.push_back(std::move(*text));
     return names;
 }
 
@@ -291,20 +324,27 @@ std::vector<std::string> ProfileDocument::key_names(std::string_view section) co
     if (!s) return names;
     const auto range = find_section(*s);
     if (!range) return names;
-    for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        const Line& line = lines_[i];
-        if (line.kind != Kind::key || line.folded.empty()) continue;
-        if (auto text = cp932_to_utf8(std::string_view(line.raw).substr(line.name_begin, line.name_end - line.name_begin)))
-            names.push_back(std::move(*text));
-    }
+    for (std::size_t i = range->header + 1; i < range->end; ++i)
+        if (lines_[i].kind == Kind::key)
+            if (auto text = decoded_name(lines_[i])) names.push_back(std::move(*text));
     return names;
 }
 
+std::size_t ProfileDocument::key_count(std::string_view section) const {
+    const auto s = query_name(section);
+    if (!s) return 0;
+    const auto range = find_section(*s);
+    if (!range) return 0;
+    return find_key_index(*range).size();
+}
+
 std::string ProfileDocument::bytes() const {
-    std::size_t size = 0;
+    const bool mark = encoding_ == TextEncoding::utf8_with_bom;
+    std::size_t size = mark ? utf8_byte_order_mark.size() : 0;
     for (const Line& line : lines_) size += line.raw.size() + 2;
     std::string out;
     out.reserve(size);
+    if (mark) out += utf8_byte_order_mark;
     for (const Line& line : lines_) {
         out += line.raw;
         out += "\r\n";

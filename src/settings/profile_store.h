@@ -9,9 +9,12 @@
 //   the value after it, both trimmed of blanks. Lines without "=" are kept
 //   as they are and mean nothing. There is no comment syntax.
 // - Keys before the first section belong to no section and are never found.
-// - Names are compared after decoding from CP932 and folding letter case
-//   (ASCII, full-width Latin, Greek and Cyrillic). A name that cannot be
-//   decoded matches nothing.
+// - The file is code page 932, or UTF-8 where detect_encoding says so, and
+//   is written back in the encoding it was read in (a byte order mark
+//   kept).
+// - Names are compared after decoding and folding letter case (ASCII,
+//   full-width Latin, Greek and Cyrillic). A name that cannot be decoded
+//   matches nothing.
 // - With duplicates, the first matching section and, inside it, the first
 //   matching key are the ones read, written and removed.
 // - A new key goes after the last non-blank line of its section, a new
@@ -20,23 +23,37 @@
 // Every line keeps its raw bytes: lines that were not changed, including the
 // ones that mean nothing, are written back exactly, only the line end
 // becoming CR LF. No blank lines are added.
+//
+// Lookups go through an index of the sections, and of the keys of each
+// section asked for, built in one pass on first use and kept up to date as
+// keys change and lines are added at the end; inserting or removing lines
+// elsewhere rebuilds it on the next lookup.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "settings/text_encoding.h"
 
 namespace mokemoke {
 
 class ProfileDocument {
 public:
-    // Never fails: bytes that mean nothing are kept as they are.
+    // An empty document that is written in `encoding`.
+    explicit ProfileDocument(TextEncoding encoding = TextEncoding::cp932) : encoding_(encoding) {}
+
+    // Never fails: bytes that mean nothing are kept as they are. The
+    // encoding is detect_encoding's; a byte order mark is not a line's.
     static ProfileDocument parse(std::string_view bytes);
 
-    // The value's raw CP932 bytes, trimmed; nullopt when the section or the
-    // key is missing. Names are UTF-8.
+    TextEncoding encoding() const { return encoding_; }
+
+    // The value's raw bytes in the file's encoding, trimmed; nullopt when the
+    // section or the key is missing. Names are UTF-8.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
 
     // The value decoded to UTF-8; nullopt when missing or not valid CP932.
@@ -47,7 +64,7 @@ public:
     // Sets the key's value (UTF-8, trimmed of blanks), creating the section
     // and the key as needed. False, and nothing changed, when a name is empty
     // after trimming, the key holds "=" or starts with "[", any text holds a
-    // line break or NUL, or a text cannot be encoded in CP932.
+    // line break or NUL, or a text cannot be encoded in the file's encoding.
     bool set(std::string_view section, std::string_view key, std::string_view value);
 
     // Remove the first matching key / section (with all its lines). False
@@ -59,32 +76,56 @@ public:
     std::vector<std::string> section_names() const;
     // Names of the keys of the first matching section, in file order.
     std::vector<std::string> key_names(std::string_view section) const;
+    // How many of them there are.
+    std::size_t key_count(std::string_view section) const;
 
-    // The whole file, every line ended by CR LF.
+    // The whole file, every line ended by CR LF, after the byte order mark
+    // when it had one.
     std::string bytes() const;
 
-    friend bool operator==(const ProfileDocument&, const ProfileDocument&) = default;
+    friend bool operator==(const ProfileDocument& a, const ProfileDocument& b) {
+        return a.encoding_ == b.encoding_ && a.lines_ == b.lines_;
+    }
 
 private:
     enum class Kind { other, section, key };
     struct Line {
         std::string raw;
         Kind kind = Kind::other;
-        std::string folded;  // the name, decoded and case-folded; empty if it cannot be decoded
         std::size_t name_begin = 0, name_end = 0;    // the name within raw
         std::size_t value_begin = 0, value_end = 0;  // the value within raw (keys)
+        std::string_view name() const { return std::string_view(raw).substr(name_begin, name_end - name_begin); }
         friend bool operator==(const Line&, const Line&) = default;
     };
     struct Range {
         std::size_t header;  // index of the section line
         std::size_t end;     // one past the section's last line
     };
+    using KeyIndex = std::unordered_map<std::string, std::size_t>;  // folded name: first key line
+    struct Index {
+        bool built = false;
+        std::unordered_map<std::string, Range> sections;  // folded name: first such section
+        std::size_t last_header = 0;  // the file's last section line, when last_folded is set
+        std::string last_folded;      // its name, when it is the first section of that name
+        std::unordered_map<std::size_t, KeyIndex> keys;  // by header line, for the sections asked for
+    };
 
-    static Line classify(std::string raw);
+    Line classify(std::string raw) const;
+    // The line's name decoded and folded; empty when it cannot be decoded,
+    // so that it matches no query (queries are never empty).
+    std::string folded_name(const Line& line) const;
+    std::optional<std::string> decoded_name(const Line& line) const;
+    const Index& index() const;
     std::optional<Range> find_section(std::string_view folded) const;
     std::optional<std::size_t> find_key(const Range& range, std::string_view folded) const;
+    const KeyIndex& find_key_index(const Range& range) const;
+    void append(Line line);
+    void insert(std::size_t at, Line line);
+    void erase(std::size_t begin, std::size_t end);
 
+    TextEncoding encoding_ = TextEncoding::cp932;
     std::vector<Line> lines_;
+    mutable Index index_;
 };
 
 // Case folding used for names, on UTF-8 text; nullopt when not valid UTF-8.

@@ -6,6 +6,7 @@
 
 #include "settings/atomic_file.h"
 #include "settings/cp932.h"
+#include "settings/text_encoding.h"
 #include "settings/number_text.h"
 
 namespace mokemoke {
@@ -144,6 +145,23 @@ std::optional<std::int32_t> parse_int_setting(std::string_view text) {
 
 std::string setting_text(const ProfileDocument& document, std::string_view section, std::string_view key) {
     std::string raw = document.get(section, key).value_or(std::string());
+    if (document.encoding() != TextEncoding::cp932) {
+        // The cut counts the bytes the text takes in code page 932, so that a
+        // file converted to UTF-8 reads back the texts it held before.
+        if (const std::size_t nul = raw.find('\0'); nul != std::string::npos) raw.resize(nul);
+        std::string text = decode_text_lossy(raw, document.encoding());
+        if (text.size() <= setting_value_limit) return text;  // never more bytes in code page 932
+        std::size_t keep = 0, length = 0;
+        while (keep < text.size()) {
+            std::size_t next = keep;
+            if (!next_code_point(text, next)) next = keep + 1;
+            length += cp932_length(std::string_view(text).substr(keep, next - keep));
+            if (length > setting_value_limit) break;
+            keep = next;
+        }
+        text.resize(keep);
+        return text;
+    }
     if (raw.size() > setting_value_limit) {
         // Cut after 63 bytes, but never inside a double-byte character.
         std::size_t keep = 0;

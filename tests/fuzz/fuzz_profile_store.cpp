@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ProfileDocument reread = ProfileDocument::parse(edited.bytes());
         check(reread.bytes() == edited.bytes());
         // A document holding just the written key tells which queries name it.
-        ProfileDocument probe;
+        ProfileDocument probe(edited.encoding());
         check(probe.set(section, key, "1"));
         for (std::size_t i = 0; i < queries.size(); ++i) {
             const auto got = reread.get(queries[i].first, queries[i].second);

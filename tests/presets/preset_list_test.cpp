@@ -4,6 +4,7 @@
 
 #include "preset_fixture.h"
 #include "settings/settings_file.h"
+#include "settings/text_encoding.h"
 
 namespace mokemoke {
 namespace {
@@ -72,6 +73,27 @@ TEST_F(PresetListTest, FillWithoutFileIsEmptyAndWithUnreadableFileFails) {
 }
 
 // ---- save_preset_as -------------------------------------------------------------
+
+// A file a Linux editor converted to UTF-8: its presets stay listed, and
+// what is saved goes in as UTF-8.
+TEST_F(PresetListTest, AUtf8FileKeepsItsPresetsAndGetsNewOnesInUtf8) {
+    write("[PRESET]\r\nINDEX=1\r\n0=ゆったり\r\n[RayStyle]\r\n速度=50\r\n[ゆったり]\r\n速度=96\r\n");
+    PresetList list = filled();
+    EXPECT_EQ(list.names(), Names{"ゆったり"});
+    RayStyle style;
+    ASSERT_EQ(list.load_preset(0, style).outcome, PresetOutcome::done);
+    EXPECT_EQ(style.speed, 96.0f);
+
+    ASSERT_EQ(list.save_preset_as("細い", distinct_style()).outcome, PresetOutcome::done);
+    EXPECT_EQ(detect_encoding(bytes()), TextEncoding::utf8);
+    EXPECT_NE(bytes().find("\r\n1=細い\r\n"), std::string::npos);
+    EXPECT_EQ(filled().names(), (Names{"ゆったり", "細い"}));
+    EXPECT_EQ(loaded("細い"), distinct_style());
+
+    ASSERT_EQ(list.delete_preset(0).outcome, PresetOutcome::done);
+    EXPECT_EQ(filled().names(), Names{"細い"});
+    EXPECT_EQ(detect_encoding(bytes()), TextEncoding::utf8);
+}
 
 TEST_F(PresetListTest, SavesAppendSlotsAndSectionsInTheFileLayout) {
     write(ini_bytes({"[PRESET]", "INDEX=0", "[RayStyle]", "速度=192"}));

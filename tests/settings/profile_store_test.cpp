@@ -82,6 +82,58 @@ TEST(ProfileDocument, FindsValuesByFoldedTrimmedNamesFirstMatchWinning) {
               (std::vector<std::string>{"RayStyle", "preset", "raystyle", "a]b", "Ｆｕｌｌ", "ア", "Привет"}));
 }
 
+TEST(ProfileDocument, AUtf8FileKeepsItsEncodingAndItsMark) {
+    // "[あ]" in UTF-8 is 5B E3 81 82 5D: read as code page 932, 82 would
+    // swallow the "]" as its second byte.
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        const std::string bytes = mark + "[あ]\r\nｋ=1\r\n[Ｆｕｌｌ]\r\n速度=2\r\n";
+        ProfileDocument doc = ProfileDocument::parse(bytes);
+        EXPECT_EQ(doc.get("あ", "Ｋ"), "1");
+        EXPECT_EQ(doc.get("ＦＵＬＬ", "速度"), "2");
+        EXPECT_EQ(doc.section_names(), (std::vector<std::string>{"あ", "Ｆｕｌｌ"}));
+        EXPECT_EQ(doc.bytes(), bytes);
+        // UTF-8 holds what code page 932 cannot.
+        EXPECT_TRUE(doc.set("あ", "顔", "\xF0\x9F\x98\x80"));
+        EXPECT_EQ(doc.get_text("あ", "顔"), "\xF0\x9F\x98\x80");
+        EXPECT_EQ(doc.bytes(), mark + "[あ]\r\nｋ=1\r\n顔=\xF0\x9F\x98\x80\r\n[Ｆｕｌｌ]\r\n速度=2\r\n");
+        EXPECT_FALSE(doc.set("あ", "k", "\xFF"));  // not UTF-8
+    }
+    // A code page 932 file stays one, and refuses what it cannot hold.
+    ProfileDocument cp932 = ProfileDocument::parse("[\x82\xA0]\r\nk=1\r\n");
+    EXPECT_EQ(cp932.get("あ", "k"), "1");
+    EXPECT_FALSE(cp932.set("あ", "k", "\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(cp932.set("あ", "k", "い"));
+    EXPECT_EQ(cp932.bytes(), "[\x82\xA0]\r\nk=\x82\xA2\r\n");
+}
+
+// Lookups come from an index; every way of changing the document must
+// leave it telling the truth.
+TEST(ProfileDocument, LookupsStayRightAfterEveryKindOfChange) {
+    ProfileDocument doc = ProfileDocument::parse("[a]\r\nk=1\r\n\r\n[b]\r\nk=2\r\n[A]\r\nk=dup\r\n");
+    ASSERT_EQ(doc.get("b", "k"), "2");   // builds the index
+    ASSERT_TRUE(doc.set("a", "new", "3"));  // inserted before the blank line: lines shift
+    EXPECT_EQ(doc.get("a", "new"), "3");
+    EXPECT_EQ(doc.get("b", "k"), "2");
+    EXPECT_EQ(doc.get("a", "k"), "1");
+    ASSERT_TRUE(doc.set("c", "x", "4"));  // a new section at the end
+    ASSERT_TRUE(doc.set("c", "y", "5"));  // a key added to it
+    EXPECT_EQ(doc.get("c", "x"), "4");
+    EXPECT_EQ(doc.get("c", "y"), "5");
+    ASSERT_TRUE(doc.set("c", "x", "6"));  // a value changed in place
+    EXPECT_EQ(doc.get("c", "x"), "6");
+    ASSERT_TRUE(doc.remove_section("a"));  // the first [a]; the later [A] now counts
+    EXPECT_EQ(doc.get("a", "k"), "dup");
+    EXPECT_EQ(doc.get("c", "y"), "5");
+    ASSERT_TRUE(doc.remove_key("c", "x"));
+    EXPECT_EQ(doc.get("c", "x"), std::nullopt);
+    EXPECT_EQ(doc.get("c", "y"), "5");
+    ASSERT_TRUE(doc.set("c", "x", "7"));
+    const ProfileDocument copy = doc;  // a copy answers the same
+    EXPECT_EQ(copy.get("c", "x"), "7");
+    EXPECT_EQ(ProfileDocument::parse(doc.bytes()).bytes(), doc.bytes());
+    EXPECT_EQ(doc.bytes(), "[b]\r\nk=2\r\n[A]\r\nk=dup\r\n[c]\r\ny=5\r\nx=7\r\n");
+}
+
 TEST(ProfileDocument, RewritesUnchangedFilesByteForByte) {
     EXPECT_EQ(ProfileDocument::parse(sample).bytes(), sample);
     // Only line ends change: LF and a missing last line end become CR LF,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/text_encoding.h"
 #include "temp_folder.h"
 
 namespace mokemoke {
@@ -277,6 +278,58 @@ TEST_F(SettingsFileTest, LoadStyleKeepsTheFieldForTextsItCannotUse) {
     expected.pastel = 0.5f;
     file.load_style(style, "RayStyle");
     EXPECT_EQ(style, expected);
+}
+
+// The file a Linux editor leaves after converting it to UTF-8 and setting
+// 速度=50: every key must still be found, and nothing rewritten in the
+// other encoding.
+TEST_F(SettingsFileTest, AFileInUtf8IsReadAndWrittenInUtf8) {
+    const std::string utf8 =
+        "[PRESET]\r\nINDEX=1\r\n0=ゆったり\r\n[RayStyle]\r\n速度=50\r\n長さ=7\r\n[ゆったり]\r\n速度=96\r\n";
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        write_bytes(path, mark + utf8);
+        EXPECT_TRUE(file.initialise(RayStyle{}));
+        EXPECT_EQ(read_bytes(path), mark + utf8) << "a first run over the user's settings";
+
+        RayStyle loaded;
+        file.load_style(loaded, "RayStyle");
+        EXPECT_EQ(loaded.speed, 50.0f);
+        EXPECT_EQ(loaded.trail_length, 7);
+        EXPECT_EQ(file.read_setting("PRESET", "0"), "ゆったり");
+        file.load_style(loaded, "ゆったり");
+        EXPECT_EQ(loaded.speed, 96.0f);
+
+        RayStyle saved;
+        saved.pen_width = 3;
+        ASSERT_TRUE(file.save_style(saved, "RayStyle"));
+        ASSERT_TRUE(file.write_setting("新しい", "幅", "5"));
+        const std::string after = read_bytes(path);
+        EXPECT_EQ(after.substr(0, mark.size()), mark);
+        EXPECT_EQ(detect_encoding(after), mark.empty() ? TextEncoding::utf8 : TextEncoding::utf8_with_bom);
+        EXPECT_NE(after.find("\r\n幅=3\r\n"), std::string::npos);
+        EXPECT_NE(after.find("[新しい]\r\n幅=5\r\n"), std::string::npos);
+        EXPECT_EQ(after.find("\x95\x9D"), std::string::npos) << "幅 in code page 932";
+        EXPECT_EQ(file.read_setting("RayStyle", "速度"), "192");
+    }
+}
+
+TEST_F(SettingsFileTest, TheCutCountsCodePage932BytesInEitherEncoding) {
+    // 40 あ are 80 bytes in code page 932 and 120 in UTF-8: both read 31.
+    std::string long_utf8, long_cp932;
+    for (int i = 0; i < 40; ++i) {
+        long_utf8 += "あ";
+        long_cp932 += "\x82\xA0";
+    }
+    std::string expected;
+    for (int i = 0; i < 31; ++i) expected += "あ";
+    write_bytes(path, "[s]\r\nk=" + long_cp932 + "\r\n");
+    EXPECT_EQ(file.read_setting("s", "k"), expected);
+    write_bytes(path, "[s]\r\nk=" + long_utf8 + "\r\n");
+    EXPECT_EQ(file.read_setting("s", "k"), expected);
+    write_bytes(path, "[s]\r\nk=a" + long_utf8 + "\r\n");
+    EXPECT_EQ(file.read_setting("s", "k"), "a" + expected);
+    write_bytes(path, "[s]\r\nk=" + std::string(62, 'a') + "あ\r\n");
+    EXPECT_EQ(file.read_setting("s", "k"), std::string(62, 'a'));
 }
 
 TEST(SettingsPath, IsBesideTheProgramFileInAWritableFolder) {
