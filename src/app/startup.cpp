@@ -20,11 +20,12 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     state.settings_file = paths.settings.file;
     prepare_settings_file(paths.settings);
     SettingsFile settings(paths.settings.file);
-    // A failed write is silent here, as every settings write of the start-up;
-    // a file that is there but cannot be read is not, since its settings
-    // and presets would seem lost.
-    settings.initialise(state.style);
-    const auto unreadable = settings.unreadable_reason();
+    // The first-run initialisation and the load of "RayStyle", from one
+    // reading of the file (the password flag between them does not touch
+    // it). A failed write is silent here, as every settings write of the
+    // start-up; a file that is there but cannot be read is not, since its
+    // settings and presets would seem lost.
+    const auto unreadable = settings.initialise_and_load(state.style);
     if (const auto& why = unreadable)
         std::fprintf(stderr,
                      "mokemoke: the settings file %s cannot be read (%s): the defaults are used and the "
@@ -49,7 +50,6 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
                          desktop.path.c_str());
         }
     }
-    settings.load_style(state.style, "RayStyle");
     // An unreadable file has been reported already, once.
     if (request.preset && !unreadable && !load_preset(settings, state.style, *request.preset))
         std::fprintf(stderr, "mokemoke: --preset: no preset named '%s' in '%s'; the saved settings are used\n",

@@ -117,7 +117,7 @@ PresetResult PresetList::save_preset_as(std::string_view name, const RayStyle& s
         result.position = static_cast<int>(slot);
         listed.emplace_back(name);
     }
-    if (!replace_file(path_, document->bytes())) return {.outcome = PresetOutcome::write_failed};
+    if (!write_document(path_, *document)) return {.outcome = PresetOutcome::write_failed};
     names_ = std::move(listed);
     return result;
 }
@@ -146,7 +146,7 @@ PresetResult PresetList::delete_preset(int position) {
     for (std::size_t i = p; i + 1 < count; ++i) document->set(preset_section, slot_key(i), full_slot_name(*document, i + 1));
     document->remove_key(preset_section, slot_key(count - 1));
 
-    if (!replace_file(path_, document->bytes())) return {.outcome = PresetOutcome::write_failed};
+    if (!write_document(path_, *document)) return {.outcome = PresetOutcome::write_failed};
     PresetResult result;
     result.list_refreshed = listed != names_;
     names_ = listed;

@@ -245,9 +245,14 @@ std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
     const Descriptor fd(::open(resolved->path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) return fail(std::strerror(errno));
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    // A file this large is no settings file, and reading it could take all
+    // memory: refused before a byte is read, or once it has grown that far.
+    constexpr std::size_t largest = std::size_t{256} << 20;
+    const char* too_large = "it is larger than 256 MiB";
+    if (static_cast<std::uintmax_t>(st.st_size) > largest) return fail(too_large);
     FileContents contents;
     contents.exists = true;
-    if (st.st_size > 0) contents.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    contents.bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -256,6 +261,7 @@ std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
             return fail(std::strerror(errno));
         }
         if (n == 0) break;
+        if (contents.bytes.size() + static_cast<std::size_t>(n) > largest) return fail(too_large);
         contents.bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return contents;

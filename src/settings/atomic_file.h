@@ -19,7 +19,9 @@ struct FileContents {
 // overwrites it. Only regular files are read, opened without blocking (a
 // FIFO in its place is refused, never waited on). A symbolic link is
 // followed only when every link on the way and the file it leads to belong
-// to the effective user; otherwise the file counts as unreadable. On
+// to the effective user; otherwise the file counts as unreadable, as does a
+// file larger than 256 MiB (no settings file is, and reading one could
+// exhaust memory). On
 // failure `why`, when given, says why in a few words.
 std::optional<FileContents> read_file(const std::filesystem::path& path, std::string* why = nullptr);
 

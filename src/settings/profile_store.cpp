@@ -66,13 +66,31 @@ std::optional<std::string> fold_name(std::string_view utf8) {
     return out;
 }
 
-ProfileDocument::Line ProfileDocument::classify(std::string raw) const {
+ProfileDocument::Line ProfileDocument::make_line(const std::string& bytes) {
+    const std::size_t begin = text_.size();
+    text_ += bytes;
+    return classify(begin, bytes.size());
+}
+
+ProfileDocument::Line ProfileDocument::classify(std::size_t begin, std::size_t size) const {
     Line line;
-    line.raw = std::move(raw);
-    const std::string_view s = line.raw;
+    line.begin = begin;
+    line.size = size;
+    // Offsets within a line are 32 bits; a line of 4 GiB or more means nothing.
+    if (size > UINT32_MAX) return line;
+    const std::string_view s = raw(line);
     std::size_t first = 0;
     while (first < s.size() && is_blank(s[first])) ++first;
     if (first == s.size()) return line;
+    std::size_t name_begin = 0, name_end = 0, value_begin = 0, value_end = 0;
+    const auto done = [&](Kind kind) {
+        line.kind = kind;
+        line.name_begin = static_cast<std::uint32_t>(name_begin);
+        line.name_end = static_cast<std::uint32_t>(name_end);
+        line.value_begin = static_cast<std::uint32_t>(value_begin);
+        line.value_end = static_cast<std::uint32_t>(value_end);
+        return line;
+    };
 
     if (s[first] == '[') {
         // The last "]" of the line. In code page 932, double-byte characters
@@ -94,29 +112,26 @@ ProfileDocument::Line ProfileDocument::classify(std::string raw) const {
             if (close <= first) close = std::string_view::npos;
         }
         if (close == std::string_view::npos) return line;
-        line.kind = Kind::section;
-        line.name_begin = first + 1;
-        line.name_end = close;
-        trim_range(s, line.name_begin, line.name_end);
-        return line;
+        name_begin = first + 1;
+        name_end = close;
+        trim_range(s, name_begin, name_end);
+        return done(Kind::section);
     }
 
     // "=" (0x3D) is never the second byte of a double-byte character.
     const std::size_t eq = s.find('=');
     if (eq == std::string_view::npos) return line;
-    line.kind = Kind::key;
-    line.name_begin = 0;
-    line.name_end = eq;
-    trim_range(s, line.name_begin, line.name_end);
-    line.value_begin = eq + 1;
-    line.value_end = s.size();
-    trim_range(s, line.value_begin, line.value_end);
-    return line;
+    name_end = eq;
+    trim_range(s, name_begin, name_end);
+    value_begin = eq + 1;
+    value_end = s.size();
+    trim_range(s, value_begin, value_end);
+    return done(Kind::key);
 }
 
 std::optional<std::string> ProfileDocument::decoded_name(const Line& line) const {
     if (line.name_begin == line.name_end) return std::nullopt;
-    return decode_text(line.name(), encoding_);
+    return decode_text(name(line), encoding_);
 }
 
 std::string ProfileDocument::folded_name(const Line& line) const {
@@ -128,15 +143,25 @@ std::string ProfileDocument::folded_name(const Line& line) const {
 ProfileDocument ProfileDocument::parse(std::string_view bytes) {
     ProfileDocument doc(detect_encoding(bytes));
     if (doc.encoding_ == TextEncoding::utf8_with_bom) bytes.remove_prefix(utf8_byte_order_mark.size());
+    doc.text_.assign(bytes);
     doc.lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    while (!bytes.empty()) {
-        const std::size_t lf = bytes.find('\n');
-        std::string_view piece = bytes.substr(0, lf);
-        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-        if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-        doc.lines_.push_back(doc.classify(std::string(piece)));
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', at);
+        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+        std::size_t size = end - at;
+        if (size > 0 && bytes[end - 1] == '\r') --size;
+        doc.lines_.push_back(doc.classify(at, size));
+        at = lf == std::string_view::npos ? bytes.size() : lf + 1;
     }
     return doc;
+}
+
+bool operator==(const ProfileDocument& a, const ProfileDocument& b) {
+    if (a.encoding_ != b.encoding_ || a.lines_.size() != b.lines_.size()) return false;
+    for (std::size_t i = 0; i < a.lines_.size(); ++i)
+        if (a.raw(a.lines_[i]) != b.raw(b.lines_[i])) return false;
+    return true;
 }
 
 // ---- the index --------------------------------------------------------------
@@ -165,9 +190,9 @@ const ProfileDocument::Index& ProfileDocument::index() const {
     return index_;
 }
 
-std::optional<ProfileDocument::Range> ProfileDocument::find_section(std::string_view folded) const {
+std::optional<ProfileDocument::Range> ProfileDocument::find_section(const std::string& folded) const {
     const Index& idx = index();
-    const auto at = idx.sections.find(std::string(folded));
+    const auto at = idx.sections.find(folded);
     if (at == idx.sections.end()) return std::nullopt;
     return at->second;
 }
@@ -185,9 +210,9 @@ const ProfileDocument::KeyIndex& ProfileDocument::find_key_index(const Range& ra
     return at->second;
 }
 
-std::optional<std::size_t> ProfileDocument::find_key(const Range& range, std::string_view folded) const {
+std::optional<std::size_t> ProfileDocument::find_key(const Range& range, const std::string& folded) const {
     const KeyIndex& keys = find_key_index(range);
-    const auto key = keys.find(std::string(folded));
+    const auto key = keys.find(folded);
     if (key == keys.end()) return std::nullopt;
     return key->second;
 }
@@ -236,7 +261,7 @@ std::optional<std::string> ProfileDocument::get(std::string_view section, std::s
     const auto at = find_key(*range, *k);
     if (!at) return std::nullopt;
     const Line& line = lines_[*at];
-    return line.raw.substr(line.value_begin, line.value_end - line.value_begin);
+    return std::string(raw(line).substr(line.value_begin, line.value_end - line.value_begin));
 }
 
 std::optional<std::string> ProfileDocument::get_text(std::string_view section, std::string_view key) const {
@@ -267,25 +292,24 @@ bool ProfileDocument::set(std::string_view section, std::string_view key, std::s
 
     const auto range = find_section(*s);
     if (!range) {
-        append(classify("[" + *raw_section + "]"));
-        append(classify(*raw_key + "=" + *raw_value));
+        append(make_line("[" + *raw_section + "]"));
+        append(make_line(*raw_key + "=" + *raw_value));
         return true;
     }
     if (const auto at = find_key(*range, *k)) {
-        Line& line = lines_[*at];
         // Keep the name as the file spells it; only the value changes, so
         // the line stays a key of the same name and the index holds.
-        std::string raw = std::string(line.name()) + "=" + *raw_value;
-        if (raw != line.raw) line = classify(std::move(raw));
+        const std::string bytes = std::string(name(lines_[*at])) + "=" + *raw_value;
+        if (bytes != raw(lines_[*at])) lines_[*at] = make_line(bytes);
         return true;
     }
     std::size_t insert_at = range->header + 1;
     for (std::size_t i = range->end; i > range->header + 1; --i)
-        if (!is_blank_line(lines_[i - 1].raw)) {
+        if (!is_blank_line(raw(lines_[i - 1]))) {
             insert_at = i;
             break;
         }
-    insert(insert_at, classify(*raw_key + "=" + *raw_value));
+    insert(insert_at, make_line(*raw_key + "=" + *raw_value));
     return true;
 }
 
@@ -338,15 +362,19 @@ std::size_t ProfileDocument::key_count(std::string_view section) const {
     return find_key_index(*range).size();
 }
 
+bool reads_back_in_its_encoding(const ProfileDocument& document, std::string_view bytes) {
+    return document.encoding() != TextEncoding::cp932 || detect_encoding(bytes) == TextEncoding::cp932;
+}
+
 std::string ProfileDocument::bytes() const {
     const bool mark = encoding_ == TextEncoding::utf8_with_bom;
     std::size_t size = mark ? utf8_byte_order_mark.size() : 0;
-    for (const Line& line : lines_) size += line.raw.size() + 2;
+    for (const Line& line : lines_) size += line.size + 2;
     std::string out;
     out.reserve(size);
     if (mark) out += utf8_byte_order_mark;
     for (const Line& line : lines_) {
-        out += line.raw;
+        out += raw(line);
         out += "\r\n";
     }
     return out;

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,19 +84,18 @@ public:
     // when it had one.
     std::string bytes() const;
 
-    friend bool operator==(const ProfileDocument& a, const ProfileDocument& b) {
-        return a.encoding_ == b.encoding_ && a.lines_ == b.lines_;
-    }
+    friend bool operator==(const ProfileDocument& a, const ProfileDocument& b);
 
 private:
-    enum class Kind { other, section, key };
+    enum class Kind : std::uint8_t { other, section, key };
+    // A line is a piece of text_: the file's bytes as read, followed by the
+    // lines added or changed since (whose old bytes stay there unused), so
+    // that a large file costs one buffer and no allocation per line.
     struct Line {
-        std::string raw;
+        std::size_t begin = 0, size = 0;                   // the line within text_
+        std::uint32_t name_begin = 0, name_end = 0;        // the name, from the line's start
+        std::uint32_t value_begin = 0, value_end = 0;      // the value, from the line's start (keys)
         Kind kind = Kind::other;
-        std::size_t name_begin = 0, name_end = 0;    // the name within raw
-        std::size_t value_begin = 0, value_end = 0;  // the value within raw (keys)
-        std::string_view name() const { return std::string_view(raw).substr(name_begin, name_end - name_begin); }
-        friend bool operator==(const Line&, const Line&) = default;
     };
     struct Range {
         std::size_t header;  // index of the section line
@@ -110,23 +110,35 @@ private:
         std::unordered_map<std::size_t, KeyIndex> keys;  // by header line, for the sections asked for
     };
 
-    Line classify(std::string raw) const;
+    std::string_view raw(const Line& line) const { return std::string_view(text_).substr(line.begin, line.size); }
+    std::string_view name(const Line& line) const { return raw(line).substr(line.name_begin, line.name_end - line.name_begin); }
+    // Classifies the line text_ holds at [begin, begin + size).
+    Line classify(std::size_t begin, std::size_t size) const;
+    // A new line: its bytes go to the end of text_.
+    Line make_line(const std::string& bytes);
     // The line's name decoded and folded; empty when it cannot be decoded,
     // so that it matches no query (queries are never empty).
     std::string folded_name(const Line& line) const;
     std::optional<std::string> decoded_name(const Line& line) const;
     const Index& index() const;
-    std::optional<Range> find_section(std::string_view folded) const;
-    std::optional<std::size_t> find_key(const Range& range, std::string_view folded) const;
+    std::optional<Range> find_section(const std::string& folded) const;
+    std::optional<std::size_t> find_key(const Range& range, const std::string& folded) const;
     const KeyIndex& find_key_index(const Range& range) const;
     void append(Line line);
     void insert(std::size_t at, Line line);
     void erase(std::size_t begin, std::size_t end);
 
     TextEncoding encoding_ = TextEncoding::cp932;
+    std::string text_;
     std::vector<Line> lines_;
     mutable Index index_;
 };
+
+// Whether `bytes`, the document's bytes(), would be read back in its
+// encoding. A code page 932 document can come to pass for UTF-8 when an
+// edit removes its only bytes that are not valid UTF-8; written, the rest
+// of it would then be read as other text.
+bool reads_back_in_its_encoding(const ProfileDocument& document, std::string_view bytes);
 
 // Case folding used for names, on UTF-8 text; nullopt when not valid UTF-8.
 std::optional<std::string> fold_name(std::string_view utf8);

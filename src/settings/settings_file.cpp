@@ -202,6 +202,12 @@ bool store_style(ProfileDocument& document, const RayStyle& style, std::string_v
 
 // ---- the file ---------------------------------------------------------------
 
+bool write_document(const fs::path& path, const ProfileDocument& document) {
+    const std::string bytes = document.bytes();
+    if (!reads_back_in_its_encoding(document, bytes)) return false;
+    return replace_file(path, bytes);
+}
+
 std::optional<ProfileDocument> SettingsFile::load_document() const {
     const auto contents = read_file(path_);
     if (!contents) return std::nullopt;
@@ -232,9 +238,8 @@ bool SettingsFile::write_setting(std::string_view section, std::optional<std::st
     } else if (!document->set(section, *key, *value)) {
         return false;
     }
-    const std::string after = document->bytes();
-    if (after == before) return true;
-    return replace_file(path_, after);
+    if (document->bytes() == before) return true;
+    return write_document(path_, *document);
 }
 
 bool SettingsFile::save_style(const RayStyle& style, std::string_view section) {
@@ -242,9 +247,8 @@ bool SettingsFile::save_style(const RayStyle& style, std::string_view section) {
     if (!document) return false;
     const std::string before = document->bytes();
     if (!store_style(*document, style, section)) return false;
-    const std::string after = document->bytes();
-    if (after == before) return true;
-    return replace_file(path_, after);
+    if (document->bytes() == before) return true;
+    return write_document(path_, *document);
 }
 
 void SettingsFile::load_style(RayStyle& style, std::string_view section) const {
@@ -256,7 +260,22 @@ bool SettingsFile::initialise(const RayStyle& style) {
     if (!document) return false;
     if (!setting_text(*document, "RayStyle", parameter_keys[0]).empty()) return true;
     if (!document->set("PRESET", "INDEX", "0") || !store_style(*document, style, "RayStyle")) return false;
-    return replace_file(path_, document->bytes());
+    return write_document(path_, *document);
+}
+
+std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style) {
+    std::string why;
+    const auto contents = read_file(path_, &why);
+    if (!contents) return why;
+    ProfileDocument document = ProfileDocument::parse(contents->bytes);
+    if (setting_text(document, "RayStyle", parameter_keys[0]).empty()) {
+        ProfileDocument written = document;
+        if (written.set("PRESET", "INDEX", "0") && store_style(written, style, "RayStyle") &&
+            write_document(path_, written))
+            document = std::move(written);
+    }
+    load_style_from(document, style, "RayStyle");
+    return std::nullopt;
 }
 
 bool load_preset(const SettingsFile& file, RayStyle& style, std::string_view name) {

@@ -63,6 +63,14 @@ public:
     // is then not overwritten) or the write failed.
     bool initialise(const RayStyle& style);
 
+    // The start-up's initialise and then load_style of "RayStyle", from one
+    // reading of the file: `style` holds the defaults on entry and the
+    // loaded parameters on return. When the write of a first run fails,
+    // what the file holds is loaded, as a later load_style would. Gives
+    // unreadable_reason when the file exists but cannot be read (nothing
+    // is then written or loaded).
+    std::optional<std::string> initialise_and_load(RayStyle& style);
+
 private:
     std::optional<ProfileDocument> load_document() const;
 
@@ -72,6 +80,11 @@ private:
 // Loads the preset `name` over `style`; false, with `style` unchanged, when
 // the file has no such preset (its section holds no "速度").
 bool load_preset(const SettingsFile& file, RayStyle& style, std::string_view name);
+
+// Writes the document over the file by atomic replacement; false, with the
+// file as it was, also when the file would no longer read back in the
+// document's encoding (see reads_back_in_its_encoding).
+bool write_document(const std::filesystem::path& path, const ProfileDocument& document);
 
 // The same operations on a document in memory; SettingsFile is these plus
 // the file. `setting_text` is read_setting, `store_style` the 38 writes of

@@ -104,6 +104,17 @@ TEST(ReadFile, AFileThatCannotBeOpenedIsUnreadableNotMissing) {
     EXPECT_EQ(status, 0);
 }
 
+TEST(ReadFile, RefusesAFileTooLargeToBeSettings) {
+    TempFolder dir;
+    write_bytes(dir / "huge.ini", "");
+    fs::resize_file(dir / "huge.ini", (std::uintmax_t{256} << 20) + 1);  // sparse: no disk used
+    std::string why;
+    EXPECT_FALSE(read_file(dir / "huge.ini", &why).has_value());
+    EXPECT_NE(why.find("256 MiB"), std::string::npos) << why;
+    fs::resize_file(dir / "huge.ini", 1000);
+    EXPECT_EQ(read_file(dir / "huge.ini")->bytes, std::string(1000, '\0'));
+}
+
 TEST(ReplaceFile, CreatesOrReplacesKeepingPermissionsAndNoTemporaryFile) {
     TempFolder dir;
     const mode_t old_mask = ::umask(022);

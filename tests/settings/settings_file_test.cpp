@@ -112,6 +112,35 @@ TEST_F(SettingsFileTest, FirstRunStartsAfreshWhenSpeedIsMissingEvenWithPresets) 
     EXPECT_LT(bytes.find("\x92\xB7\x82\xB3=512"), bytes.find("\x91\xAC\x93\x78=192"));
 }
 
+TEST_F(SettingsFileTest, InitialiseAndLoadIsTheFirstRunThenTheLoad) {
+    RayStyle style;
+    EXPECT_EQ(file.initialise_and_load(style), std::nullopt);
+    EXPECT_EQ(read_bytes(path), first_run_file);
+    EXPECT_EQ(style, RayStyle{});
+
+    write_bytes(path, "[RayStyle]\r\n\x91\xAC\x93\x78=100\r\n");  // 速度=100: initialised
+    EXPECT_EQ(file.initialise_and_load(style), std::nullopt);
+    EXPECT_EQ(style.speed, 100.0f);
+    EXPECT_EQ(read_bytes(path), "[RayStyle]\r\n\x91\xAC\x93\x78=100\r\n");
+
+    // A first run whose write fails loads what the file holds.
+    const std::string partial = "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n";  // 長さ=7, no 速度
+    write_bytes(path, partial);
+    style = RayStyle{};
+    {
+        const test::FileSizeLimit full(partial.size());
+        EXPECT_EQ(file.initialise_and_load(style), std::nullopt);
+    }
+    EXPECT_EQ(read_bytes(path), partial);
+    EXPECT_EQ(style.trail_length, 7);
+
+    fs::remove(path);
+    fs::create_directory(path);
+    style = RayStyle{};
+    EXPECT_TRUE(file.initialise_and_load(style).has_value());
+    EXPECT_EQ(style, RayStyle{});
+}
+
 TEST_F(SettingsFileTest, FirstRunLeavesAFileWithSpeedAlone) {
     const std::string bytes = "[RayStyle]\n\x91\xAC\x93\x78=100\n";
     write_bytes(path, bytes);
@@ -311,6 +340,19 @@ TEST_F(SettingsFileTest, AFileInUtf8IsReadAndWrittenInUtf8) {
         EXPECT_EQ(after.find("\x95\x9D"), std::string::npos) << "幅 in code page 932";
         EXPECT_EQ(file.read_setting("RayStyle", "速度"), "192");
     }
+}
+
+TEST_F(SettingsFileTest, AWriteThatWouldMakeTheFileReadAsUtf8IsRefused) {
+    // Code page 932 because of あ (82 A0); ﾃｩ (C3 A9) alone would pass for
+    // UTF-8 "é", so replacing あ would change what the rest of it says.
+    const std::string bytes = "[s]\r\nk=\x82\xA0\r\nn=\xC3\xA9\r\n";
+    write_bytes(path, bytes);
+    EXPECT_EQ(file.read_setting("s", "n"), "ﾃｩ");
+    EXPECT_FALSE(file.write_setting("s", "k", "x"));
+    EXPECT_FALSE(file.write_setting("s", "k", std::nullopt));
+    EXPECT_EQ(read_bytes(path), bytes);
+    EXPECT_TRUE(file.write_setting("s", "k", "い"));  // still code page 932
+    EXPECT_EQ(file.read_setting("s", "n"), "ﾃｩ");
 }
 
 TEST_F(SettingsFileTest, TheCutCountsCodePage932BytesInEitherEncoding) {
