@@ -18,12 +18,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Trims [begin, end) within s in place.
-void trim_range(std::string_view s, std::size_t& begin, std::size_t& end) {
-    while (begin < end && is_blank(s[begin])) ++begin;
-    while (end > begin && is_blank(s[end - 1])) --end;
-}
-
 char32_t fold(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
     if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;                  // full-width Latin
@@ -69,28 +63,15 @@ std::optional<std::string> fold_name(std::string_view utf8) {
 ProfileDocument::Line ProfileDocument::make_line(const std::string& bytes) {
     const std::size_t begin = text_.size();
     text_ += bytes;
-    return classify(begin, bytes.size());
+    return Line{begin, bytes.size()};
 }
 
-ProfileDocument::Line ProfileDocument::classify(std::size_t begin, std::size_t size) const {
-    Line line;
-    line.begin = begin;
-    line.size = size;
-    // Offsets within a line are 32 bits; a line of 4 GiB or more means nothing.
-    if (size > UINT32_MAX) return line;
+ProfileDocument::Parsed ProfileDocument::classify(const Line& line) const {
+    Parsed parsed;
     const std::string_view s = raw(line);
     std::size_t first = 0;
     while (first < s.size() && is_blank(s[first])) ++first;
-    if (first == s.size()) return line;
-    std::size_t name_begin = 0, name_end = 0, value_begin = 0, value_end = 0;
-    const auto done = [&](Kind kind) {
-        line.kind = kind;
-        line.name_begin = static_cast<std::uint32_t>(name_begin);
-        line.name_end = static_cast<std::uint32_t>(name_end);
-        line.value_begin = static_cast<std::uint32_t>(value_begin);
-        line.value_end = static_cast<std::uint32_t>(value_end);
-        return line;
-    };
+    if (first == s.size()) return parsed;
 
     if (s[first] == '[') {
         // The last "]" of the line. In code page 932, double-byte characters
@@ -111,30 +92,27 @@ ProfileDocument::Line ProfileDocument::classify(std::size_t begin, std::size_t s
             close = s.rfind(']');
             if (close <= first) close = std::string_view::npos;
         }
-        if (close == std::string_view::npos) return line;
-        name_begin = first + 1;
-        name_end = close;
-        trim_range(s, name_begin, name_end);
-        return done(Kind::section);
+        if (close == std::string_view::npos) return parsed;
+        parsed.kind = Kind::section;
+        parsed.name = trim(s.substr(first + 1, close - first - 1));
+        return parsed;
     }
 
     // "=" (0x3D) is never the second byte of a double-byte character.
     const std::size_t eq = s.find('=');
-    if (eq == std::string_view::npos) return line;
-    name_end = eq;
-    trim_range(s, name_begin, name_end);
-    value_begin = eq + 1;
-    value_end = s.size();
-    trim_range(s, value_begin, value_end);
-    return done(Kind::key);
+    if (eq == std::string_view::npos) return parsed;
+    parsed.kind = Kind::key;
+    parsed.name = trim(s.substr(0, eq));
+    parsed.value = trim(s.substr(eq + 1));
+    return parsed;
 }
 
-std::optional<std::string> ProfileDocument::decoded_name(const Line& line) const {
-    if (line.name_begin == line.name_end) return std::nullopt;
-    return decode_text(name(line), encoding_);
+std::optional<std::string> ProfileDocument::decoded_name(const Parsed& line) const {
+    if (line.name.empty()) return std::nullopt;
+    return decode_text(line.name, encoding_);
 }
 
-std::string ProfileDocument::folded_name(const Line& line) const {
+std::string ProfileDocument::folded_name(const Parsed& line) const {
     const auto text = decoded_name(line);
     if (!text) return {};
     return fold_name(*text).value_or(std::string{});
@@ -151,7 +129,7 @@ ProfileDocument ProfileDocument::parse(std::string_view bytes) {
         const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
         std::size_t size = end - at;
         if (size > 0 && bytes[end - 1] == '\r') --size;
-        doc.lines_.push_back(doc.classify(at, size));
+        doc.lines_.push_back(Line{at, size});
         at = lf == std::string_view::npos ? bytes.size() : lf + 1;
     }
     return doc;
@@ -172,12 +150,13 @@ const ProfileDocument::Index& ProfileDocument::index() const {
     index.built = true;
     Range* open = nullptr;  // the section being walked, when it is the first of its name
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::section) continue;
+        const Parsed line = classify(lines_[i]);
+        if (line.kind != Kind::section) continue;
         if (open) open->end = i;
         open = nullptr;
         index.last_header = i;
         index.last_folded.clear();
-        std::string folded = folded_name(lines_[i]);
+        std::string folded = folded_name(line);
         if (folded.empty()) continue;
         const auto [at, inserted] = index.sections.try_emplace(folded, Range{i, lines_.size()});
         if (inserted) {
@@ -203,8 +182,8 @@ const ProfileDocument::KeyIndex& ProfileDocument::find_key_index(const Range& ra
     if (at == index_.keys.end()) {
         KeyIndex keys;
         for (std::size_t i = range.header + 1; i < range.end; ++i)
-            if (lines_[i].kind == Kind::key)
-                if (std::string name = folded_name(lines_[i]); !name.empty()) keys.try_emplace(std::move(name), i);
+            if (const Parsed line = classify(lines_[i]); line.kind == Kind::key)
+                if (std::string name = folded_name(line); !name.empty()) keys.try_emplace(std::move(name), i);
         at = index_.keys.emplace(range.header, std::move(keys)).first;
     }
     return at->second;
@@ -222,7 +201,7 @@ void ProfileDocument::append(Line line) {
     lines_.push_back(std::move(line));
     if (!index_.built) return;
     const std::size_t i = lines_.size() - 1;
-    const Line& added = lines_[i];
+    const Parsed added = classify(lines_[i]);
     if (added.kind == Kind::section) {
         index_.last_header = i;
         index_.last_folded.clear();
@@ -260,8 +239,7 @@ std::optional<std::string> ProfileDocument::get(std::string_view section, std::s
     if (!range) return std::nullopt;
     const auto at = find_key(*range, *k);
     if (!at) return std::nullopt;
-    const Line& line = lines_[*at];
-    return std::string(raw(line).substr(line.value_begin, line.value_end - line.value_begin));
+    return std::string(classify(lines_[*at]).value);
 }
 
 std::optional<std::string> ProfileDocument::get_text(std::string_view section, std::string_view key) const {
@@ -299,7 +277,7 @@ bool ProfileDocument::set(std::string_view section, std::string_view key, std::s
     if (const auto at = find_key(*range, *k)) {
         // Keep the name as the file spells it; only the value changes, so
         // the line stays a key of the same name and the index holds.
-        const std::string bytes = std::string(name(lines_[*at])) + "=" + *raw_value;
+        const std::string bytes = std::string(classify(lines_[*at]).name) + "=" + *raw_value;
         if (bytes != raw(lines_[*at])) lines_[*at] = make_line(bytes);
         return true;
     }
@@ -337,8 +315,8 @@ bool ProfileDocument::remove_section(std::string_view section) {
 std::vector<std::string> ProfileDocument::section_names() const {
     std::vector<std::string> names;
     for (const Line& line : lines_)
-        if (line.kind == Kind::section)
-            if (auto text = decoded_name(line)) names.push_back(std::move(*text));
+        if (const Parsed parsed = classify(line); parsed.kind == Kind::section)
+            if (auto text = decoded_name(parsed)) names.push_back(std::move(*text));
     return names;
 }
 
@@ -349,8 +327,8 @@ std::vector<std::string> ProfileDocument::key_names(std::string_view section) co
     const auto range = find_section(*s);
     if (!range) return names;
     for (std::size_t i = range->header + 1; i < range->end; ++i)
-        if (lines_[i].kind == Kind::key)
-            if (auto text = decoded_name(lines_[i])) names.push_back(std::move(*text));
+        if (const Parsed parsed = classify(lines_[i]); parsed.kind == Kind::key)
+            if (auto text = decoded_name(parsed)) names.push_back(std::move(*text));
     return names;
 }
 

@@ -90,12 +90,17 @@ private:
     enum class Kind : std::uint8_t { other, section, key };
     // A line is a piece of text_: the file's bytes as read, followed by the
     // lines added or changed since (whose old bytes stay there unused), so
-    // that a large file costs one buffer and no allocation per line.
+    // that a large file costs one buffer and two numbers a line. What a
+    // line is (section, key, other) is worked out again where it is needed.
     struct Line {
-        std::size_t begin = 0, size = 0;                   // the line within text_
-        std::uint32_t name_begin = 0, name_end = 0;        // the name, from the line's start
-        std::uint32_t value_begin = 0, value_end = 0;      // the value, from the line's start (keys)
+        std::size_t begin = 0, size = 0;  // the line within text_, without its line end
+    };
+    // A line's meaning; its views point into text_ and must not outlive a
+    // change of it.
+    struct Parsed {
         Kind kind = Kind::other;
+        std::string_view name;   // trimmed (sections and keys)
+        std::string_view value;  // trimmed (keys)
     };
     struct Range {
         std::size_t header;  // index of the section line
@@ -111,15 +116,13 @@ private:
     };
 
     std::string_view raw(const Line& line) const { return std::string_view(text_).substr(line.begin, line.size); }
-    std::string_view name(const Line& line) const { return raw(line).substr(line.name_begin, line.name_end - line.name_begin); }
-    // Classifies the line text_ holds at [begin, begin + size).
-    Line classify(std::size_t begin, std::size_t size) const;
+    Parsed classify(const Line& line) const;
     // A new line: its bytes go to the end of text_.
     Line make_line(const std::string& bytes);
-    // The line's name decoded and folded; empty when it cannot be decoded,
-    // so that it matches no query (queries are never empty).
-    std::string folded_name(const Line& line) const;
-    std::optional<std::string> decoded_name(const Line& line) const;
+    // The name decoded, and decoded and folded (empty when it cannot be
+    // decoded, so that it matches no query: queries are never empty).
+    std::optional<std::string> decoded_name(const Parsed& line) const;
+    std::string folded_name(const Parsed& line) const;
     const Index& index() const;
     std::optional<Range> find_section(const std::string& folded) const;
     std::optional<std::size_t> find_key(const Range& range, const std::string& folded) const;
