@@ -168,7 +168,8 @@ std::string random_suffix() {
 // again unless it was renamed into place.
 class TemporaryFile {
 public:
-    TemporaryFile(const fs::path& folder, std::string prefix) : folder_(folder), prefix_(std::move(prefix)) {}
+    TemporaryFile(const fs::path& folder, std::string prefix, bool unnamed)
+        : folder_(folder), prefix_(std::move(prefix)), try_unnamed_(unnamed) {}
     ~TemporaryFile() {
         const int error = errno;  // the caller reports why the save failed
         if (!name_.empty()) ::unlink(name_.c_str());
@@ -178,7 +179,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool open() {
-        fd_.reset(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (try_unnamed_) fd_.reset(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         if (fd_.get() >= 0) {
             unnamed_ = true;
         } else {
@@ -193,6 +194,7 @@ public:
     int fd() const { return fd_.get(); }
 
     // Gives a complete, synced unnamed file the name the rename takes.
+    // Fails without /proc, which the link is made through.
     bool name() {
         if (!unnamed_) return true;
         const std::string proc = "/proc/self/fd/" + std::to_string(fd_.get());
@@ -219,8 +221,32 @@ private:
     std::string prefix_;
     Descriptor fd_;
     std::string name_;
+    bool try_unnamed_;
     bool unnamed_ = false;
 };
+
+// One save through one temporary file. `unnamed_unusable` is set when an
+// unnamed file was written but could not be given a name.
+bool save_through(const fs::path& folder, const std::string& prefix, bool unnamed, const fs::path& target,
+                  std::string_view bytes, mode_t mode, const struct stat* old, bool& unnamed_unusable) {
+    TemporaryFile temp(folder, prefix, unnamed);
+    if (!temp.open()) return false;
+    if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+        // Only possible for a privileged user; otherwise the file simply
+        // becomes ours, as with any editor that saves by renaming.
+        (void)::fchown(temp.fd(), old->st_uid, old->st_gid);
+    }
+    if (::fchmod(temp.fd(), mode) != 0) return false;
+    if (!write_all(temp.fd(), bytes)) return false;
+    if (::fsync(temp.fd()) != 0) return false;
+    // The lock is held through the rename: an unlocked temporary file is
+    // one that a killed save left behind.
+    if (!temp.name()) {
+        unnamed_unusable = true;
+        return false;
+    }
+    return temp.rename_to(target);
+}
 
 }  // namespace
 
@@ -296,20 +322,12 @@ bool replace_file(const fs::path& path, std::string_view bytes, mode_t new_file_
     const std::string prefix = "." + target.filename().string() + ".";
     remove_stale_temporaries(folder, prefix, had_old ? old.st_uid : ::geteuid());
 
-    TemporaryFile temp(folder, prefix);
-    if (!temp.open()) return false;
     const mode_t mode = had_old ? (old.st_mode & 07777) : (new_file_mode & ~current_umask() & 07777);
-    if (had_old && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        // Only possible for a privileged user; otherwise the file simply
-        // becomes ours, as with any editor that saves by renaming.
-        (void)::fchown(temp.fd(), old.st_uid, old.st_gid);
-    }
-    if (::fchmod(temp.fd(), mode) != 0) return false;
-    if (!write_all(temp.fd(), bytes)) return false;
-    if (::fsync(temp.fd()) != 0) return false;
-    // The lock is held through the rename: an unlocked temporary file is
-    // one that a killed save left behind.
-    if (!temp.name() || !temp.rename_to(target)) return false;
+    bool unnamed_unusable = false;
+    if (!save_through(folder, prefix, true, target, bytes, mode, had_old ? &old : nullptr, unnamed_unusable) &&
+        !(unnamed_unusable &&
+          save_through(folder, prefix, false, target, bytes, mode, had_old ? &old : nullptr, unnamed_unusable)))
+        return false;
     sync_folder(folder);
     return true;
 }
