@@ -25,9 +25,9 @@ bool same_section(std::string_view a, std::string_view b) {
 }
 
 std::optional<ProfileDocument> read_document(const std::filesystem::path& path) {
-    const auto contents = read_file(path);
+    auto contents = read_file(path);
     if (!contents) return std::nullopt;
-    return ProfileDocument::parse(contents->bytes);
+    return ProfileDocument::parse_owned(std::move(contents->bytes));
 }
 
 // A slot's name in full, for moving it to another slot: read_setting would

@@ -118,19 +118,21 @@ std::string ProfileDocument::folded_name(const Parsed& line) const {
     return fold_name(*text).value_or(std::string{});
 }
 
-ProfileDocument ProfileDocument::parse(std::string_view bytes) {
+ProfileDocument ProfileDocument::parse(std::string_view bytes) { return parse_owned(std::string(bytes)); }
+
+ProfileDocument ProfileDocument::parse_owned(std::string bytes) {
     ProfileDocument doc(detect_encoding(bytes));
-    if (doc.encoding_ == TextEncoding::utf8_with_bom) bytes.remove_prefix(utf8_byte_order_mark.size());
-    doc.text_.assign(bytes);
-    doc.lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', at);
-        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+    doc.text_ = std::move(bytes);
+    const std::string_view text = doc.text_;
+    std::size_t at = doc.encoding_ == TextEncoding::utf8_with_bom ? utf8_byte_order_mark.size() : 0;
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    while (at < text.size()) {
+        const std::size_t lf = text.find('\n', at);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
         std::size_t size = end - at;
-        if (size > 0 && bytes[end - 1] == '\r') --size;
+        if (size > 0 && text[end - 1] == '\r') --size;
         doc.lines_.push_back(Line{at, size});
-        at = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        at = lf == std::string_view::npos ? text.size() : lf + 1;
     }
     return doc;
 }
@@ -144,40 +146,32 @@ bool operator==(const ProfileDocument& a, const ProfileDocument& b) {
 
 // ---- the index --------------------------------------------------------------
 
-const ProfileDocument::Index& ProfileDocument::index() const {
-    if (index_.built) return index_;
-    Index index;
-    index.built = true;
-    Range* open = nullptr;  // the section being walked, when it is the first of its name
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Parsed line = classify(lines_[i]);
-        if (line.kind != Kind::section) continue;
-        if (open) open->end = i;
-        open = nullptr;
-        index.last_header = i;
-        index.last_folded.clear();
-        std::string folded = folded_name(line);
-        if (folded.empty()) continue;
-        const auto [at, inserted] = index.sections.try_emplace(folded, Range{i, lines_.size()});
-        if (inserted) {
-            open = &at->second;
-            index.last_folded = std::move(folded);
-        }
-    }
-    if (open) open->end = lines_.size();
-    index_ = std::move(index);
-    return index_;
+void ProfileDocument::scan_line() const {
+    const std::size_t i = index_.scanned++;
+    const Parsed line = classify(lines_[i]);
+    if (line.kind != Kind::section) return;
+    if (!index_.open.empty()) index_.sections.at(index_.open).end = i;
+    index_.open.clear();
+    std::string folded = folded_name(line);
+    if (!folded.empty() && index_.sections.try_emplace(folded, Range{i, i + 1}).second)
+        index_.open = std::move(folded);
 }
 
 std::optional<ProfileDocument::Range> ProfileDocument::find_section(const std::string& folded) const {
-    const Index& idx = index();
-    const auto at = idx.sections.find(folded);
-    if (at == idx.sections.end()) return std::nullopt;
-    return at->second;
+    auto at = index_.sections.find(folded);
+    while (at == index_.sections.end() && index_.scanned < lines_.size()) {
+        scan_line();
+        if (index_.open == folded) at = index_.sections.find(folded);
+    }
+    if (at == index_.sections.end()) return std::nullopt;
+    // Its end: the next section, or the end of the file.
+    while (index_.open == folded && index_.scanned < lines_.size()) scan_line();
+    Range range = at->second;
+    if (index_.open == folded) range.end = lines_.size();
+    return range;
 }
 
 const ProfileDocument::KeyIndex& ProfileDocument::find_key_index(const Range& range) const {
-    index();
     auto at = index_.keys.find(range.header);
     if (at == index_.keys.end()) {
         KeyIndex keys;
@@ -196,25 +190,19 @@ std::optional<std::size_t> ProfileDocument::find_key(const Range& range, const s
     return key->second;
 }
 
-// A line at the end shifts nothing: the index learns of it in place.
+// A line at the end shifts nothing. When the index has looked at every
+// line before it, it looks at this one too, and the keys of the open
+// section learn of it; otherwise a later lookup reaches it in turn.
 void ProfileDocument::append(Line line) {
     lines_.push_back(std::move(line));
-    if (!index_.built) return;
     const std::size_t i = lines_.size() - 1;
+    if (index_.scanned != i) return;
+    scan_line();
+    if (index_.open.empty()) return;
     const Parsed added = classify(lines_[i]);
-    if (added.kind == Kind::section) {
-        index_.last_header = i;
-        index_.last_folded.clear();
-        std::string folded = folded_name(added);
-        if (!folded.empty() && index_.sections.try_emplace(folded, Range{i, i + 1}).second)
-            index_.last_folded = std::move(folded);
-        return;
-    }
-    if (index_.last_folded.empty()) return;
-    Range& last = index_.sections.at(index_.last_folded);
-    last.end = i + 1;
     if (added.kind != Kind::key) return;
-    if (const auto keys = index_.keys.find(last.header); keys != index_.keys.end())
+    const std::size_t header = index_.sections.at(index_.open).header;
+    if (const auto keys = index_.keys.find(header); keys != index_.keys.end())
         if (std::string name = folded_name(added); !name.empty()) keys->second.try_emplace(std::move(name), i);
 }
 

@@ -25,9 +25,9 @@
 // becoming CR LF. No blank lines are added.
 //
 // Lookups go through an index of the sections, and of the keys of each
-// section asked for, built in one pass on first use and kept up to date as
-// keys change and lines are added at the end; inserting or removing lines
-// elsewhere rebuilds it on the next lookup.
+// section asked for, built in one pass as far as the lookups need and kept
+// up to date as keys change and lines are added at the end; inserting or
+// removing lines elsewhere starts it afresh.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +50,8 @@ public:
     // Never fails: bytes that mean nothing are kept as they are. The
     // encoding is detect_encoding's; a byte order mark is not a line's.
     static ProfileDocument parse(std::string_view bytes);
+    // The same, keeping the bytes instead of a copy of them.
+    static ProfileDocument parse_owned(std::string bytes);
 
     TextEncoding encoding() const { return encoding_; }
 
@@ -107,11 +109,16 @@ private:
         std::size_t end;     // one past the section's last line
     };
     using KeyIndex = std::unordered_map<std::string, std::size_t>;  // folded name: first key line
+    // Built as far as lookups need: lines are looked at in file order, so a
+    // name found is its first section, and a name not found yet may still
+    // come further on.
     struct Index {
-        bool built = false;
+        std::size_t scanned = 0;                          // lines looked at so far
         std::unordered_map<std::string, Range> sections;  // folded name: first such section
-        std::size_t last_header = 0;  // the file's last section line, when last_folded is set
-        std::string last_folded;      // its name, when it is the first section of that name
+        // The name of the last section looked at, when it is the first of
+        // that name: its end is where the next section starts, or the end
+        // of the file.
+        std::string open;
         std::unordered_map<std::size_t, KeyIndex> keys;  // by header line, for the sections asked for
     };
 
@@ -123,7 +130,8 @@ private:
     // decoded, so that it matches no query: queries are never empty).
     std::optional<std::string> decoded_name(const Parsed& line) const;
     std::string folded_name(const Parsed& line) const;
-    const Index& index() const;
+    // Looks at the next line not looked at yet.
+    void scan_line() const;
     std::optional<Range> find_section(const std::string& folded) const;
     std::optional<std::size_t> find_key(const Range& range, const std::string& folded) const;
     const KeyIndex& find_key_index(const Range& range) const;

@@ -209,9 +209,9 @@ bool write_document(const fs::path& path, const ProfileDocument& document) {
 }
 
 std::optional<ProfileDocument> SettingsFile::load_document() const {
-    const auto contents = read_file(path_);
+    auto contents = read_file(path_);
     if (!contents) return std::nullopt;
-    return ProfileDocument::parse(contents->bytes);
+    return ProfileDocument::parse_owned(std::move(contents->bytes));
 }
 
 std::optional<std::string> SettingsFile::unreadable_reason() const {
@@ -265,9 +265,9 @@ bool SettingsFile::initialise(const RayStyle& style) {
 
 std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style) {
     std::string why;
-    const auto contents = read_file(path_, &why);
+    auto contents = read_file(path_, &why);
     if (!contents) return why;
-    ProfileDocument document = ProfileDocument::parse(contents->bytes);
+    ProfileDocument document = ProfileDocument::parse_owned(std::move(contents->bytes));
     if (setting_text(document, "RayStyle", parameter_keys[0]).empty()) {
         ProfileDocument written = document;
         if (written.set("PRESET", "INDEX", "0") && store_style(written, style, "RayStyle") &&
