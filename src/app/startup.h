@@ -1,6 +1,7 @@
 // The start-up before the dispatch: the single-instance test, the defaults,
-// the first-run initialisation, the desktop's password flag, the saved
-// parameters (and a preset over them) and the random source, in that order.
+// the first-run initialisation and the saved parameters (from one reading of
+// the settings file), the desktop's password flag, a preset over the saved
+// parameters and the random source, in that order.
 #pragma once
 
 #include <cstdint>
