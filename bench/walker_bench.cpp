@@ -18,20 +18,22 @@ constexpr std::int32_t screen_height = 1080;
 
 struct Walk {
     RayStyle style;
-    FramebufferSurface surface{screen_width, screen_height};
+    FramebufferSurface surface;
     SharedRayState shared;
     RandomSource random{12345};
     WalkerState walker;
     Ray ray{style, shared, walker, surface, random};
     std::int32_t i = 1;
 
-    explicit Walk(const RayStyle& s) : style(s) {
+    explicit Walk(const RayStyle& s, std::int32_t width = screen_width,
+                  std::int32_t height = screen_height)
+        : style(s), surface(width, height) {
         surface.fill(0x404040u);
         walker = create_walker(style, shared, surface, random);
-        shared.area_width = screen_width;
-        shared.area_height = screen_height;
-        shared.head_x = screen_width / 2.0f;
-        shared.head_y = screen_height / 2.0f;
+        shared.area_width = static_cast<float>(width);
+        shared.area_height = static_cast<float>(height);
+        shared.head_x = static_cast<float>(width) / 2.0f;
+        shared.head_y = static_cast<float>(height) / 2.0f;
         // Fill the rings once, so that erasing steps erase from the start.
         for (std::int32_t k = 0; k < style.trail_length; ++k) step();
         surface.take_dirty();
@@ -93,6 +95,25 @@ BENCHMARK(BM_WalkerStep)
     ->Args({0, 1, 0})
     ->Args({0, 0, 1})
     ->Args({0, 1, 1});
+
+// A default step on surfaces of other sizes: the step's own work is the
+// same, so what grows with the size is the memory the step touches.
+void BM_WalkerStepOnSize(benchmark::State& state) {
+    Walk walk(RayStyle{}, static_cast<std::int32_t>(state.range(0)),
+              static_cast<std::int32_t>(state.range(1)));
+    for (auto _ : state) {
+        walk.step();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_WalkerStepOnSize)
+    ->ArgNames({"w", "h"})
+    ->Args({320, 240})
+    ->Args({1024, 768})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160});
 
 }  // namespace
 }  // namespace mokemoke

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/ray_walker.h"
@@ -19,20 +20,26 @@
 namespace mokemoke {
 namespace {
 
-constexpr int timer1_interval_ms = 2;
-
-// The repaint interval: one refresh of the window's screen, but no more than
-// 30 frames a second. Each frame costs Qt a backing-store round trip to the X
-// server whatever its size; at 30 frames the saver stays under 5 % of a core,
-// while the walker keeps its 2 ms ticks and a frame shows what ~16 drew.
-constexpr int min_frame_interval_ms = 33;
+// Timer1 wakes once a refresh of the window's screen, and at least 30 times
+// a second; the walker's 500 ticks a second are run in these wake-ups.
+constexpr int slowest_frame_ms = 33;
+constexpr int fastest_frame_ms = 4;
 
 int frame_interval_ms(const QWidget& widget) {
     const QScreen* screen = widget.screen();
     const double rate = screen ? screen->refreshRate() : 60.0;
-    if (!(rate >= 1.0)) return min_frame_interval_ms;
+    if (!(rate >= 1.0)) return slowest_frame_ms;
     // Rounded up, so that the frames never come faster than the refresh.
-    return std::clamp(static_cast<int>(std::ceil(1000.0 / rate)), min_frame_interval_ms, 100);
+    return std::clamp(static_cast<int>(std::ceil(1000.0 / rate)), fastest_frame_ms, slowest_frame_ms);
+}
+
+// The share of a frame the walker may take in one wake-up; the rest is left
+// for the frame itself and for input.
+constexpr double walker_share_of_frame = 0.75;
+
+TickClock::Nanos steady_now() {
+    return std::chrono::duration_cast<TickClock::Nanos>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 // Device pixels -> the window's coordinates, grown outward to whole pixels.
@@ -66,10 +73,7 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 
     timer1_.setTimerType(Qt::PreciseTimer);
-    timer1_.setInterval(timer1_interval_ms);
-    connect(&timer1_, &QTimer::timeout, this, &SaverWindow::tick);
-    frame_timer_.setTimerType(Qt::PreciseTimer);
-    connect(&frame_timer_, &QTimer::timeout, this, &SaverWindow::show_frame);
+    connect(&timer1_, &QTimer::timeout, this, &SaverWindow::wake);
 
     context_.pointer.set_listener([this](bool visible) { apply_pointer(visible); });
     apply_pointer(context_.pointer.visible());
@@ -143,11 +147,11 @@ void SaverWindow::record_pointer() {
 void SaverWindow::set_timer_enabled(bool on) {
     if (on) {
         ensure_ring_length();
-        timer1_.start();
-        frame_timer_.start(frame_interval_ms(*this));
+        if (!clock_.running()) clock_.start(steady_now());
+        timer1_.start(frame_interval_ms(*this));
     } else {
+        clock_.stop();
         timer1_.stop();
-        frame_timer_.stop();
         show_frame();
     }
 }
@@ -180,10 +184,14 @@ void SaverWindow::apply_keyboard_grab() {
     else releaseKeyboard();
 }
 
-void SaverWindow::tick() {
+void SaverWindow::wake() {
+    const TickClock::Nanos now = steady_now();
+    const auto budget = std::chrono::duration_cast<TickClock::Nanos>(
+        std::chrono::duration<double, std::milli>(timer1_.interval() * walker_share_of_frame));
+    const TickClock::Nanos deadline = now + budget;
     Ray ray{context_.style, context_.shared, walker_, *surface_, context_.random};
-    run_tick(ray);
-    ++ticks_;
+    clock_.run(ray, now, [&] { return steady_now() >= deadline; });
+    show_frame();
 }
 
 void SaverWindow::show_frame() {
@@ -264,8 +272,8 @@ bool SaverWindow::verify_password() {
 void SaverWindow::clear_saver_running() { clear_screensaver_running_state(); }
 
 void SaverWindow::unload_window() {
+    clock_.stop();
     timer1_.stop();
-    frame_timer_.stop();
     set_keyboard_grab(false);
     hide();
     lock_.release();

@@ -1,7 +1,8 @@
 // The saver window Form1: a borderless window showing the drawing surface,
-// the animation timer Timer1 that runs one walker tick every 2 ms, and the
-// input events that may end it. The surface works in device pixels; the
-// screen is repainted only where the walker drew, at most once a refresh.
+// the animation timer Timer1, and the input events that may end it. The
+// timer wakes once a frame, runs the walker's ticks that fell due (500 a
+// second) within a frame's time, and repaints only where the walker drew.
+// The surface works in device pixels.
 #pragma once
 
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include "engine/ray_state.h"
 #include "engine/saver_exit.h"
+#include "engine/tick_clock.h"
 #include "desktop/desktop_settings.h"
 #include "raster/framebuffer_surface.h"
 #include "desktop/instance_lock.h"
@@ -80,7 +82,7 @@ public:
     void record_pointer();
 
     void set_timer_enabled(bool on);
-    bool timer_enabled() const { return timer1_.isActive(); }
+    bool timer_enabled() const { return clock_.running(); }
     void set_draw_mode(std::int32_t mode);
     // The walker made afresh (new rings of the current trail_length) when
     // its rings are shorter than trail_length.
@@ -90,7 +92,7 @@ public:
     const WalkerState& walker() const { return walker_; }
 
     // Ticks run so far and frames shown, for measurements.
-    std::uint64_t ticks() const { return ticks_; }
+    std::uint64_t ticks() const { return clock_.ticks_finished(); }
     std::uint64_t frames() const { return frames_; }
 
     // Keeps the keyboard to this window (full screen only).
@@ -120,7 +122,8 @@ private:
     void unload_window() override;
 
     void load();
-    void tick();
+    // One wake-up of Timer1: the ticks due, then the frame.
+    void wake();
     void show_frame();
     void apply_pointer(bool visible);
     void apply_keyboard_grab();
@@ -135,9 +138,8 @@ private:
     std::int32_t raster_mode_ = 13;
     Colour background_ = 0;
     SaverExit exit_;
+    TickClock clock_;
     QTimer timer1_;
-    QTimer frame_timer_;
-    std::uint64_t ticks_ = 0;
     std::uint64_t frames_ = 0;
     bool keyboard_grab_ = false;
     bool want_keyboard_grab_ = false;
