@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -53,6 +54,20 @@ QRect logical_rect(const PixelRect& r, double ratio) {
 
 
 
+// Device pixels of a rectangle in the window's coordinates.
+PixelRect device_rect(const QRect& r, double ratio) {
+    return {static_cast<std::int32_t>(std::floor(r.left() * ratio)),
+            static_cast<std::int32_t>(std::floor(r.top() * ratio)),
+            static_cast<std::int32_t>(std::ceil((r.left() + r.width()) * ratio)),
+            static_cast<std::int32_t>(std::ceil((r.top() + r.height()) * ratio))};
+}
+
+std::unique_ptr<X11SharedImage> open_shared_image() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? X11SharedImage::open(x11->connection()) : nullptr;
+}
+
 }  // namespace
 
 void clear_screensaver_running_state() {}
@@ -61,12 +76,15 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
       context_(context),
       input_ends_(role != SaverRole::hack),
+      shared_image_(open_shared_image()),
       surface_(std::make_unique<FramebufferSurface>(1, 1)),
       exit_(context.mode_letter, context.password_protected, context.pointer, *this) {
     setWindowTitle(QString::fromUtf8(role == SaverRole::preview ? preview_title : saver_title));
     // A hack is one of xscreensaver's, one per monitor: they do not exclude
     // each other, and xscreensaver already owns the screen.
     if (role == SaverRole::saver) lock_.acquire();
+    // Painted by our own requests to the X server, not into a backing store.
+    if (shared_image_) setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -103,7 +121,12 @@ void SaverWindow::resize_surface(std::int32_t width, std::int32_t height) {
     height = std::max(height, 1);
     if (surface_ && surface_->width() == width && surface_->height() == height && !image_.isNull())
         return;
-    auto fresh = std::make_unique<FramebufferSurface>(width, height);
+    std::unique_ptr<PixelMemory> memory;
+    if (shared_image_) {
+        memory = shared_image_->allocate(width, height);
+        if (!memory) give_up_shared_image();
+    }
+    auto fresh = std::make_unique<FramebufferSurface>(width, height, std::move(memory));
     fresh->fill(background_);
     if (surface_)
         fresh->copy_from(surface_->pixels(), surface_->width(), surface_->height(),
@@ -196,15 +219,39 @@ void SaverWindow::wake() {
 
 void SaverWindow::show_frame() {
     // The tiles drawn since the last frame, not their bounding box: a frame's
-    // winding path has a bounding box many times the area it touched, and
-    // copying that box into the backing store was most of the paint cost.
+    // winding path has a bounding box many times the area it touched.
     const std::vector<PixelRect> drawn = surface_->take_dirty_rects();
     if (drawn.empty()) return;
+    ++frames_;
+    if (put_shared(drawn)) return;
     const double ratio = devicePixelRatioF();
     QRegion region;
     for (const PixelRect& r : drawn) region += logical_rect(r, ratio);
     update(region);
-    ++frames_;
+}
+
+bool SaverWindow::put_shared(const std::vector<PixelRect>& rects) {
+    if (!shared_image_) return false;
+    const auto window = static_cast<std::uint32_t>(internalWinId());
+    if (window == 0) return true;  // nothing to show on yet; the first expose paints
+    if (!shared_image_->fits(window)) {
+        give_up_shared_image();
+        return false;
+    }
+    for (const PixelRect& r : rects) shared_image_->put(window, r);
+    shared_image_->flush();
+    return true;
+}
+
+void SaverWindow::give_up_shared_image() {
+    // The surface may stay in the segment: it is memory like any other.
+    shared_image_.reset();
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    update();
+}
+
+QPaintEngine* SaverWindow::paintEngine() const {
+    return shared_image_ ? nullptr : QWidget::paintEngine();
 }
 
 void SaverWindow::paintEvent(QPaintEvent* event) {
@@ -212,8 +259,13 @@ void SaverWindow::paintEvent(QPaintEvent* event) {
         painted_ = true;
         apply_keyboard_grab();
     }
-    QPainter painter(this);
     const double ratio = devicePixelRatioF();
+    if (shared_image_) {
+        std::vector<PixelRect> rects;
+        for (const QRect& r : event->region()) rects.push_back(device_rect(r, ratio));
+        if (put_shared(rects)) return;
+    }
+    QPainter painter(this);
     for (const QRect& r : event->region()) {
         const QRectF source(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
         painter.drawImage(QRectF(r), image_, source);

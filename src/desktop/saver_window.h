@@ -20,6 +20,7 @@
 #include "desktop/desktop_settings.h"
 #include "raster/framebuffer_surface.h"
 #include "desktop/instance_lock.h"
+#include "desktop/x11_shared_image.h"
 
 namespace mokemoke {
 
@@ -95,6 +96,9 @@ public:
     std::uint64_t ticks() const { return clock_.ticks_finished(); }
     std::uint64_t frames() const { return frames_; }
 
+    // Whether frames go to the X server straight from the surface's memory.
+    bool shows_shared_image() const { return shared_image_ != nullptr; }
+
     // Keeps the keyboard to this window (full screen only).
     void set_keyboard_grab(bool on);
 
@@ -108,6 +112,7 @@ signals:
     void unloaded();
 
 protected:
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -125,6 +130,10 @@ private:
     // One wake-up of Timer1: the ticks due, then the frame.
     void wake();
     void show_frame();
+    // Puts these rectangles of the surface on the window; false when the
+    // window cannot take the shared image, which is then given up.
+    bool put_shared(const std::vector<PixelRect>& rects);
+    void give_up_shared_image();
     void apply_pointer(bool visible);
     void apply_keyboard_grab();
 
@@ -132,6 +141,9 @@ private:
     bool input_ends_;
     bool pointer_moves_end_ = true;
     InstanceLock lock_;
+    // On X11 the surface lies in memory the server reads; frames bypass the
+    // toolkit's painting. Elsewhere it is painted through a QImage.
+    std::unique_ptr<X11SharedImage> shared_image_;
     std::unique_ptr<FramebufferSurface> surface_;
     QImage image_;  // over surface_'s memory
     WalkerState walker_;

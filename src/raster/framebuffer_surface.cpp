@@ -17,16 +17,23 @@ constexpr std::size_t most_pens = slot_mask;
 
 }  // namespace
 
-FramebufferSurface::FramebufferSurface(std::int32_t width, std::int32_t height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u),
+FramebufferSurface::FramebufferSurface(std::int32_t width, std::int32_t height,
+                                       std::unique_ptr<PixelMemory> memory)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), memory_(std::move(memory)),
       tile_width_(std::max(dirty_tile, (width_ + 63) / 64)),
       dirty_bands_(static_cast<std::size_t>((height_ + dirty_tile - 1) / dirty_tile), 0) {
+    if (memory_) {
+        pixels_ = memory_->data();
+        std::fill(pixels_, pixels_ + pixel_count(), 0xFF000000u);
+    } else {
+        own_pixels_.assign(pixel_count(), 0xFF000000u);
+        pixels_ = own_pixels_.data();
+    }
     spans_.reserve(static_cast<std::size_t>(height_) * 2 + 16);
 }
 
 void FramebufferSurface::fill(Colour c) {
-    std::fill(pixels_.begin(), pixels_.end(), stored_pixel(c));
+    std::fill(pixels_, pixels_ + pixel_count(), stored_pixel(c));
     mark_dirty({0, 0, width_, height_});
 }
 
@@ -37,7 +44,7 @@ void FramebufferSurface::copy_from(const std::uint32_t* source, std::int32_t wid
     if (w <= 0 || h <= 0) return;
     for (std::int32_t y = 0; y < h; ++y) {
         const std::uint32_t* from = source + static_cast<std::size_t>(y) * source_stride_pixels;
-        std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        std::uint32_t* to = pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
         for (std::int32_t x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
     }
     mark_dirty({0, 0, w, h});
@@ -167,7 +174,7 @@ Colour FramebufferSurface::get_pixel(std::int32_t x, std::int32_t y) const {
 }
 
 void FramebufferSurface::paint_placed(const WideLineShapes::Placed& placed, RasterMasks masks) {
-    std::uint32_t* const base = pixels_.data();
+    std::uint32_t* const base = pixels_;
     const auto stride = static_cast<std::size_t>(width_);
     for (std::size_t i = 0; i < placed.count; ++i) {
         const Span& s = placed.first[i];
@@ -181,7 +188,7 @@ void FramebufferSurface::paint_placed(const WideLineShapes::Placed& placed, Rast
 void FramebufferSurface::paint_spans(RasterMasks masks) {
     if (spans_.empty()) return;
     PixelRect touched{width_, height_, 0, 0};
-    std::uint32_t* const base = pixels_.data();
+    std::uint32_t* const base = pixels_;
     const auto stride = static_cast<std::size_t>(width_);
     for (const Span& s : spans_) {
         paint_span(base + static_cast<std::size_t>(s.y) * stride, s.x0, s.x1, masks);

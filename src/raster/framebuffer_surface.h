@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "raster/draw_surface.h"
@@ -43,16 +44,27 @@ inline Colour shown_colour(std::uint32_t p) {
     return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
+// Memory for a surface's pixels that must lie somewhere particular (shared
+// with a display server): room for width x height pixels, kept as long as
+// the object lives.
+class PixelMemory {
+public:
+    virtual ~PixelMemory() = default;
+    virtual std::uint32_t* data() = 0;
+};
+
 class FramebufferSurface final : public DrawSurface {
 public:
-    // A black surface of this size (negative sizes count as 0).
-    FramebufferSurface(std::int32_t width, std::int32_t height);
+    // A black surface of this size (negative sizes count as 0), in memory of
+    // its own or in `memory`, which it keeps.
+    FramebufferSurface(std::int32_t width, std::int32_t height,
+                       std::unique_ptr<PixelMemory> memory = nullptr);
 
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
     // Row-major pixels, width() per row, stored as 0xFFRRGGBB.
-    std::uint32_t* pixels() { return pixels_.data(); }
-    const std::uint32_t* pixels() const { return pixels_.data(); }
+    std::uint32_t* pixels() { return pixels_; }
+    const std::uint32_t* pixels() const { return pixels_; }
 
     // Fills the whole surface with one colour (0x00BBGGRR).
     void fill(Colour c);
@@ -101,7 +113,12 @@ private:
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<PixelMemory> memory_;
+    std::vector<std::uint32_t> own_pixels_;  // when no memory_ was given
+    std::uint32_t* pixels_ = nullptr;
+    std::size_t pixel_count() const {
+        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    }
     PixelRect dirty_{};
     // The dirty tiles: one 64-bit mask of columns per band of dirty_tile
     // rows. A column is dirty_tile pixels wide, or wider on a surface too wide

@@ -1,0 +1,135 @@
+#include "desktop/x11_shared_image.h"
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace mokemoke {
+namespace {
+
+// Our mapping of a segment; the server keeps its own until it detaches.
+class SegmentMemory final : public PixelMemory {
+public:
+    explicit SegmentMemory(void* address) : address_(address) {}
+    ~SegmentMemory() override { ::shmdt(address_); }
+    std::uint32_t* data() override { return static_cast<std::uint32_t*>(address_); }
+
+private:
+    void* address_;
+};
+
+// The surface's layout: 24 bits of colour as 0x00RRGGBB in 32-bit pixels,
+// least significant byte first.
+bool screen_matches_surface(const xcb_setup_t* setup, const xcb_screen_t* screen) {
+    if (screen->root_depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    bool bits_match = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == 24) bits_match = f.data->bits_per_pixel == 32;
+    if (!bits_match) return false;
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+        if (d.data->depth != 24) continue;
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == screen->root_visual)
+                return v.data->red_mask == 0xFF0000u && v.data->green_mask == 0xFF00u &&
+                       v.data->blue_mask == 0xFFu;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<X11SharedImage> X11SharedImage::open(xcb_connection_t* connection) {
+    if (!connection || xcb_connection_has_error(connection)) return nullptr;
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
+    if (!version) return nullptr;
+    std::free(version);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    if (!screen || !screen_matches_surface(setup, screen)) return nullptr;
+
+    std::unique_ptr<X11SharedImage> image(new X11SharedImage(connection, screen->root));
+    // A server on another machine says yes to the extension and then cannot
+    // attach our segment: try one.
+    if (!image->allocate(1, 1)) return nullptr;
+    return image;
+}
+
+X11SharedImage::X11SharedImage(xcb_connection_t* connection, std::uint32_t root)
+    : connection_(connection), root_(root) {
+    gc_ = xcb_generate_id(connection_);
+    const std::uint32_t no_exposures = 0;
+    xcb_create_gc(connection_, gc_, root_, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+}
+
+X11SharedImage::~X11SharedImage() {
+    release_segment();
+    xcb_free_gc(connection_, gc_);
+    xcb_flush(connection_);
+}
+
+void X11SharedImage::release_segment() {
+    if (segment_ != 0) xcb_shm_detach(connection_, segment_);
+    segment_ = 0;
+    width_ = height_ = 0;
+}
+
+std::unique_ptr<PixelMemory> X11SharedImage::allocate(std::int32_t width, std::int32_t height) {
+    if (width < 1 || height < 1) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return nullptr;
+    void* address = ::shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        ::shmctl(id, IPC_RMID, nullptr);
+        return nullptr;
+    }
+    auto memory = std::make_unique<SegmentMemory>(address);
+    const std::uint32_t segment = xcb_generate_id(connection_);
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, static_cast<std::uint32_t>(id), 1));
+    // Attached on both sides (or failed): the segment goes when both let go.
+    ::shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        std::free(error);
+        return nullptr;
+    }
+    release_segment();
+    segment_ = segment;
+    width_ = width;
+    height_ = height;
+    return memory;
+}
+
+bool X11SharedImage::fits(std::uint32_t window) {
+    if (window == 0) return false;
+    if (window == checked_window_) return window_fits_;
+    checked_window_ = window;
+    window_fits_ = false;
+    if (xcb_get_geometry_reply_t* g =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr)) {
+        window_fits_ = g->depth == 24 && g->root == root_;
+        std::free(g);
+    }
+    return window_fits_;
+}
+
+void X11SharedImage::put(std::uint32_t window, const PixelRect& r) {
+    const std::int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
+    const std::int32_t right = std::min(r.right, width_), bottom = std::min(r.bottom, height_);
+    if (segment_ == 0 || right <= left || bottom <= top) return;
+    const auto u16 = [](std::int32_t v) { return static_cast<std::uint16_t>(std::min(v, 0xFFFF)); };
+    const auto s16 = [](std::int32_t v) { return static_cast<std::int16_t>(std::min(v, 0x7FFF)); };
+    xcb_shm_put_image(connection_, window, gc_, u16(width_), u16(height_), u16(left), u16(top),
+                      u16(right - left), u16(bottom - top), s16(left), s16(top), 24,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+}
+
+void X11SharedImage::flush() { xcb_flush(connection_); }
+
+}  // namespace mokemoke
