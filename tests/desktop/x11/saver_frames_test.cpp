@@ -1,0 +1,103 @@
+// How the full-screen saver keeps its window live and its picture whole:
+// a record whose ticks take minutes still lets a key end it at once, and
+// what another window covered is painted again from the saver's picture.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "x_harness.h"
+
+namespace mokemoke::xtest {
+namespace {
+
+const std::string saver_title = "もけもけポルメナ光線";
+
+class SaverFrames : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.started()) << "Xvfb did not start";
+        ASSERT_TRUE(client.connected());
+        if (run_command({"sh", "-c", "command -v xdotool >/dev/null"}, {}) != 0)
+            GTEST_SKIP() << "xdotool is not installed";
+    }
+
+    // Starts "/s" and waits until it is shown and the ray has changed more
+    // than `pixels` pixels of the screen.
+    Process start_saver(long pixels) {
+        const Image before = client.screenshot();
+        Process saver = rig.start(server.display(), {"/s"});
+        EXPECT_TRUE(wait_until(
+            [&] {
+                if (!saver.running()) return true;
+                if (client.find_viewable(saver_title).empty()) return false;
+                const Image now = client.screenshot();
+                long changed = 0;
+                for (std::size_t i = 0; i < now.pixels.size() && i < before.pixels.size(); ++i)
+                    changed += (now.pixels[i] & 0xFFFFFFu) != (before.pixels[i] & 0xFFFFFFu);
+                return changed > pixels;
+            },
+            10s))
+            << "the ray never drew";
+        EXPECT_TRUE(saver.running()) << log();
+        return saver;
+    }
+
+    std::string log() const {
+        std::ifstream in(rig.folder() / "output.log");
+        return "program output:\n" + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    XServer server;
+    XClient client{server.display()};
+    SaverRig rig;
+};
+
+TEST_F(SaverFrames, AKeyEndsTheSaverAtOnceWhileATickTakesMinutes) {
+    // 65536 steps a tick, each painting four copies of a pen wider than
+    // the screen: one tick is minutes of work.
+    write_style(rig.settings_file(), [](RayStyle& s) {
+        s.steps_per_tick = 65536;
+        s.pen_width = 2147483647;
+        s.mirror_x = s.mirror_y = s.mirror_origin = 1;
+    });
+    Process saver = start_saver(640L * 480 / 2);
+    ASSERT_EQ(rig.xdotool(server.display(), {"key", "a"}), 0);
+    EXPECT_EQ(saver.wait_exit(100ms), std::optional<int>(0)) << "not ended 100 ms after the key\n" << log();
+}
+
+TEST_F(SaverFrames, WhatAnotherWindowCoveredIsPaintedAgain) {
+    client.create_window(client.root(), {0, 0, 640, 480}, 0x3366CC);
+    // A ray that creeps (15 pixels a second) about the centre, so that it
+    // never repaints the covered corner by drawing there.
+    write_style(rig.settings_file(), [](RayStyle& s) {
+        s.steps_per_tick = 1;
+        s.speed = 1.0f;
+        s.speed_change_chance = 0.0f;
+    });
+    Process saver = start_saver(50);
+
+    // A window over the saver, then gone: the server leaves its pixels
+    // until the saver paints that part again.
+    const std::uint32_t cover = client.create_window(client.root(), {20, 20, 150, 100}, 0xFF00FF);
+    client.destroy_window(cover);
+    long magenta = 0, desktop = 0;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const Image shot = client.screenshot();
+            magenta = desktop = 0;
+            for (int y = 20; y < 120; ++y)
+                for (int x = 20; x < 170; ++x) {
+                    magenta += shot.at(x, y) == 0xFF00FFu;
+                    desktop += shot.at(x, y) == 0x3366CCu;
+                }
+            return magenta == 0;
+        },
+        2s))
+        << magenta << " pixels of the covering window left";
+    // The snapshot shows there again.
+    EXPECT_EQ(desktop, 150L * 100);
+    EXPECT_TRUE(saver.running()) << log();
+}
+
+}  // namespace
+}  // namespace mokemoke::xtest
