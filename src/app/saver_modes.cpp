@@ -1,7 +1,6 @@
 #include "app/saver_modes.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "dialog/settings_dialog.h"
@@ -38,15 +38,20 @@ constexpr double window_share = 0.6;
 void end_event_loop() { QCoreApplication::exit(0); }
 
 // $MOKEMOKE_MEASURE_FILE, when set, receives the window's tick and frame
-// counts at the end of a run, for scripts/measure-saver.
-void write_measurement(const SaverSession& session, double seconds) {
+// counts with the monotonic clock's time, once a second and at the end of a
+// run, for scripts/measure-saver. Replaced whole, so a reader never sees half.
+void write_measurement(const SaverSession& session) {
     const QByteArray path = qgetenv("MOKEMOKE_MEASURE_FILE");
     const SaverWindow* w = session.current();
     if (path.isEmpty() || !w) return;
-    if (std::FILE* out = std::fopen(path.constData(), "w")) {
-        std::fprintf(out, "seconds %.3f\nticks %llu\nframes %llu\n", seconds,
-                     static_cast<unsigned long long>(w->ticks()), static_cast<unsigned long long>(w->frames()));
-        std::fclose(out);
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const QByteArray temporary = path + ".new";
+    if (std::FILE* out = std::fopen(temporary.constData(), "w")) {
+        std::fprintf(out, "time %lld.%09ld\nticks %llu\nframes %llu\n", static_cast<long long>(now.tv_sec),
+                     now.tv_nsec, static_cast<unsigned long long>(w->ticks()),
+                     static_cast<unsigned long long>(w->frames()));
+        if (std::fclose(out) == 0) std::rename(temporary.constData(), path.constData());
     }
 }
 
@@ -114,10 +119,13 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     w.set_timer_enabled(true);
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
-    QElapsedTimer clock;
-    clock.start();
+    QTimer measure;
+    if (qEnvironmentVariableIsSet("MOKEMOKE_MEASURE_FILE")) {
+        QObject::connect(&measure, &QTimer::timeout, &app, [&session] { write_measurement(session); });
+        measure.start(1000);
+    }
     const int status = app.exec();
-    write_measurement(session, clock.nsecsElapsed() / 1e9);
+    write_measurement(session);
     return status;
 }
 
