@@ -211,9 +211,8 @@ void SaverWindow::wake() {
     const TickClock::Nanos now = steady_now();
     const auto budget = std::chrono::duration_cast<TickClock::Nanos>(
         std::chrono::duration<double, std::milli>(timer1_.interval() * walker_share_of_frame));
-    const TickClock::Nanos deadline = now + budget;
     Ray ray{context_.style, context_.shared, walker_, *surface_, context_.random};
-    clock_.run(ray, now, [&] { return steady_now() >= deadline; });
+    clock_.run(ray, now, StepDeadline(now + budget, &steady_now));
     show_frame();
 }
 

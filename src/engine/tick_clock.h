@@ -59,6 +59,39 @@ private:
     std::uint64_t finished_ = 0;
 };
 
+// out_of_time() for TickClock::run: true once now() has reached the
+// deadline. The clock is read after every step at first and less often as
+// the steps prove short, so that reading it costs little beside them; each
+// wake-up makes a new one, since the record may change between wake-ups.
+template <typename Now>
+class StepDeadline {
+public:
+    using Nanos = TickClock::Nanos;
+    // Reads aimed at about this far apart, and at most this many steps.
+    static constexpr Nanos read_interval{50'000};
+    static constexpr std::int32_t widest_stride = 64;
+
+    StepDeadline(Nanos deadline, Now now) : deadline_(deadline), now_(now), last_(now_()) {}
+
+    bool operator()() {
+        if (--countdown_ > 0) return false;
+        const Nanos t = now_();
+        if (t >= deadline_) return true;
+        if (t - last_ < read_interval / 2 && stride_ < widest_stride) stride_ *= 2;
+        else if (t - last_ > read_interval) stride_ = 1;
+        last_ = t;
+        countdown_ = stride_;
+        return false;
+    }
+
+private:
+    Nanos deadline_;
+    Now now_;
+    Nanos last_;
+    std::int32_t stride_ = 1;
+    std::int32_t countdown_ = 1;
+};
+
 template <typename OutOfTime>
 std::int64_t TickClock::run(Ray& ray, Nanos now, OutOfTime out_of_time) {
     owed(now);

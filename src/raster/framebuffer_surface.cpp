@@ -168,6 +168,15 @@ void FramebufferSurface::box(double x1, double y1, double x2, double y2, Colour 
 }
 
 Colour FramebufferSurface::get_pixel(std::int32_t x, std::int32_t y) const {
+    // The ray reads one pixel a step, a few pixels on from the last: the
+    // next read, guessed as this one moved by as much again, is asked of the
+    // cache now, so that it does not wait for memory then.
+    const std::int64_t next_x = 2 * std::int64_t{x} - last_read_x_;
+    const std::int64_t next_y = 2 * std::int64_t{y} - last_read_y_;
+    last_read_x_ = x;
+    last_read_y_ = y;
+    if (next_x >= 0 && next_y >= 0 && next_x < width_ && next_y < height_)
+        __builtin_prefetch(pixels_ + next_y * width_ + next_x);
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return outside_pixel;
     return shown_colour(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                                 static_cast<std::size_t>(x)]);

@@ -146,6 +146,9 @@ private:
     std::int32_t pen_width_ = 1;
     std::int32_t pos_x_ = 0;
     std::int32_t pos_y_ = 0;
+    // Where get_pixel read last, to guess where it reads next.
+    mutable std::int32_t last_read_x_ = 0;
+    mutable std::int32_t last_read_y_ = 0;
 
     // Scratch reused by every call, so drawing does not allocate.
     std::vector<Span> spans_;

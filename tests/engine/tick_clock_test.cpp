@@ -154,5 +154,48 @@ TEST(TickClock, TicksWithoutStepsPassAndAHostileCountIsCapped) {
     EXPECT_EQ(capped.next_step(), 2);
 }
 
+// A clock the test moves by hand, counting how often it is read.
+struct HandClock {
+    Nanos now{0};
+    int reads = 0;
+};
+
+// Runs steps of `cost` against a deadline 10 ms away until it says stop.
+struct DeadlineRun {
+    int steps = 0;
+    Nanos ended;
+    int reads = 0;
+};
+DeadlineRun run_against_deadline(Nanos cost) {
+    HandClock clock;
+    const auto now = [&clock] {
+        ++clock.reads;
+        return clock.now;
+    };
+    StepDeadline<decltype(now)> out_of_time(10ms, now);
+    DeadlineRun run;
+    do {
+        clock.now += cost;
+        ++run.steps;
+    } while (!out_of_time() && run.steps < 10'000'000);
+    run.ended = clock.now;
+    run.reads = clock.reads;
+    return run;
+}
+
+TEST(StepDeadline, ShortStepsReadTheClockRarelyAndStillStopInTime) {
+    const DeadlineRun run = run_against_deadline(700ns);
+    EXPECT_GE(run.ended, 10ms);
+    // At most the widest stride of steps past the deadline.
+    EXPECT_LE(run.ended, 10ms + 700ns * StepDeadline<Nanos (*)()>::widest_stride);
+    EXPECT_LT(run.reads, run.steps / 20);
+}
+
+TEST(StepDeadline, LongStepsReadItAfterEveryStepAndStopAtTheFirstPastIt) {
+    const DeadlineRun run = run_against_deadline(1700us);
+    EXPECT_EQ(run.steps, 6);  // 10.2 ms
+    EXPECT_EQ(run.reads, 1 + 6);
+}
+
 }  // namespace
 }  // namespace mokemoke::testing
