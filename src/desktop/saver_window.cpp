@@ -21,17 +21,22 @@
 namespace mokemoke {
 namespace {
 
-// Timer1 wakes once a refresh of the window's screen, and at least 30 times
-// a second; the walker's 500 ticks a second are run in these wake-ups.
-constexpr int slowest_frame_ms = 33;
-constexpr int fastest_frame_ms = 4;
+// Timer1 wakes at a whole fraction of the screen's refresh: the slowest that
+// is still 30 a second or more (30 at 60 Hz, 36 at 144 Hz). Each wake-up
+// costs the system's timer, the event loop and the X server's work whatever
+// it shows, and the picture, a trail growing by thousands of pixels a
+// second, looks no different at twice the rate. The walker's 500 ticks a
+// second are run in these wake-ups.
+constexpr double least_frames_per_second = 30.0;
 
 int frame_interval_ms(const QWidget& widget) {
     const QScreen* screen = widget.screen();
     const double rate = screen ? screen->refreshRate() : 60.0;
-    if (!(rate >= 1.0)) return slowest_frame_ms;
-    // Rounded up, so that the frames never come faster than the refresh.
-    return std::clamp(static_cast<int>(std::ceil(1000.0 / rate)), fastest_frame_ms, slowest_frame_ms);
+    const double frames = rate >= least_frames_per_second
+                              ? rate / std::floor(rate / least_frames_per_second)
+                              : least_frames_per_second;
+    // Rounded down, so that there are never fewer than 30.
+    return static_cast<int>(std::floor(1000.0 / frames));
 }
 
 // The share of a frame the walker may take in one wake-up; the rest is left

@@ -62,6 +62,9 @@ TEST(SaverSession, PreviewOnShowsAndAnimatesOffHidesAndKeepsTheWalker) {
 
 TEST(SaverSession, ExitRequestUnloadsTheWindowAndTheNextUseLoadsANewOne) {
     SessionRig rig;
+    // Ticks come in bursts, one frame's worth: with 3 steps a tick no burst
+    // brings the slot of the 512-slot ring back round to 0.
+    rig.style.steps_per_tick = 3;
     rig.session.set_preview(true);
     QPointer<SaverWindow> first = &rig.session.window();
     ASSERT_TRUE(rig.run_a_little(*first));
