@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 #include "dialog/settings_dialog.h"
@@ -38,18 +37,18 @@ constexpr double window_share = 0.6;
 void end_event_loop() { QCoreApplication::exit(0); }
 
 // $MOKEMOKE_MEASURE_FILE, when set, receives the window's tick and frame
-// counts with the monotonic clock's time, once a second and at the end of a
-// run, for scripts/measure-saver. Replaced whole, so a reader never sees half.
+// counts with the time of the wake-up that ran them (the monotonic clock),
+// once a second and at the end of a run, for scripts/measure-saver. Replaced
+// whole, so that a reader never sees half.
 void write_measurement(const SaverSession& session) {
     const QByteArray path = qgetenv("MOKEMOKE_MEASURE_FILE");
     const SaverWindow* w = session.current();
     if (path.isEmpty() || !w) return;
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long at = w->last_wake().count();
     const QByteArray temporary = path + ".new";
     if (std::FILE* out = std::fopen(temporary.constData(), "w")) {
-        std::fprintf(out, "time %lld.%09ld\nticks %llu\nframes %llu\n", static_cast<long long>(now.tv_sec),
-                     now.tv_nsec, static_cast<unsigned long long>(w->ticks()),
+        std::fprintf(out, "time %lld.%09lld\nticks %llu\nframes %llu\n", at / 1'000'000'000,
+                     at % 1'000'000'000, static_cast<unsigned long long>(w->ticks()),
                      static_cast<unsigned long long>(w->frames()));
         if (std::fclose(out) == 0) std::rename(temporary.constData(), path.constData());
     }

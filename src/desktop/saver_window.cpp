@@ -219,6 +219,7 @@ void SaverWindow::wake() {
     Ray ray{context_.style, context_.shared, walker_, *surface_, context_.random};
     clock_.run(ray, now, StepDeadline(now + budget, &steady_now));
     show_frame();
+    last_wake_ = now;
 }
 
 void SaverWindow::show_frame() {

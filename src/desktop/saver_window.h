@@ -95,6 +95,8 @@ public:
     // Ticks run so far and frames shown, for measurements.
     std::uint64_t ticks() const { return clock_.ticks_finished(); }
     std::uint64_t frames() const { return frames_; }
+    // When the timer last woke, on the monotonic clock: the time of ticks().
+    TickClock::Nanos last_wake() const { return last_wake_; }
 
     // Whether frames go to the X server straight from the surface's memory.
     bool shows_shared_image() const { return shared_image_ != nullptr; }
@@ -153,6 +155,7 @@ private:
     TickClock clock_;
     QTimer timer1_;
     std::uint64_t frames_ = 0;
+    TickClock::Nanos last_wake_{0};
     bool keyboard_grab_ = false;
     bool want_keyboard_grab_ = false;
     bool prompt_open_ = false;

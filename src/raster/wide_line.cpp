@@ -1,6 +1,7 @@
 #include "raster/wide_line.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace mokemoke {
@@ -375,9 +376,15 @@ WideLineShapes::Placed WideLineShapes::spans(std::int32_t x0, std::int32_t y0, s
     constexpr std::int64_t reach = widest + longest_step + 8;
     if (x0 <= -reach || y0 <= -reach || x0 >= width + reach || y0 >= height + reach) return {};
     const auto sdx = static_cast<std::int32_t>(dx), sdy = static_cast<std::int32_t>(dy);
-    const auto slot = static_cast<std::size_t>(
-        (static_cast<std::uint32_t>(w) * 73856093u) ^ (static_cast<std::uint32_t>(sdx) * 19349663u) ^
-        (static_cast<std::uint32_t>(sdy) * 83492791u)) % slot_count;
+    // The key packed whole, then spread over the slots by a multiplicative
+    // hash. (An exclusive-or of scaled parts put a step and its reverse,
+    // which the ray takes in turn on its way back, in the same slot.)
+    constexpr std::uint64_t span = 2 * longest_step + 1;
+    const std::uint64_t key = (static_cast<std::uint64_t>(w) * span + static_cast<std::uint64_t>(sdx + longest_step)) * span +
+                              static_cast<std::uint64_t>(sdy + longest_step);
+    static_assert((slot_count & (slot_count - 1)) == 0);
+    constexpr int slot_bits = std::countr_zero(slot_count);
+    const auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
     if (slots_.empty()) slots_.resize(slot_count);
     Shape& shape = slots_[slot];
     if (shape.w != w || shape.dx != sdx || shape.dy != sdy) {
