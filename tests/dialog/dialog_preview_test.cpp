@@ -61,6 +61,9 @@ protected:
 };
 
 TEST_F(DialogPreview, ShowsRunsStopsAndContinuesTheSameRay) {
+    // Ticks come in bursts, one frame's worth: with 3 steps a tick no burst
+    // brings the slot of the 512-slot ring back round to 0.
+    style.steps_per_tick = 3;
     open();
     SaverWindow& w = session->window();
     ASSERT_FALSE(w.isVisible());
