@@ -380,8 +380,9 @@ WideLineShapes::Placed WideLineShapes::spans(std::int32_t x0, std::int32_t y0, s
     // hash. (An exclusive-or of scaled parts put a step and its reverse,
     // which the ray takes in turn on its way back, in the same slot.)
     constexpr std::uint64_t span = 2 * longest_step + 1;
-    const std::uint64_t key = (static_cast<std::uint64_t>(w) * span + static_cast<std::uint64_t>(sdx + longest_step)) * span +
-                              static_cast<std::uint64_t>(sdy + longest_step);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(w) * span + static_cast<std::uint64_t>(sdx + longest_step)) * span +
+        static_cast<std::uint64_t>(sdy + longest_step);
     static_assert((slot_count & (slot_count - 1)) == 0);
     constexpr int slot_bits = std::countr_zero(slot_count);
     const auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - slot_bits));
