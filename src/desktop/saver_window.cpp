@@ -169,7 +169,8 @@ void SaverWindow::record_pointer() {
     if (!input_ends_ || !pointer_moves_end_) return;
     const QPointF at = mapFromGlobal(QCursor::pos().toPointF());
     const double ratio = devicePixelRatioF();
-    exit_.mouse_move(at.x() * ratio, at.y() * ratio, ticks_ > 0, context_.style.mouse_sensitivity);
+    exit_.mouse_move(at.x() * ratio, at.y() * ratio, walker_stepped(),
+                     context_.style.mouse_sensitivity);
 }
 
 void SaverWindow::set_timer_enabled(bool on) {
@@ -300,7 +301,7 @@ void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
     // Measured from the first tick on, not only while the ring slot is not
     // 0: the slot comes back to 0 every trail_length steps, and a jump that
     // came then was taken for a first move and missed.
-    exit_.mouse_move(event->position().x() * ratio, event->position().y() * ratio, ticks_ > 0,
+    exit_.mouse_move(event->position().x() * ratio, event->position().y() * ratio, walker_stepped(),
                      context_.style.mouse_sensitivity);
 }
 

@@ -136,6 +136,9 @@ private:
     // window cannot take the shared image, which is then given up.
     bool put_shared(const std::vector<PixelRect>& rects);
     void give_up_shared_image();
+    // The walker has run a step: the first tick has finished or is under
+    // way (a tick of minutes' work counts from its first step).
+    bool walker_stepped() const { return clock_.ticks_finished() > 0 || clock_.next_step() > 1; }
     void apply_pointer(bool visible);
     void apply_keyboard_grab();
 

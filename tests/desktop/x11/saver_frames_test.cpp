@@ -1,9 +1,11 @@
 // How the full-screen saver keeps its window live and its picture whole:
-// a record whose ticks take minutes still lets a key end it at once, and
+// a record whose ticks take minutes still lets input end it at once, and
 // what another window covered is painted again from the saver's picture.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "x_harness.h"
 
@@ -52,17 +54,31 @@ protected:
     SaverRig rig;
 };
 
-TEST_F(SaverFrames, AKeyEndsTheSaverAtOnceWhileATickTakesMinutes) {
+TEST_F(SaverFrames, InputEndsTheSaverAtOnceWhileATickTakesMinutes) {
     // 65536 steps a tick, each painting four copies of a pen wider than
-    // the screen: one tick is minutes of work.
+    // the screen: one tick is minutes of work, and none has finished when
+    // the input comes.
     write_style(rig.settings_file(), [](RayStyle& s) {
         s.steps_per_tick = 65536;
         s.pen_width = 2147483647;
         s.mirror_x = s.mirror_y = s.mirror_origin = 1;
     });
-    Process saver = start_saver(640L * 480 / 2);
-    ASSERT_EQ(rig.xdotool(server.display(), {"key", "a"}), 0);
-    EXPECT_EQ(saver.wait_exit(100ms), std::optional<int>(0)) << "not ended 100 ms after the key\n" << log();
+    const struct {
+        const char* name;
+        std::vector<std::string> input;
+    } cases[] = {
+        {"key", {"key", "a"}},
+        {"click", {"click", "1"}},
+        {"jump", {"mousemove", "600", "400"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(rig.xdotool(server.display(), {"mousemove", "320", "240"}), 0);
+        Process saver = start_saver(640L * 480 / 2);
+        ASSERT_EQ(rig.xdotool(server.display(), c.input), 0);
+        EXPECT_EQ(saver.wait_exit(100ms), std::optional<int>(0)) << "not ended 100 ms after the input\n"
+                                                                 << log();
+    }
 }
 
 TEST_F(SaverFrames, WhatAnotherWindowCoveredIsPaintedAgain) {
