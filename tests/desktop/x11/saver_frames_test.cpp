@@ -76,8 +76,11 @@ TEST_F(SaverFrames, InputEndsTheSaverAtOnceWhileATickTakesMinutes) {
         ASSERT_EQ(rig.xdotool(server.display(), {"mousemove", "320", "240"}), 0);
         Process saver = start_saver(640L * 480 / 2);
         ASSERT_EQ(rig.xdotool(server.display(), c.input), 0);
-        EXPECT_EQ(saver.wait_exit(100ms), std::optional<int>(0)) << "not ended 100 ms after the input\n"
-                                                                 << log();
+        // The window goes within 100 ms; the process may take longer to
+        // end (the sanitizers' leak check runs at exit).
+        EXPECT_TRUE(wait_until([&] { return client.find_viewable(saver_title).empty(); }, 100ms))
+            << "still shown 100 ms after the input";
+        EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(0)) << log();
     }
 }
 
