@@ -115,6 +115,27 @@ BENCHMARK(BM_WalkerStepOnSize)
     ->Args({1920, 1080})
     ->Args({3840, 2160});
 
+// What the saver runs in one wake-up at 30 frames a second: 16 ticks of 32
+// steps. Argument 1 first sweeps 16 MB of other memory, as the programs that
+// run between two wake-ups do; the sweep itself is not timed.
+void BM_WalkerBurst(benchmark::State& state) {
+    Walk walk(RayStyle{});
+    const bool swept = state.range(0) != 0;
+    std::vector<std::uint8_t> other(16u << 20);
+    for (auto _ : state) {
+        if (swept) {
+            state.PauseTiming();
+            for (std::size_t k = 0; k < other.size(); k += 64) ++other[k];
+            state.ResumeTiming();
+        }
+        for (int k = 0; k < 16 * 32; ++k) walk.step();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 16 * 32);
+}
+
+BENCHMARK(BM_WalkerBurst)->ArgNames({"swept"})->Arg(0)->Arg(1);
+
 }  // namespace
 }  // namespace mokemoke
 
