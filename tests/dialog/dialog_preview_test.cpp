@@ -80,6 +80,7 @@ TEST_F(DialogPreview, ShowsRunsStopsAndContinuesTheSameRay) {
     const auto slot = w.walker().trail_slot;
     QTest::qWait(20);
     EXPECT_EQ(shared.head_x, x) << "stopped";
+    EXPECT_EQ(shared.head_y, y) << "stopped";
 
     preview().click();
     EXPECT_EQ(session->current(), &w) << "the same window";

@@ -245,7 +245,9 @@ TEST_F(PresetListTest, DeleteRemovesTheSectionAndClosesTheGap) {
         // The others keep their own values.
         const Names all{"x", "y", "z"};
         for (std::size_t i = 0; i < all.size(); ++i) {
-            if (all[i] != gone) EXPECT_EQ(loaded(all[i]), distinct_style(static_cast<int>(i) + 1));
+            if (all[i] != gone) {
+                EXPECT_EQ(loaded(all[i]), distinct_style(static_cast<int>(i) + 1));
+            }
         }
     }
 }

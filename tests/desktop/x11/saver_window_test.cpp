@@ -59,6 +59,19 @@ protected:
         return found;
     }
 
+    // The preview's viewable child window of HOST, once it shows.
+    std::optional<std::uint32_t> wait_for_preview(std::uint32_t host, Process& preview) {
+        std::optional<std::uint32_t> found;
+        wait_until(
+            [&] {
+                for (const auto w : client.children(host))
+                    if (client.viewable(w) && client.title(w) == preview_title) found = w;
+                return found.has_value() || !preview.running();
+            },
+            10s);
+        return found;
+    }
+
     // Starts "/s" and waits until its window shows and the ray has drawn on
     // it, so that its event loop runs; fails the test if not.
     Process start_saver(const std::vector<std::string>& args = {"/s"}) {
@@ -324,17 +337,9 @@ TEST_F(SaverOnX, IgnoredPasswordSettingsAreReported) {
 TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
     const std::uint32_t host = client.create_window(client.root(), {50, 40, 152, 112}, 0x000000);
     Process preview = rig.start(server.display(), {"/p", std::to_string(host)});
-    std::uint32_t child = 0;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            for (const auto w : client.children(host))
-                if (client.viewable(w) && client.title(w) == preview_title) child = w;
-            return child != 0 || !preview.running();
-        },
-        10s))
-        << log();
-    ASSERT_NE(child, 0u) << log();
-    const auto g = client.geometry(child);
+    const auto child = wait_for_preview(host, preview);
+    ASSERT_TRUE(child) << log();
+    const auto g = client.geometry(*child);
     ASSERT_TRUE(g);
     EXPECT_EQ((std::array{g->x, g->y, g->width, g->height}), (std::array{0, 0, 152, 112}));
     // The desktop colour shows where the ray has not been.
@@ -357,7 +362,7 @@ TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
     client.resize_window(host, 300, 200);
     EXPECT_TRUE(wait_until(
         [&] {
-            const auto now = client.geometry(child);
+            const auto now = client.geometry(*child);
             return now && now->width == 300 && now->height == 200;
         },
         5s));
@@ -438,16 +443,9 @@ TEST_F(SaverOnX, PreviewWithoutAUsableHostEndsWithStatusTwo) {
 TEST_F(SaverOnX, PreviewEndsWhenItsWindowIsDestroyed) {
     const std::uint32_t host = client.create_window(client.root(), {50, 40, 152, 112}, 0x000000);
     Process preview = rig.start(server.display(), {"/p", std::to_string(host)});
-    std::uint32_t child = 0;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            for (const auto w : client.children(host))
-                if (client.viewable(w) && client.title(w) == preview_title) child = w;
-            return child != 0 || !preview.running();
-        },
-        10s))
-        << log();
-    client.destroy_window(child);
+    const auto child = wait_for_preview(host, preview);
+    ASSERT_TRUE(child) << log();
+    client.destroy_window(*child);
     EXPECT_EQ(preview.wait_exit(2s), std::optional<int>(0)) << log();
 }
 
