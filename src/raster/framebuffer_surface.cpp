@@ -190,8 +190,32 @@ void FramebufferSurface::paint_placed(const WideLineShapes::Placed& placed, Rast
         paint_span(base + static_cast<std::size_t>(s.y + placed.dy) * stride, s.x0 + placed.dx,
                    s.x1 + placed.dx, masks);
     }
+    prefetch_next_placed(placed);
     // A kept shape is only placed when it lies wholly on the surface.
     mark_dirty_on({placed.left, placed.top, placed.right, placed.bottom});
+}
+
+void FramebufferSurface::prefetch_next_placed(const WideLineShapes::Placed& placed) {
+    // A step paints a dozen rows, each a page of its own on a wide surface.
+    // The saver sleeps between frames, and by its next wake-up the pages'
+    // translations have left the processor's cache, so every row's first
+    // touch waited for a page walk. Asked for one step early, the walks run
+    // while this step's work goes on.
+    const std::int64_t move_x = std::int64_t{placed.dx} - last_placed_dx_;
+    const std::int64_t move_y = std::int64_t{placed.dy} - last_placed_dy_;
+    last_placed_dx_ = placed.dx;
+    last_placed_dy_ = placed.dy;
+    if (placed.left + move_x < 0 || placed.top + move_y < 0 || placed.right + move_x > width_ ||
+        placed.bottom + move_y > height_)
+        return;
+    const std::int64_t dx = placed.dx + move_x, dy = placed.dy + move_y;
+    const auto stride = static_cast<std::int64_t>(width_);
+    for (std::size_t i = 0; i < placed.count; ++i) {
+        const Span& s = placed.first[i];
+        const std::uint32_t* row = pixels_ + (s.y + dy) * stride;
+        __builtin_prefetch(row + s.x0 + dx, 1);
+        __builtin_prefetch(row + s.x1 - 1 + dx, 1);
+    }
 }
 
 void FramebufferSurface::paint_spans(RasterMasks masks) {

@@ -110,6 +110,9 @@ private:
     void paint_spans(RasterMasks masks);
     // Paints a kept wide-line shape in place, likewise.
     void paint_placed(const WideLineShapes::Placed& placed, RasterMasks masks);
+    // Asks the cache for the rows the next step's shape will likely cover:
+    // this one's, moved by as much again.
+    void prefetch_next_placed(const WideLineShapes::Placed& placed);
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
@@ -149,6 +152,9 @@ private:
     // Where get_pixel read last, to guess where it reads next.
     mutable std::int32_t last_read_x_ = 0;
     mutable std::int32_t last_read_y_ = 0;
+    // Where the last kept shape was placed, to guess where the next goes.
+    std::int32_t last_placed_dx_ = 0;
+    std::int32_t last_placed_dy_ = 0;
 
     // Scratch reused by every call, so drawing does not allocate.
     std::vector<Span> spans_;
