@@ -88,11 +88,7 @@ namespace {
 // Creates the missing folders on the way with mode 0700 and leaves the last
 // one ours with mode 0700. False when it cannot, or when it is not ours.
 bool prepare_folder(const fs::path& folder) {
-    fs::path prefix;
-    for (const fs::path& part : folder) {
-        prefix /= part;
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
+    if (!make_missing_folders(folder)) return false;
     if (check(folder, true) != Presence::trusted) return false;
     return ::chmod(folder.c_str(), 0700) == 0;
 }

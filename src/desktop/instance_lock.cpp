@@ -62,15 +62,6 @@ int flock_retrying_interrupts(int fd, int operation) {
     return rc;
 }
 
-// Creates the missing folders on the way, each with mode 0700.
-void make_missing_folders(const std::filesystem::path& folder) {
-    std::filesystem::path prefix;
-    for (const std::filesystem::path& part : folder) {
-        prefix /= part;
-        ::mkdir(prefix.c_str(), 0700);
-    }
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> instance_lock_path() {

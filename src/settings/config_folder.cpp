@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mokemoke {
@@ -56,6 +59,15 @@ std::optional<std::filesystem::path> user_cache_folder() {
     const auto account = home_of_account();
     if (!absolute(account)) return std::nullopt;
     return std::filesystem::path(*account) / ".cache";
+}
+
+bool make_missing_folders(const std::filesystem::path& folder) {
+    std::filesystem::path prefix;
+    for (const std::filesystem::path& part : folder) {
+        prefix /= part;
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
 }
 
 }  // namespace mokemoke

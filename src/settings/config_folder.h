@@ -23,4 +23,8 @@ std::optional<std::filesystem::path> user_config_folder();
 // $HOME/.cache, else the account's home folder plus ".cache".
 std::optional<std::filesystem::path> user_cache_folder();
 
+// Makes each missing folder on the way to FOLDER with mode 0700, leaving
+// existing ones as they are; false when one could not be made.
+bool make_missing_folders(const std::filesystem::path& folder);
+
 }  // namespace mokemoke

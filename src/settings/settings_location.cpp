@@ -22,15 +22,9 @@ bool nothing_at(const fs::path& path) {
     return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
-// Each missing folder on the way is made 0700; existing ones stay as they are.
 bool make_folders(const fs::path& folder) {
-    fs::path prefix;
-    for (const fs::path& part : folder) {
-        prefix /= part;
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
     std::error_code ec;
-    return fs::is_directory(folder, ec);
+    return make_missing_folders(folder) && fs::is_directory(folder, ec);
 }
 
 }  // namespace
