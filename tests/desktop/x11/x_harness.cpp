@@ -68,6 +68,15 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return out;
 }
 
+// The atom of NAME, or XCB_ATOM_NONE when the server gives none.
+xcb_atom_t intern_atom(xcb_connection_t* connection, const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
@@ -228,41 +237,26 @@ void XClient::set_screenshot_property(std::uint32_t window, int width, int heigh
     xcb_create_gc(connection_, gc, pixmap, XCB_GC_FOREGROUND, values);
     const xcb_rectangle_t all{0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
     xcb_poly_fill_rectangle(connection_, pixmap, gc, 1, &all);
-    static constexpr char name[] = "_SCREENSAVER_SCREENSHOT";
-    auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-    if (atom) {
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
-        std::free(atom);
-    }
+    if (const xcb_atom_t atom = intern_atom(connection_, "_SCREENSAVER_SCREENSHOT"))
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     sync();
 }
 
 void XClient::request_close(std::uint32_t window) {
-    const auto atom = [&](const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const std::uint32_t value = reply ? reply->atom : 0;
-        std::free(reply);
-        return value;
-    };
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.type = intern_atom(connection_, "WM_PROTOCOLS");
+    event.data.data32[0] = intern_atom(connection_, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     sync();
 }
 
 void XClient::set_active_window(std::uint32_t window) {
-    static constexpr char name[] = "_NET_ACTIVE_WINDOW";
-    auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-    if (atom) {
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom->atom, XCB_ATOM_WINDOW, 32, 1, &window);
-        std::free(atom);
-    }
+    if (const xcb_atom_t atom = intern_atom(connection_, "_NET_ACTIVE_WINDOW"))
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom, XCB_ATOM_WINDOW, 32, 1, &window);
     sync();
 }
 
@@ -306,10 +300,8 @@ bool XClient::viewable(std::uint32_t window) {
 }
 
 std::string XClient::title(std::uint32_t window) {
-    static constexpr char net_wm_name[] = "_NET_WM_NAME";
-    auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof net_wm_name - 1, net_wm_name), nullptr);
     std::string out;
-    const xcb_atom_t properties[] = {atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE}, xcb_atom_t{XCB_ATOM_WM_NAME}};
+    const xcb_atom_t properties[] = {intern_atom(connection_, "_NET_WM_NAME"), xcb_atom_t{XCB_ATOM_WM_NAME}};
     for (const xcb_atom_t property : properties) {
         if (property == XCB_ATOM_NONE) continue;
         auto* reply = xcb_get_property_reply(
@@ -322,7 +314,6 @@ std::string XClient::title(std::uint32_t window) {
         }
         std::free(reply);
     }
-    std::free(atom);
     return out;
 }
 
