@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <system_error>
 
@@ -27,6 +29,23 @@ namespace {
 
 constexpr std::int32_t max_side = 16384;
 constexpr std::int64_t max_ticks = 100'000'000;
+
+double process_cpu_seconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// $MOKEMOKE_MEASURE_FILE, when set, receives the CPU seconds the ticks took,
+// without the start-up and the picture's encoding, for scripts/measure-saver.
+void write_tick_cpu(double seconds) {
+    const char* path = std::getenv("MOKEMOKE_MEASURE_FILE");
+    if (!path || !*path) return;
+    if (std::FILE* out = std::fopen(path, "w")) {
+        std::fprintf(out, "tick_cpu %.9f\n", seconds);
+        std::fclose(out);
+    }
+}
 
 template <class Int>
 bool parse_whole(std::string_view text, Int& out) {
@@ -277,12 +296,14 @@ int run_render(const RenderOptions& options) {
     shared.head_y = shared.area_height / 2.0f;
 
     Ray ray{style, shared, walker, surface, random};
+    const double cpu_before = process_cpu_seconds();
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
         if (trace)
             run_tick(ray, [&](std::int32_t i) { write_trace_line(trace.get(), tick, i, ray); });
         else
             run_tick(ray);
     }
+    write_tick_cpu(process_cpu_seconds() - cpu_before);
 
     if (trace && (std::fflush(trace.get()) != 0 || std::ferror(trace.get()))) {
         std::fprintf(stderr, "mokemoke: --trace: writing '%s' failed\n", options.trace->c_str());

@@ -324,3 +324,31 @@ TEST_F(RenderCommand, TheExtensionChoosesTheFormat) {
 }
 
 }  // namespace
+
+// scripts/measure-saver takes the engine's cost from this figure: the CPU
+// of the ticks alone, so no ticks cost next to nothing whatever the size.
+TEST_F(RenderCommand, TheMeasureFileGetsTheTicksCpuAndOnlyTheirs) {
+    const auto tick_cpu = [&](const std::string& ticks) {
+        const fs::path measure = file("measure-" + ticks);
+        const Result r = run({"--render", file("m.png").string(), "--size", "800x600", "--ticks", ticks,
+                              "--seed", "3"},
+                             MM_PROGRAM, "MOKEMOKE_MEASURE_FILE=" + quoted(measure.string()) + " ");
+        EXPECT_EQ(r.status, 0) << r.error;
+        std::istringstream in(slurp(measure));
+        std::string key;
+        double seconds = -1;
+        in >> key >> seconds;
+        EXPECT_EQ(key, "tick_cpu");
+        return seconds;
+    };
+    const double none = tick_cpu("0"), many = tick_cpu("20000");
+    EXPECT_GE(none, 0.0);
+    EXPECT_LT(none, 0.01);
+    EXPECT_GT(many, 10 * none + 0.02);
+
+    // A measure file that cannot be written leaves the render as it was.
+    const Result r = run({"--render", file("n.png").string(), "--size", "64x64", "--ticks", "5"}, MM_PROGRAM,
+                         "MOKEMOKE_MEASURE_FILE=" + quoted((dir / "no" / "such" / "file").string()) + " ");
+    EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_TRUE(fs::exists(file("n.png")));
+}
