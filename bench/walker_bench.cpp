@@ -2,8 +2,14 @@
 // colour, the sample, the pen, the join and (when asked) the erase.
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <thread>
 #include <vector>
 
 #include "bandwidth.h"
@@ -26,8 +32,8 @@ struct Walk {
     std::int32_t i = 1;
 
     explicit Walk(const RayStyle& s, std::int32_t width = screen_width,
-                  std::int32_t height = screen_height)
-        : style(s), surface(width, height) {
+                  std::int32_t height = screen_height, std::unique_ptr<PixelMemory> memory = nullptr)
+        : style(s), surface(width, height, std::move(memory)) {
         surface.fill(0x404040u);
         walker = create_walker(style, shared, surface, random);
         shared.area_width = static_cast<float>(width);
@@ -115,17 +121,46 @@ BENCHMARK(BM_WalkerStepOnSize)
     ->Args({1920, 1080})
     ->Args({3840, 2160});
 
+// Surface memory in pages of one size: 4 KB, as the X server's shared
+// memory is on Debian, or 2 MB (transparent huge pages, where offered).
+class PagedMemory final : public PixelMemory {
+public:
+    PagedMemory(std::size_t pixels, bool huge) {
+        constexpr std::size_t huge_page = std::size_t{2} << 20;
+        bytes_ = (pixels * 4 + huge_page - 1) / huge_page * huge_page + huge_page;
+        start_ = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (start_ == MAP_FAILED) throw std::bad_alloc();
+        const auto at = (reinterpret_cast<std::uintptr_t>(start_) + huge_page - 1) / huge_page * huge_page;
+        aligned_ = reinterpret_cast<std::uint32_t*>(at);
+        ::madvise(aligned_, bytes_ - huge_page, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+    }
+    ~PagedMemory() override { ::munmap(start_, bytes_); }
+    std::uint32_t* data() override { return aligned_; }
+
+private:
+    void* start_ = nullptr;
+    std::size_t bytes_ = 0;
+    std::uint32_t* aligned_ = nullptr;
+};
+
 // What the saver runs in one wake-up at 30 frames a second: 16 ticks of 32
-// steps. Argument 1 first sweeps 16 MB of other memory, as the programs that
-// run between two wake-ups do; the sweep itself is not timed.
+// steps, on a surface in 4 KB pages. Argument "before": 0 runs the bursts
+// back to back; 1 first sweeps 16 MB of other memory, as the programs that
+// run between two wake-ups do; 2 also sleeps a frame (33 ms), as the saver
+// does. Neither is timed. Argument "huge_pages": the surface on 2 MB pages.
+// At 1920 x 1080 a frame's path crosses nearly every row, so a burst after a
+// sleep waits for the translation of most of the surface's pages.
 void BM_WalkerBurst(benchmark::State& state) {
-    Walk walk(RayStyle{});
-    const bool swept = state.range(0) != 0;
+    const bool huge = state.range(1) != 0;
+    Walk walk(RayStyle{}, screen_width, screen_height,
+              std::make_unique<PagedMemory>(std::size_t{screen_width} * screen_height, huge));
+    const auto before = state.range(0);
     std::vector<std::uint8_t> other(16u << 20);
     for (auto _ : state) {
-        if (swept) {
+        if (before > 0) {
             state.PauseTiming();
             for (std::size_t k = 0; k < other.size(); k += 64) ++other[k];
+            if (before > 1) std::this_thread::sleep_for(std::chrono::milliseconds(33));
             state.ResumeTiming();
         }
         for (int k = 0; k < 16 * 32; ++k) walk.step();
@@ -134,7 +169,20 @@ void BM_WalkerBurst(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 16 * 32);
 }
 
-BENCHMARK(BM_WalkerBurst)->ArgNames({"swept"})->Arg(0)->Arg(1);
+BENCHMARK(BM_WalkerBurst)
+    ->ArgNames({"before", "huge_pages"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->MeasureProcessCPUTime();
+// The slept ones at 30 a second: a fixed count keeps them to seconds.
+BENCHMARK(BM_WalkerBurst)
+    ->ArgNames({"before", "huge_pages"})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Iterations(120)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace mokemoke
