@@ -4,7 +4,10 @@
 #include <xcb/xcb.h>
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +25,28 @@ public:
 private:
     void* address_;
 };
+
+// Our mapping of a huge-page file; the server maps the file itself.
+class MappedMemory final : public PixelMemory {
+public:
+    MappedMemory(void* address, std::size_t bytes) : address_(address), bytes_(bytes) {}
+    ~MappedMemory() override { ::munmap(address_, bytes_); }
+    std::uint32_t* data() override { return static_cast<std::uint32_t*>(address_); }
+
+private:
+    void* address_;
+    std::size_t bytes_;
+};
+
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+
+bool local_socket(xcb_connection_t* connection) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return ::getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
+                         &length) == 0 &&
+           address.ss_family == AF_UNIX;
+}
 
 // The surface's layout: 24 bits of colour as 0x00RRGGBB in 32-bit pixels,
 // least significant byte first.
@@ -48,12 +73,18 @@ std::unique_ptr<X11SharedImage> X11SharedImage::open(xcb_connection_t* connectio
     xcb_shm_query_version_reply_t* version =
         xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
     if (!version) return nullptr;
+    // From version 1.2 the server maps a file we pass it, which only a local
+    // socket can carry: libxcb closes a connection that fails to pass one.
+    const bool takes_files =
+        (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2)) &&
+        local_socket(connection);
     std::free(version);
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
     if (!screen || !screen_matches_surface(setup, screen)) return nullptr;
 
     std::unique_ptr<X11SharedImage> image(new X11SharedImage(connection, screen->root));
+    image->takes_files_ = takes_files;
     // A server on another machine says yes to the extension and then cannot
     // attach our segment: try one.
     if (!image->allocate(1, 1)) return nullptr;
@@ -82,6 +113,11 @@ void X11SharedImage::release_segment() {
 std::unique_ptr<PixelMemory> X11SharedImage::allocate(std::int32_t width, std::int32_t height) {
     if (width < 1 || height < 1) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (auto memory = allocate_huge(bytes)) {
+        width_ = width;
+        height_ = height;
+        return memory;
+    }
     const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) return nullptr;
     void* address = ::shmat(id, nullptr, 0);
@@ -103,6 +139,37 @@ std::unique_ptr<PixelMemory> X11SharedImage::allocate(std::int32_t width, std::i
     segment_ = segment;
     width_ = width;
     height_ = height;
+    return memory;
+}
+
+std::unique_ptr<PixelMemory> X11SharedImage::allocate_huge(std::size_t bytes) {
+    // A full-screen surface touches most of its pages every frame, and after
+    // a frame's sleep their translations are gone: on 2 MB pages a frame's
+    // steps wait for a few page walks instead of thousands. Such pages exist
+    // only where the administrator has set some aside (vm.nr_hugepages); a
+    // smaller surface would waste most of one.
+    if (!takes_files_ || bytes < huge_page) return nullptr;
+    const int fd = ::memfd_create("mokemoke-surface", MFD_CLOEXEC | MFD_HUGETLB);
+    if (fd < 0) return nullptr;
+    const std::size_t rounded = (bytes + huge_page - 1) / huge_page * huge_page;
+    void* address = MAP_FAILED;
+    if (::ftruncate(fd, static_cast<off_t>(rounded)) == 0)
+        address = ::mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (address == MAP_FAILED) {  // none set aside, or too few
+        ::close(fd);
+        return nullptr;
+    }
+    auto memory = std::make_unique<MappedMemory>(address, rounded);
+    const std::uint32_t segment = xcb_generate_id(connection_);
+    // The connection sends the descriptor and closes it.
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_shm_attach_fd_checked(connection_, segment, fd, 1));
+    if (error) {
+        std::free(error);
+        return nullptr;
+    }
+    release_segment();
+    segment_ = segment;
     return memory;
 }
 

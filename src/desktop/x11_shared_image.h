@@ -4,6 +4,7 @@
 // toolkit draws its windows with, so that our requests stay in order with its.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -25,8 +26,9 @@ public:
     X11SharedImage& operator=(const X11SharedImage&) = delete;
 
     // Memory for a width x height surface in a fresh segment the server has
-    // attached; the segment shown before is let go once the requests already
-    // sent are done. nullptr when no segment can be had.
+    // attached, on huge pages where the system keeps some for us; the
+    // segment shown before is let go once the requests already sent are
+    // done. nullptr when no segment can be had.
     std::unique_ptr<PixelMemory> allocate(std::int32_t width, std::int32_t height);
 
     // Whether `window` can show the image: 24 bits deep, on our screen.
@@ -40,10 +42,13 @@ public:
 private:
     X11SharedImage(xcb_connection_t* connection, std::uint32_t root);
     void release_segment();
+    // A segment in a huge-page file the server maps, or nullptr.
+    std::unique_ptr<PixelMemory> allocate_huge(std::size_t bytes);
 
     xcb_connection_t* connection_;
     std::uint32_t root_;
     std::uint32_t gc_ = 0;
+    bool takes_files_ = false;   // the server maps files we pass (MIT-SHM 1.2)
     std::uint32_t segment_ = 0;  // the server's name of the current segment
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;

@@ -118,5 +118,77 @@ TEST_F(SaverFrames, WhatAnotherWindowCoveredIsPaintedAgain) {
     EXPECT_TRUE(saver.running()) << log();
 }
 
+// Free huge pages, from /proc/meminfo.
+long free_huge_pages() {
+    std::ifstream in("/proc/meminfo");
+    for (std::string key; in >> key;) {
+        long value = 0;
+        in >> value;
+        if (key == "HugePages_Free:") return value;
+        in.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+// The page size of the saver's huge-page surface file, in kB; 0 when it has none.
+long surface_page_kb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    bool in_surface = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("memfd:mokemoke-surface") != std::string::npos) in_surface = true;
+        else if (in_surface && line.rfind("KernelPageSize:", 0) == 0)
+            return std::stol(line.substr(std::string("KernelPageSize:").size()));
+    }
+    return 0;
+}
+
+// Where the administrator has set huge pages aside, a screen-sized surface
+// lives in them, and the server shows it as it shows any other. Over TCP no
+// file can be passed: the saver then runs from ordinary memory.
+TEST(SaverOnHugePages, TheSurfaceLiesOnThemAndIsShownTheSame) {
+    // 1024 x 768 x 4 bytes need two 2 MB pages; a spare one for the check.
+    if (free_huge_pages() < 3) GTEST_SKIP() << "no huge pages set aside (vm.nr_hugepages)";
+    XServer server(1024, 768, true);
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    XClient client(server.display());
+    ASSERT_TRUE(client.connected());
+    client.create_window(client.root(), {0, 0, 1024, 768}, 0x3366CC);
+    struct Case {
+        std::string display;
+        long page_kb;
+    };
+    for (const Case& c : {Case{server.display(), 2048}, Case{server.display_over_tcp(), 0}}) {
+        SCOPED_TRACE(c.display);
+        SaverRig rig;
+        write_style(rig.settings_file(), [](RayStyle& s) {
+            s.steps_per_tick = 1;
+            s.speed = 1.0f;
+            s.speed_change_chance = 0.0f;
+        });
+        Process saver = rig.start(c.display, {"/s"});
+        ASSERT_TRUE(wait_until([&] { return !saver.running() || !client.find_viewable(saver_title).empty(); }, 10s));
+        ASSERT_TRUE(saver.running());
+        EXPECT_EQ(surface_page_kb(saver.pid()), c.page_kb);
+
+        // The desktop's picture, from the saver's memory, where the ray is not.
+        const std::uint32_t cover = client.create_window(client.root(), {900, 20, 100, 100}, 0xFF00FF);
+        client.destroy_window(cover);
+        long desktop = 0;
+        EXPECT_TRUE(wait_until(
+            [&] {
+                const Image shot = client.screenshot();
+                desktop = 0;
+                for (int y = 20; y < 120; ++y)
+                    for (int x = 900; x < 1000; ++x) desktop += shot.at(x, y) == 0x3366CCu;
+                return desktop == 100L * 100;
+            },
+            2s))
+            << desktop << " of 10000 pixels show the desktop";
+        EXPECT_TRUE(saver.running());
+        saver.signal(SIGTERM);
+        EXPECT_EQ(saver.wait_exit(3s), 0);
+    }
+}
+
 }  // namespace
 }  // namespace mokemoke::xtest

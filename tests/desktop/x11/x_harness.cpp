@@ -151,14 +151,14 @@ int run_command(const std::vector<std::string>& argv, const std::vector<std::str
     return status ? *status : -2;
 }
 
-XServer::XServer(int width, int height) {
+XServer::XServer(int width, int height, bool tcp) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     // The write end must survive exec in Xvfb.
     const int keep = ::fcntl(fds[1], F_DUPFD, 10);
     process_ = Process({"Xvfb", "-displayfd", std::to_string(keep), "-screen", "0",
-                        std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
-                        "-noreset"},
+                        std::to_string(width) + "x" + std::to_string(height) + "x24",
+                        tcp ? "-listen" : "-nolisten", "tcp", "-noreset"},
                        {});
     ::close(keep);
     ::close(fds[1]);

@@ -74,10 +74,12 @@ int run_command(const std::vector<std::string>& argv, const std::vector<std::str
 // Xvfb on a display number of its own choosing (-displayfd).
 class XServer {
 public:
-    explicit XServer(int width = 640, int height = 480);
+    // `tcp`: it also listens on TCP, as display_over_tcp() reaches it.
+    explicit XServer(int width = 640, int height = 480, bool tcp = false);
     ~XServer();
     bool started() const { return display_ >= 0; }
     std::string display() const { return ":" + std::to_string(display_); }
+    std::string display_over_tcp() const { return "127.0.0.1:" + std::to_string(display_); }
 
 private:
     Process process_;
