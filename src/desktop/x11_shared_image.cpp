@@ -113,11 +113,7 @@ void X11SharedImage::release_segment() {
 std::unique_ptr<PixelMemory> X11SharedImage::allocate(std::int32_t width, std::int32_t height) {
     if (width < 1 || height < 1) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    if (auto memory = allocate_huge(bytes)) {
-        width_ = width;
-        height_ = height;
-        return memory;
-    }
+    if (auto memory = allocate_huge(bytes, width, height)) return memory;
     const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) return nullptr;
     void* address = ::shmat(id, nullptr, 0);
@@ -135,14 +131,19 @@ std::unique_ptr<PixelMemory> X11SharedImage::allocate(std::int32_t width, std::i
         std::free(error);
         return nullptr;
     }
+    adopt(segment, width, height);
+    return memory;
+}
+
+void X11SharedImage::adopt(std::uint32_t segment, std::int32_t width, std::int32_t height) {
     release_segment();
     segment_ = segment;
     width_ = width;
     height_ = height;
-    return memory;
 }
 
-std::unique_ptr<PixelMemory> X11SharedImage::allocate_huge(std::size_t bytes) {
+std::unique_ptr<PixelMemory> X11SharedImage::allocate_huge(std::size_t bytes, std::int32_t width,
+                                                           std::int32_t height) {
     // A full-screen surface touches most of its pages every frame, and after
     // a frame's sleep their translations are gone: on 2 MB pages a frame's
     // steps wait for a few page walks instead of thousands. Such pages exist
@@ -168,8 +169,7 @@ std::unique_ptr<PixelMemory> X11SharedImage::allocate_huge(std::size_t bytes) {
         std::free(error);
         return nullptr;
     }
-    release_segment();
-    segment_ = segment;
+    adopt(segment, width, height);
     return memory;
 }
 

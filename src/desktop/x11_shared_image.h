@@ -43,7 +43,9 @@ private:
     X11SharedImage(xcb_connection_t* connection, std::uint32_t root);
     void release_segment();
     // A segment in a huge-page file the server maps, or nullptr.
-    std::unique_ptr<PixelMemory> allocate_huge(std::size_t bytes);
+    std::unique_ptr<PixelMemory> allocate_huge(std::size_t bytes, std::int32_t width, std::int32_t height);
+    // Makes `segment` the current one, letting the one before go.
+    void adopt(std::uint32_t segment, std::int32_t width, std::int32_t height);
 
     xcb_connection_t* connection_;
     std::uint32_t root_;
