@@ -7,8 +7,6 @@
 
 #include <poll.h>
 
-#include <cstdint>
-
 namespace {
 
 void BM_PollSleep(benchmark::State& state) {

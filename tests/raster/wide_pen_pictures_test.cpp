@@ -21,6 +21,15 @@ struct Picture {
     std::string expected;
 };
 
+// Each picture drawn alone with a white copy pen on a black 16 x 16 surface.
+void expect_pictures(const std::vector<Picture>& pictures) {
+    for (const Picture& p : pictures) {
+        FramebufferSurface s(16, 16);
+        testing::draw_segment(s, 13, p.width, 0xFFFFFF, p.x0, p.y0, p.x1, p.y1);
+        expect_picture(s, p.expected, p.name);
+    }
+}
+
 // A segment from a point to itself leaves the pen's round cap.
 TEST(WidePen, DotsAreRoundCapsInTheirBox) {
     const std::vector<Picture> dots = {
@@ -139,11 +148,7 @@ TEST(WidePen, DotsAreRoundCapsInTheirBox) {
                    "................",
          })},
     };
-    for (const Picture& p : dots) {
-        FramebufferSurface s(16, 16);
-        testing::draw_segment(s, 13, p.width, 0xFFFFFF, p.x0, p.y0, p.x1, p.y1);
-        expect_picture(s, p.expected, p.name);
-    }
+    expect_pictures(dots);
 }
 
 TEST(WidePen, SegmentsAreBodyAndTwoCaps) {
@@ -225,11 +230,7 @@ TEST(WidePen, SegmentsAreBodyAndTwoCaps) {
                    "................",
          })},
     };
-    for (const Picture& p : segments) {
-        FramebufferSurface s(16, 16);
-        testing::draw_segment(s, 13, p.width, 0xFFFFFF, p.x0, p.y0, p.x1, p.y1);
-        expect_picture(s, p.expected, p.name);
-    }
+    expect_pictures(segments);
 }
 
 }  // namespace

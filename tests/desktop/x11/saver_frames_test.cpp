@@ -14,6 +14,22 @@ namespace {
 
 const std::string saver_title = "もけもけポルメナ光線";
 
+// A ray that creeps (15 pixels a second) about the centre, so that it
+// never repaints a covered corner by drawing there.
+void creeping_ray(RayStyle& s) {
+    s.steps_per_tick = 1;
+    s.speed = 1.0f;
+    s.speed_change_chance = 0.0f;
+}
+
+// How many pixels of `area` in `shot` are `colour`.
+long pixels_of(const Image& shot, const Geometry& area, std::uint32_t colour) {
+    long n = 0;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) n += shot.at(x, y) == colour;
+    return n;
+}
+
 class SaverFrames : public testing::Test {
 protected:
     void SetUp() override {
@@ -86,29 +102,20 @@ TEST_F(SaverFrames, InputEndsTheSaverAtOnceWhileATickTakesMinutes) {
 
 TEST_F(SaverFrames, WhatAnotherWindowCoveredIsPaintedAgain) {
     client.create_window(client.root(), {0, 0, 640, 480}, 0x3366CC);
-    // A ray that creeps (15 pixels a second) about the centre, so that it
-    // never repaints the covered corner by drawing there.
-    write_style(rig.settings_file(), [](RayStyle& s) {
-        s.steps_per_tick = 1;
-        s.speed = 1.0f;
-        s.speed_change_chance = 0.0f;
-    });
+    write_style(rig.settings_file(), creeping_ray);
     Process saver = start_saver(50);
 
     // A window over the saver, then gone: the server leaves its pixels
     // until the saver paints that part again.
-    const std::uint32_t cover = client.create_window(client.root(), {20, 20, 150, 100}, 0xFF00FF);
+    const Geometry corner{20, 20, 150, 100};
+    const std::uint32_t cover = client.create_window(client.root(), corner, 0xFF00FF);
     client.destroy_window(cover);
     long magenta = 0, desktop = 0;
     EXPECT_TRUE(wait_until(
         [&] {
             const Image shot = client.screenshot();
-            magenta = desktop = 0;
-            for (int y = 20; y < 120; ++y)
-                for (int x = 20; x < 170; ++x) {
-                    magenta += shot.at(x, y) == 0xFF00FFu;
-                    desktop += shot.at(x, y) == 0x3366CCu;
-                }
+            magenta = pixels_of(shot, corner, 0xFF00FFu);
+            desktop = pixels_of(shot, corner, 0x3366CCu);
             return magenta == 0;
         },
         2s))
@@ -160,26 +167,20 @@ TEST(SaverOnHugePages, TheSurfaceLiesOnThemAndIsShownTheSame) {
     for (const Case& c : {Case{server.display(), 2048}, Case{server.display_over_tcp(), 0}}) {
         SCOPED_TRACE(c.display);
         SaverRig rig;
-        write_style(rig.settings_file(), [](RayStyle& s) {
-            s.steps_per_tick = 1;
-            s.speed = 1.0f;
-            s.speed_change_chance = 0.0f;
-        });
+        write_style(rig.settings_file(), creeping_ray);
         Process saver = rig.start(c.display, {"/s"});
         ASSERT_TRUE(wait_until([&] { return !saver.running() || !client.find_viewable(saver_title).empty(); }, 10s));
         ASSERT_TRUE(saver.running());
         EXPECT_EQ(surface_page_kb(saver.pid()), c.page_kb);
 
         // The desktop's picture, from the saver's memory, where the ray is not.
-        const std::uint32_t cover = client.create_window(client.root(), {900, 20, 100, 100}, 0xFF00FF);
+        const Geometry corner{900, 20, 100, 100};
+        const std::uint32_t cover = client.create_window(client.root(), corner, 0xFF00FF);
         client.destroy_window(cover);
         long desktop = 0;
         EXPECT_TRUE(wait_until(
             [&] {
-                const Image shot = client.screenshot();
-                desktop = 0;
-                for (int y = 20; y < 120; ++y)
-                    for (int x = 900; x < 1000; ++x) desktop += shot.at(x, y) == 0x3366CCu;
+                desktop = pixels_of(client.screenshot(), corner, 0x3366CCu);
                 return desktop == 100L * 100;
             },
             2s))
