@@ -3,6 +3,16 @@
 #include <cstring>
 
 namespace mokemoke {
+namespace {
+
+// GetProcAddress's answer as the function it is; through void (*)(), the
+// type that stands for any function.
+template <class Function>
+Function function_at(FARPROC address) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+}  // namespace
 
 bool saver_window_exists() {
     return FindWindowW(nullptr, saver_title) != nullptr;
@@ -54,10 +64,10 @@ std::int32_t show_cursor(bool show) {
 PasswordFacility::PasswordFacility() {
     // System folder only: a DLL of that name beside the saver is not asked.
     mpr_ = LoadLibraryExW(L"mpr.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (mpr_) change_ = reinterpret_cast<ChangeFunction>(GetProcAddress(mpr_, "PwdChangePasswordA"));
+    if (mpr_) change_ = function_at<ChangeFunction>(GetProcAddress(mpr_, "PwdChangePasswordA"));
     password_cpl_ = LoadLibraryExW(L"password.cpl", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (password_cpl_)
-        verify_ = reinterpret_cast<VerifyFunction>(GetProcAddress(password_cpl_, "VerifyScreenSavePwd"));
+        verify_ = function_at<VerifyFunction>(GetProcAddress(password_cpl_, "VerifyScreenSavePwd"));
 }
 
 PasswordFacility::~PasswordFacility() {

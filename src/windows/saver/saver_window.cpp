@@ -6,6 +6,11 @@
 
 #include "windows/saver/wide_text.h"
 
+// Windows 10 1803 and later; older headers lack the name.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
 namespace mokemoke {
 namespace {
 

@@ -12,7 +12,7 @@ std::wstring wide_text(std::string_view utf8) {
     return out;
 }
 
-std::string utf8_text(std::wstring_view wide) {
+std::string utf8_from_wide(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
                                       nullptr, nullptr);
@@ -21,23 +21,35 @@ std::string utf8_text(std::wstring_view wide) {
     return out;
 }
 
-void print_error_line(std::string_view line) {
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    if (err == nullptr || err == INVALID_HANDLE_VALUE) {
-        if (AttachConsole(ATTACH_PARENT_PROCESS)) err = GetStdHandle(STD_ERROR_HANDLE);
-        if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
+namespace {
+
+void write_to(DWORD which, std::string_view text) {
+    HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        if (AttachConsole(ATTACH_PARENT_PROCESS)) handle = GetStdHandle(which);
+        if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
     }
-    std::string text(line);
-    text += '\n';
     DWORD written = 0;
     DWORD mode = 0;
-    if (GetConsoleMode(err, &mode)) {
+    if (GetConsoleMode(handle, &mode)) {
         // A console takes wide text whatever its code page.
         const std::wstring wide = wide_text(text);
-        WriteConsoleW(err, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     } else {
-        WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
+}
+
+}  // namespace
+
+void print_error_line(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    write_to(STD_ERROR_HANDLE, text);
+}
+
+void print_output(std::string_view text) {
+    write_to(STD_OUTPUT_HANDLE, text);
 }
 
 }  // namespace mokemoke

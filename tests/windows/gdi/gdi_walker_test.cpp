@@ -13,8 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/ray_state.h"
-#include "engine/ray_walker.h"
+#include "engine/ray_session.h"
 #include "raster/framebuffer_surface.h"
 #include "windows/gdi/dib_section.h"
 #include "windows/gdi/gdi_surface.h"
@@ -79,29 +78,24 @@ std::uint32_t background(std::int32_t x, std::int32_t y) {
     return (r << 16) | (g << 8) | b;
 }
 
-// One walker on one surface, started as the full-screen saver starts.
+// One ray on one surface, started as the full-screen saver starts it.
 struct Run {
     RayStyle style;
-    SharedRayState shared;
-    RandomSource random;
-    WalkerState walker;
+    RaySession session;
     Ray ray;
 
     Run(const RayStyle& s, std::uint64_t seed, DrawSurface& surface)
-        : style(s), random(seed), ray{style, shared, walker, surface, random} {
-        walker = create_walker(style, shared, surface, random);
-        shared.area_width = static_cast<float>(width);
-        shared.area_height = static_cast<float>(height);
-        shared.head_x = shared.area_width / 2.0f;
-        shared.head_y = shared.area_height / 2.0f;
+        : style(s), session(style, seed), ray(session.on(surface)) {
+        session.start(surface, width, height, RaySession::Head::centre);
     }
 };
 
 std::string trace_line(const Run& run) {
     char line[200];
-    const WalkerState& w = run.walker;
+    const WalkerState& w = run.session.walker();
     std::snprintf(line, sizeof line, "head %.9g %.9g heading %.9g speed %.9g width %d colour %08x slot %d",
-                  static_cast<double>(run.shared.head_x), static_cast<double>(run.shared.head_y),
+                  static_cast<double>(run.session.shared().head_x),
+                  static_cast<double>(run.session.shared().head_y),
                   static_cast<double>(w.heading), static_cast<double>(w.current_speed),
                   static_cast<int>(run.style.pen_width), static_cast<unsigned>(w.pen_color),
                   static_cast<int>(w.trail_slot));
