@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "windows/saver/wide_text.h"
 
@@ -45,9 +47,11 @@ SaverWindow::SaverWindow(RaySession& session, const SaverWindowSetup& setup, con
     : session_(session), setup_(setup), passwords_(passwords) {
     // The pointer's count is Windows' own.
     pointer_.set_counter(&show_cursor);
+    if (const wchar_t* file = _wgetenv(L"MOKEMOKE_MEASURE_FILE")) measure_file_ = file;
 }
 
 SaverWindow::~SaverWindow() {
+    if (!measure_file_.empty()) write_measurement(last_wake_);
     if (window_) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -135,20 +139,34 @@ void SaverWindow::frame() {
     }
     const TickClock::Nanos now = steady_now();
     const auto budget = std::chrono::duration_cast<TickClock::Nanos>(frame_period_ * walker_share_of_frame);
-    session_.advance(*surface_, now, StepDeadline(now + budget, &steady_now));
-    show_changed_tiles();
+    ticks_ += static_cast<std::uint64_t>(session_.advance(*surface_, now, StepDeadline(now + budget, &steady_now)));
+    if (show_changed_tiles()) ++frames_;
+    last_wake_ = now;
+    if (!measure_file_.empty() && now - measured_at_ >= std::chrono::seconds(1)) write_measurement(now);
 }
 
-void SaverWindow::show_changed_tiles() {
+void SaverWindow::write_measurement(TickClock::Nanos now) {
+    measured_at_ = now;
+    const std::wstring temporary = measure_file_ + L".new";
+    std::FILE* out = _wfopen(temporary.c_str(), L"wb");
+    if (!out) return;
+    const long long at = last_wake_.count();
+    std::fprintf(out, "time %lld.%09lld\nticks %llu\nframes %llu\n", at / 1'000'000'000, at % 1'000'000'000,
+                 static_cast<unsigned long long>(ticks_), static_cast<unsigned long long>(frames_));
+    if (std::fclose(out) == 0) MoveFileExW(temporary.c_str(), measure_file_.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+bool SaverWindow::show_changed_tiles() {
     const std::vector<PixelRect> changed = surface_->take_dirty_rects();
-    if (changed.empty()) return;
+    if (changed.empty()) return false;
     HDC dc = GetDC(window_);
-    if (!dc) return;
+    if (!dc) return false;
     for (const PixelRect& r : changed)
         BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, pixels_->dc(), r.left, r.top, SRCCOPY);
     ReleaseDC(window_, dc);
     // Our rasterizer writes the pixels next: GDI must be done reading them.
     GdiFlush();
+    return true;
 }
 
 void SaverWindow::paint() {

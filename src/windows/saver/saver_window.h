@@ -57,8 +57,13 @@ private:
     bool open();
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
-    void show_changed_tiles();
+    // Shows the changed tiles; false when nothing changed.
+    bool show_changed_tiles();
     void paint();
+    // $MOKEMOKE_MEASURE_FILE, when set, receives the tick and frame counts
+    // with the time of the wake-up that ran them, once a second and at the
+    // end, as the Linux saver writes them for the measurements.
+    void write_measurement(TickClock::Nanos now);
 
     RaySession& session_;
     SaverWindowSetup setup_;
@@ -69,6 +74,11 @@ private:
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
     TickClock::Nanos frame_period_{33'333'333};
+    std::wstring measure_file_;
+    std::uint64_t ticks_ = 0;
+    std::uint64_t frames_ = 0;
+    TickClock::Nanos last_wake_{0};
+    TickClock::Nanos measured_at_{0};
 };
 
 // Runs the thread's messages, waking `window` once a frame by a waitable

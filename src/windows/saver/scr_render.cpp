@@ -19,7 +19,10 @@ namespace mokemoke {
 namespace {
 
 std::string quoted(const std::filesystem::path& path) {
-    return "\"" + utf8_from_wide(path.wstring()) + "\"";
+    std::string text = "\"";
+    text += utf8_from_wide(path.wstring());
+    text += '"';
+    return text;
 }
 
 bool names_bmp(const std::filesystem::path& output) {
