@@ -4,17 +4,21 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "dialog/settings_dialog.h"
+#include "desktop/desktop_change_watch.h"
 #include "desktop/password_dialogs.h"
 #include "desktop/quit_signals.h"
 #include "desktop/saver_session.h"
 #include "desktop/x11_display.h"
+#include "desktop/x11_window_watch.h"
 #include "presets/about_box.h"
 #include "presets/preset_binding.h"
 #include "engine/preview_scale.h"
@@ -118,6 +122,16 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     w.set_timer_enabled(true);
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
+    // Taken away by another client: destroyed, or, full screen, unmapped
+    // (a window on a desktop is unmapped when it is minimised).
+    X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop);
+    // Full screen, it covers the desktop as the monitors make it now; the
+    // walker's area follows the window's size.
+    std::optional<DesktopChangeWatch> screens;
+    if (!in_window)
+        screens.emplace([&session] {
+            if (SaverWindow* current = session.current()) current->setGeometry(desktop_geometry());
+        });
     QTimer measure;
     if (qEnvironmentVariableIsSet("MOKEMOKE_MEASURE_FILE")) {
         QObject::connect(&measure, &QTimer::timeout, &app, [&session] { write_measurement(session); });
@@ -144,6 +158,26 @@ QSize monitor_size_at(QPoint point) {
     return fallback;
 }
 
+// Says why `host` cannot take our window. A preview on the root window
+// covers the screen and no input ends it; a window that is no window, or one
+// of our own, never goes, so neither would we.
+void refuse_host(HostWindow kind, std::uint32_t host, bool preview) {
+    const char* why = "";
+    switch (kind) {
+    case HostWindow::missing: why = "there is no such window"; break;
+    case HostWindow::root: why = "it is the root window, which the preview would cover"; break;
+    case HostWindow::input_only: why = "it is an input-only window, which shows nothing"; break;
+    case HostWindow::own: why = "it is one of this program's own windows"; break;
+    case HostWindow::usable: return;
+    }
+    if (preview)
+        std::fprintf(stderr, "mokemoke: the preview cannot be shown in window %lu: %s\n",
+                     static_cast<unsigned long>(host), why);
+    else
+        std::fprintf(stderr, "mokemoke: the hack cannot draw in window 0x%lx: %s\n",
+                     static_cast<unsigned long>(host), why);
+}
+
 // The preview and the hack: a child filling a foreign window, following its
 // size, ending when it goes or when our own window is destroyed. With
 // `scale_when_small`, a host as small as a preview gets the preview's
@@ -155,12 +189,15 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     const auto display = X11Display::open();
     if (!display) return 0;
     if (host == 0) host = display->root();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const HostWindow kind = display->host_window(host, x11 ? x11->connection() : nullptr);
     const auto size = display->window_size(host);
+    if (kind != HostWindow::usable && !(kind == HostWindow::root && !preview)) {
+        refuse_host(kind, host, preview);
+        return 2;
+    }
     if (!size) {
-        // Nothing to draw into; a preview host is the user's to correct.
-        if (!preview) return 0;
-        std::fprintf(stderr, "mokemoke: there is no window %lu to show the preview in\n",
-                     static_cast<unsigned long>(host));
+        refuse_host(HostWindow::missing, host, preview);
         return 2;
     }
     if (scale_when_small) {
