@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "dialog/settings_dialog.h"
 #include "desktop/desktop_change_watch.h"
@@ -19,6 +20,7 @@
 #include "desktop/saver_session.h"
 #include "desktop/x11_display.h"
 #include "desktop/x11_window_watch.h"
+#include "app/toolkit_start.h"
 #include "presets/about_box.h"
 #include "presets/preset_binding.h"
 #include "engine/preview_scale.h"
@@ -56,6 +58,14 @@ void write_measurement(const SaverSession& session) {
                      static_cast<unsigned long long>(w->frames()));
         if (std::fclose(out) == 0) std::rename(temporary.constData(), path.constData());
     }
+}
+
+void say_no_x_display() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        std::fprintf(stderr, "mokemoke: no X display could be opened: DISPLAY is not set\n");
+    else
+        std::fprintf(stderr, "mokemoke: no X display could be opened (DISPLAY=%s)\n", name);
 }
 
 bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
@@ -187,7 +197,10 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     const bool preview = !use_screenshot;  // only the hack starts from xscreensaver's picture
     if (!on_x11()) return 0;
     const auto display = X11Display::open();
-    if (!display) return 0;
+    if (!display) {
+        say_no_x_display();
+        return 1;
+    }
     if (host == 0) host = display->root();
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const HostWindow kind = display->host_window(host, x11 ? x11->connection() : nullptr);
@@ -282,12 +295,19 @@ bool wants_x_display() {
 // user needs to hear which display could not be opened.
 bool x_display_missing() {
     if (!wants_x_display() || X11Display::open()) return false;
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || name[0] == '\0')
-        std::fprintf(stderr, "mokemoke: no X display could be opened: DISPLAY is not set\n");
-    else
-        std::fprintf(stderr, "mokemoke: no X display could be opened (DISPLAY=%s)\n", name);
+    say_no_x_display();
     return true;
+}
+
+// Qt could not start after all, even where the display answered our own
+// check (a server may refuse any one connection).
+void say_no_window_system(const std::string& qt_said) {
+    if (wants_x_display()) {
+        say_no_x_display();
+        return;
+    }
+    std::string why = qt_said.substr(0, qt_said.find('\n'));
+    std::fprintf(stderr, "mokemoke: the window system could not be opened (Qt: %s)\n", why.c_str());
 }
 
 }  // namespace
@@ -301,7 +321,8 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
 
     int qt_argc = 1;
     char* qt_argv[] = {program_name, nullptr};
-    QApplication app(qt_argc, qt_argv);
+    const std::unique_ptr<QApplication> toolkit = start_toolkit(qt_argc, qt_argv, say_no_window_system);
+    QApplication& app = *toolkit;
     QApplication::setQuitOnLastWindowClosed(false);
     quit_event_loop_on_signals();
 

@@ -5,11 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "x_harness.h"
 
@@ -98,6 +107,136 @@ protected:
     XClient client;
     SaverRig rig;
 };
+
+// A display that lets only the first connection of each run through to the
+// real server and closes every later one at once, as a server that refuses
+// a connection now and then: the program's own check of the display gets
+// through, the toolkit's connection after it does not. It listens on the
+// abstract socket name that libxcb tries first for display :N.
+class FirstConnectionOnly {
+public:
+    explicit FirstConnectionOnly(const std::string& server_display) : server_(server_display.substr(1)) {
+        for (int n = 700; n < 800 && listener_ < 0; ++n) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_un address = abstract_address(n);
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), address_length(address)) == 0 &&
+                ::listen(fd, 8) == 0) {
+                listener_ = fd;
+                display_ = n;
+            } else {
+                ::close(fd);
+            }
+        }
+        if (listener_ >= 0 && ::pipe2(stop_, O_CLOEXEC) == 0) thread_ = std::thread([this] { serve(); });
+    }
+    ~FirstConnectionOnly() {
+        if (thread_.joinable()) {
+            [[maybe_unused]] const auto written = ::write(stop_[1], "x", 1);
+            thread_.join();
+        }
+        for (const int fd : {listener_, stop_[0], stop_[1]})
+            if (fd >= 0) ::close(fd);
+    }
+    bool listening() const { return thread_.joinable(); }
+    std::string display() const { return ":" + std::to_string(display_); }
+    // The next connection is let through again.
+    void reset() { let_through_ = true; }
+
+private:
+    static sockaddr_un abstract_address(int display) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        return address;
+    }
+    static socklen_t address_length(const sockaddr_un& address) {
+        return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + std::strlen(address.sun_path + 1));
+    }
+
+    // Relays the connections it lets through; one thread, one poll.
+    void serve() {
+        std::vector<std::array<int, 2>> pairs;
+        while (true) {
+            std::vector<pollfd> fds{{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            for (const auto& p : pairs) fds.insert(fds.end(), {{p[0], POLLIN, 0}, {p[1], POLLIN, 0}});
+            if (::poll(fds.data(), fds.size(), 1000) < 0) continue;
+            if (fds[0].revents) break;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0 && let_through_.exchange(false)) {
+                    const int real = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    sockaddr_un address{};
+                    address.sun_family = AF_UNIX;
+                    const std::string path = "/tmp/.X11-unix/X" + server_;
+                    std::memcpy(address.sun_path, path.data(), path.size());
+                    if (::connect(real, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                        pairs.push_back({client, real});
+                    } else {
+                        ::close(real);
+                        ::close(client);
+                    }
+                } else if (client >= 0) {
+                    ::close(client);
+                }
+            }
+            for (std::size_t i = 0; i < pairs.size();) {
+                bool closed = false;
+                for (int side = 0; side < 2; ++side) {
+                    const pollfd& f = fds[2 + 2 * i + static_cast<std::size_t>(side)];
+                    if (!(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                    char buffer[65536];
+                    const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+                    closed |= n <= 0 || ::write(pairs[i][1 - side], buffer, static_cast<std::size_t>(n)) != n;
+                }
+                if (closed) {
+                    ::close(pairs[i][0]);
+                    ::close(pairs[i][1]);
+                    pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+                    fds.clear();  // the indices no longer match; poll again
+                    break;
+                }
+                ++i;
+            }
+        }
+        for (const auto& p : pairs) ::close(p[0]), ::close(p[1]);
+    }
+
+    std::string server_;
+    int listener_ = -1;
+    int display_ = -1;
+    int stop_[2] = {-1, -1};
+    std::atomic<bool> let_through_{true};
+    std::thread thread_;
+};
+
+// The display answered the program's check, then refused the toolkit: one
+// line naming the display and status 1, never Qt's abort and its advice to
+// reinstall.
+TEST_F(OutsideChanges, AConnectionRefusedToTheToolkitIsOneLineAndStatusOne) {
+    FirstConnectionOnly display(server.display());
+    ASSERT_TRUE(display.listening());
+    const std::uint32_t host = client.create_window(client.root(), {10, 10, 152, 112}, 0);
+    const std::vector<std::vector<std::string>> modes = {
+        {"/s"}, {"/c"}, {"--window"}, {"/a"}, {"/p", std::to_string(host)}, {"--window-id", std::to_string(host)},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode[0]);
+        display.reset();
+        fs::remove(rig.folder() / "output.log");
+        std::vector<std::string> argv{rig.program().string()};
+        argv.insert(argv.end(), mode.begin(), mode.end());
+        std::vector<std::string> environment;
+        for (const std::string& entry : rig.environment(server.display()))
+            if (!entry.starts_with("DISPLAY=")) environment.push_back(entry);
+        environment.push_back("DISPLAY=" + display.display());
+        Process run(argv, environment, rig.folder() / "output.log");
+        EXPECT_EQ(run.wait_exit(10s), std::optional<int>(1)) << log();
+        const auto lines = output_lines();
+        ASSERT_EQ(lines.size(), 1u) << log();
+        EXPECT_EQ(lines[0], "mokemoke: no X display could be opened (DISPLAY=" + display.display() + ")");
+    }
+}
 
 TEST_F(OutsideChanges, APreviewRefusesEveryHostThatCannotHoldIt) {
     // The root window would give a full-screen preview that no input ends.
