@@ -1,5 +1,6 @@
 #include "app/toolkit_start.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -44,7 +45,16 @@ std::unique_ptr<QApplication> start_toolkit(int& argc, char** argv,
     held = &messages;
     reporter = &report;
     const QtMessageHandler previous = qInstallMessageHandler(while_starting);
+    // A server that closes the connection at once would end us by SIGPIPE
+    // on the first request, before Qt could say anything. Only while Qt
+    // starts: an ignored signal would be passed on to every program started
+    // from ours (a web browser from the About box).
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &before);
     auto app = std::make_unique<QApplication>(argc, argv);
+    ::sigaction(SIGPIPE, &before, nullptr);
     qInstallMessageHandler(previous);
     held = nullptr;
     reporter = nullptr;
