@@ -22,9 +22,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbe
     qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libcrypt-dev libxcb1-dev libxcb-shm0-dev zlib1g-dev
     fonts-ipafont-gothic)
 # What the tests need on top: the fuzzers' compiler and runtime, a virtual X
-# server, a headless Wayland compositor (weston).
+# server, headless Wayland compositors (weston, sway) and an idle daemon.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils xdotool imagemagick xscreensaver xscreensaver-gl
-    weston)
+    weston sway swayidle)
 # What making and checking the Debian package needs, and the manual's check.
 PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 

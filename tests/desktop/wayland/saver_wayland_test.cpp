@@ -1,6 +1,7 @@
-// The program in a Wayland session: a private headless Weston with its
-// desktop shell and panel, and no X display at all. The dialog and --window
-// start as ordinary windows; /s is full screen above the panel.
+// The program in a Wayland session, with no X display at all: under a
+// private headless Weston with its desktop shell and panel, the dialog and
+// --window start as ordinary windows and /s is full screen above the panel;
+// under sway, an idle daemon starts it as the manual says, full screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "settings/ray_style.h"
+#include "sway_harness.h"
 #include "weston_harness.h"
 
 namespace mokemoke::xtest {
@@ -21,6 +23,24 @@ constexpr int output_height = 600;
 // R2_NOP: the ray draws nothing, so the saver's window stays the black it
 // starts with (there is no desktop picture to start from on Wayland).
 constexpr std::int32_t draws_nothing = 11;
+
+const std::string saver_title = "もけもけポルメナ光線";
+
+// The rig's folders, without its X display and platform. The leak
+// suppressions are copied into the rig, which a client running as another
+// user can read.
+std::vector<std::string> wayland_environment(const SaverRig& rig) {
+    std::vector<std::string> env;
+    for (const std::string& e : rig.environment(""))
+        if (e.rfind("DISPLAY=", 0) != 0 && e.rfind("QT_QPA_PLATFORM=", 0) != 0 && e.rfind("LSAN_OPTIONS=", 0) != 0)
+            env.push_back(e);
+    const fs::path suppressions = rig.folder() / "lsan.supp";
+    fs::copy_file(fs::path(MM_TEST_DATA_DIR) / "desktop/wayland/lsan.supp", suppressions,
+                  fs::copy_options::overwrite_existing);
+    env.push_back("LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=" + suppressions.string());
+    env.push_back("XDG_SESSION_TYPE=wayland");
+    return env;
+}
 
 std::size_t black_pixels(const Image& image) {
     std::size_t n = 0;
@@ -48,12 +68,8 @@ protected:
     Process start(const std::vector<std::string>& args) const {
         std::vector<std::string> argv{rig.program().string()};
         argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env;
-        // The rig's folders, without its X display and platform.
-        for (const std::string& e : rig.environment(""))
-            if (e.rfind("DISPLAY=", 0) != 0 && e.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(e);
+        std::vector<std::string> env = wayland_environment(rig);
         env.push_back("WAYLAND_DISPLAY=" + weston.socket());
-        env.push_back("XDG_SESSION_TYPE=wayland");
         return Process(argv, env, rig.folder() / "output.log");
     }
 
@@ -114,6 +130,45 @@ TEST_F(SaverOnWayland, TheDialogOpens) {
     EXPECT_TRUE(wait_for_picture(dialog, [&](const Image& shot) { return changed_pixels(shot, *desktop) > 200'000; }))
         << "no screenshot showed the dialog";
     expect_clean_end(dialog);
+}
+
+TEST(SaverUnderSway, SwayidleStartsItFullScreenAboveTheBar) {
+    Sway sway(output_width, output_height);
+    ASSERT_TRUE(sway.started()) << "sway did not start";
+    SaverRig rig;
+    const std::vector<std::string> env = wayland_environment(rig);
+    // The clients may run as another user: everything they read is theirs.
+    give_to_client_user(rig.folder());
+
+    // The manual's command, with a second of idle time.
+    Process idle = sway.start({"swayidle", "-w", "timeout", "1", rig.program().string() + " /s"}, env,
+                              rig.folder() / "output.log");
+    std::optional<QJsonObject> saver;
+    wait_until(
+        [&] {
+            if (!idle.running()) return true;
+            if (const auto tree = sway.tree())
+                for (const QJsonObject& w : windows_named(*tree, saver_title)) {
+                    const QJsonObject rect = w.value("rect").toObject();
+                    if (w.value("fullscreen_mode").toInt() == 1 && rect.value("y").toInt() == 0 &&
+                        rect.value("width").toInt() == output_width && rect.value("height").toInt() == output_height)
+                        saver = w;
+                }
+            return saver.has_value();
+        },
+        20s);
+    ASSERT_TRUE(saver) << "swayidle started no full-screen saver";
+
+    // It is the saver, and it ends as one.
+    const auto pid = static_cast<pid_t>(saver->value("pid").toInt());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const auto tree = sway.tree();
+            return tree && windows_named(*tree, saver_title).empty();
+        },
+        5s));
 }
 
 }  // namespace
