@@ -15,8 +15,8 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/ray_state.h"
-#include "engine/ray_walker.h"
+#include "engine/ray_session.h"
+#include "engine/trail_rings.h"
 #include "raster/framebuffer_surface.h"
 #include "settings/atomic_file.h"
 #include "settings/number_text.h"
@@ -278,30 +278,22 @@ int run_render(const RenderOptions& options) {
                    trace.get());
     }
 
-    // The order of the full-screen start: seed, the window's load step, the
-    // picture it starts from, then the area and the head at its centre.
-    RandomSource random(options.seed.value_or(RandomSource::clock_seed()));
+    RaySession session(style, options.seed.value_or(RandomSource::clock_seed()));
     FramebufferSurface surface(options.width, options.height);
-    SharedRayState shared;
-    WalkerState walker = create_walker(style, shared, surface, random);
+    StartPicture start_from;
     if (!background.isNull())
-        surface.copy_from(reinterpret_cast<const std::uint32_t*>(background.constBits()),
-                          background.width(), background.height(),
-                          static_cast<std::size_t>(background.bytesPerLine()) / 4);
-    shared.area_left = 0.0f;
-    shared.area_top = 0.0f;
-    shared.area_width = static_cast<float>(options.width);
-    shared.area_height = static_cast<float>(options.height);
-    shared.head_x = shared.area_width / 2.0f;
-    shared.head_y = shared.area_height / 2.0f;
+        start_from = {reinterpret_cast<const std::uint32_t*>(background.constBits()), background.width(),
+                   background.height(), static_cast<std::size_t>(background.bytesPerLine()) / 4};
+    session.start(surface, start_from, RaySession::Head::centre);
 
-    Ray ray{style, shared, walker, surface, random};
     const double cpu_before = process_cpu_seconds();
-    for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
-        if (trace)
-            run_tick(ray, [&](std::int32_t i) { write_trace_line(trace.get(), tick, i, ray); });
-        else
-            run_tick(ray);
+    if (trace) {
+        const Ray ray = session.on(surface);
+        session.run_ticks(surface, options.ticks, [&](std::int64_t tick, std::int32_t i) {
+            write_trace_line(trace.get(), tick, i, ray);
+        });
+    } else {
+        session.run_ticks(surface, options.ticks);
     }
     write_tick_cpu(process_cpu_seconds() - cpu_before);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "desktop/instance_lock.h"
+#include "engine/random_source.h"
 #include "settings/settings_file.h"
 
 namespace mokemoke {
@@ -54,7 +55,7 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     if (request.preset && !unreadable && !load_preset(settings, state.style, *request.preset))
         std::fprintf(stderr, "mokemoke: --preset: no preset named '%s' in '%s'; the saved settings are used\n",
                      request.preset->c_str(), paths.settings.file.c_str());
-    state.random = RandomSource(request.seed.value_or(RandomSource::clock_seed()));
+    state.seed = request.seed.value_or(RandomSource::clock_seed());
     state.mode_letter = request.mode_letter;
     return state;
 }

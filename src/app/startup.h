@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/random_source.h"
 #include "desktop/desktop_settings.h"
 #include "app/command_line.h"
 #include "settings/ray_style.h"
@@ -22,7 +21,7 @@ struct StartupState {
     RayStyle style;
     std::int16_t password_protected = 0;
     std::string mode_letter;
-    RandomSource random{0};
+    std::uint64_t seed = 0;  // of the random source: --seed, else the clock
     std::filesystem::path settings_file;
 };
 
