@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "options/command_line.h"
 #include "app/render_command.h"
 #include "app/saver_modes.h"
 #include "app/startup.h"

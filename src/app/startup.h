@@ -10,7 +10,7 @@
 #include <string>
 
 #include "desktop/desktop_settings.h"
-#include "app/command_line.h"
+#include "options/command_line.h"
 #include "settings/ray_style.h"
 #include "settings/settings_location.h"
 
