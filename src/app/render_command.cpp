@@ -139,7 +139,7 @@ int run_render(const RenderOptions& options) {
         std::fprintf(stderr,
                      "mokemoke: --render: cannot write %s: its extension names no picture format this "
                      "program writes; use one of %s\n",
-                     in_quotes(options.output.string()).c_str(), writable_formats().c_str());
+                     in_single_quotes(options.output.string()).c_str(), writable_formats().c_str());
         return 2;
     }
     RayStyle style;
@@ -148,19 +148,19 @@ int run_render(const RenderOptions& options) {
     std::error_code ec;
     if (options.settings && !std::filesystem::is_regular_file(settings_file, ec)) {
         std::fprintf(stderr, "mokemoke: --settings: cannot read %s: give a settings file that is there\n",
-                     in_quotes(settings_file.string()).c_str());
+                     in_single_quotes(settings_file.string()).c_str());
         return 2;
     }
     const SettingsFile settings(settings_file);
     if (const auto why = settings.unreadable_reason()) {
         std::fprintf(stderr, "mokemoke: the settings file %s cannot be read (%s)\n",
-                     in_quotes(settings_file.string()).c_str(), why->c_str());
+                     in_single_quotes(settings_file.string()).c_str(), why->c_str());
         return 2;
     }
     settings.load_style(style, "RayStyle");
     if (options.preset && !load_preset(settings, style, *options.preset)) {
         std::fprintf(stderr, "mokemoke: --preset: no preset named %s in %s\n",
-                     in_quotes(*options.preset).c_str(), in_quotes(settings_file.string()).c_str());
+                     in_single_quotes(*options.preset).c_str(), in_single_quotes(settings_file.string()).c_str());
         return 2;
     }
     for (const auto& [field, value] : options.overrides) apply_override(style, field, value);
@@ -169,7 +169,7 @@ int run_render(const RenderOptions& options) {
     if (options.background) {
         if (!background.load(QString::fromStdString(options.background->string()))) {
             std::fprintf(stderr, "mokemoke: --background: cannot read the image %s\n",
-                         in_quotes(options.background->string()).c_str());
+                         in_single_quotes(options.background->string()).c_str());
             return 2;
         }
         background = background.convertToFormat(QImage::Format_RGB32);
@@ -179,7 +179,7 @@ int run_render(const RenderOptions& options) {
     if (options.trace) {
         trace.reset(std::fopen(options.trace->c_str(), "wb"));
         if (!trace) {
-            std::fprintf(stderr, "mokemoke: --trace: cannot write %s\n", in_quotes(options.trace->string()).c_str());
+            std::fprintf(stderr, "mokemoke: --trace: cannot write %s\n", in_single_quotes(options.trace->string()).c_str());
             return 2;
         }
         std::fputs("tick,step,head_x,head_y,heading,current_speed,pen_width,pen_color,trail_width\n",
@@ -206,7 +206,7 @@ int run_render(const RenderOptions& options) {
     write_tick_cpu(process_cpu_seconds() - cpu_before);
 
     if (trace && (std::fflush(trace.get()) != 0 || std::ferror(trace.get()))) {
-        std::fprintf(stderr, "mokemoke: --trace: writing %s failed\n", in_quotes(options.trace->string()).c_str());
+        std::fprintf(stderr, "mokemoke: --trace: writing %s failed\n", in_single_quotes(options.trace->string()).c_str());
         return 1;
     }
     const QImage picture(reinterpret_cast<const uchar*>(surface.pixels()), surface.width(),
@@ -215,7 +215,7 @@ int run_render(const RenderOptions& options) {
     std::string why;
     if (!save_picture(picture, options.output, picture_format(options.output), why)) {
         std::fprintf(stderr, "mokemoke: cannot write the picture %s%s%s\n",
-                     in_quotes(options.output.string()).c_str(), why.empty() ? "" : ": ", printable(why).c_str());
+                     in_single_quotes(options.output.string()).c_str(), why.empty() ? "" : ": ", printable(why).c_str());
         return 1;
     }
     return 0;

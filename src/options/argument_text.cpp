@@ -24,4 +24,6 @@ std::string printable(std::string_view text) {
 
 std::string in_quotes(std::string_view text) { return '"' + printable(text) + '"'; }
 
+std::string in_single_quotes(std::string_view text) { return '\'' + printable(text) + '\''; }
+
 }  // namespace mokemoke

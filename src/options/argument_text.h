@@ -12,6 +12,10 @@ namespace mokemoke {
 // other control characters as \xHH.
 std::string in_quotes(std::string_view text);
 
+// 'text' with the same escapes: how the messages about files and presets
+// show a name.
+std::string in_single_quotes(std::string_view text);
+
 // The same escapes without the quotes.
 std::string printable(std::string_view text);
 
