@@ -22,6 +22,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbe
     fonts-ipafont-gothic)
 # What the tests need on top: the fuzzers' compiler and runtime, a virtual X server.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils xdotool imagemagick xscreensaver xscreensaver-gl)
+# What the Windows build and its tests need: the cross compiler (posix thread
+# model), GoogleTest's and zlib's for it, and Wine to run what it makes.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 googletest libz-mingw-w64-dev wine wine64)
 # What making and checking the Debian package needs, and the manual's check.
 PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 

@@ -54,6 +54,7 @@ usr/share/icons/hicolor/48x48/apps/mokemoke.png f rw-r--r--
 usr/share/icons/hicolor/256x256/apps/mokemoke.png f rw-r--r--
 usr/share/doc/mokemoke/README.md f rw-r--r--
 usr/share/doc/mokemoke/docs/gallery/readme-render.png f rw-r--r--
+usr/share/doc/mokemoke/docs/design.md f rw-r--r--
 usr/share/doc/mokemoke/copyright f rw-r--r--
 usr/share/doc/mokemoke/changelog.gz f rw-r--r--
 EOF
