@@ -142,10 +142,11 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     // Taken away by another client: destroyed, or, full screen, unmapped
     // (a window on a desktop is unmapped when it is minimised).
     X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop);
-    // Full screen, it covers the desktop as the monitors make it now; the
-    // walker's area follows the window's size.
+    // Full screen on X11, it covers the desktop as the monitors make it
+    // now; the walker's area follows the window's size. (On Wayland the
+    // compositor sizes a full-screen window to its output itself.)
     std::optional<DesktopChangeWatch> screens;
-    if (!in_window)
+    if (!in_window && on_x11())
         screens.emplace([&session] {
             if (SaverWindow* current = session.current()) current->setGeometry(desktop_geometry());
         });
