@@ -95,21 +95,41 @@ TEST_F(SettingsFileTest, FirstRunWritesTheListingAndLoadsBackTheDefaults) {
     EXPECT_EQ(read_bytes(path), first_run_file);
 }
 
-TEST_F(SettingsFileTest, FirstRunStartsAfreshWhenSpeedIsMissingEvenWithPresets) {
-    write_bytes(path,
-                "[PRESET]\r\nINDEX=2\r\n0=calm\r\n1=thin\r\n"
-                "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n\x91\xAC\x93\x78=  \r\n"  // 長さ=7, 速度 blank
-                "[calm]\r\n\x91\xAC\x93\x78=5\r\n");
+// A damaged or hand-edited "速度" makes the start a first run; it fills in
+// what is missing and keeps the preset list and the other settings, which
+// used to be lost: "INDEX" went back to 0 and every key to its default.
+TEST_F(SettingsFileTest, FirstRunWithoutSpeedKeepsThePresetsAndTheOtherSettings) {
+    const std::string presets = "[PRESET]\r\nINDEX=2\r\n0=calm\r\n1=thin\r\n";
+    const std::string calm = "[calm]\r\n\x91\xAC\x93\x78=5\r\n";
+    const struct {
+        const char* name;
+        std::string before;
+    } cases[] = {
+        {"blank speed", presets + "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n\x91\xAC\x93\x78=  \r\n" + calm},
+        {"no speed", presets + "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n" + calm},
+        {"damaged section name", presets + "[RayStyle\r\n\x92\xB7\x82\xB3=7\r\n" + calm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(path, c.before);
+        EXPECT_TRUE(file.initialise(RayStyle{}));
+        EXPECT_EQ(file.read_setting("PRESET", "INDEX"), "2");
+        EXPECT_EQ(file.read_setting("PRESET", "1"), "thin");
+        EXPECT_EQ(file.read_setting("calm", "速度"), "5");
+        RayStyle loaded = scrambled();
+        file.load_style(loaded, "RayStyle");
+        RayStyle expected;
+        if (c.name != std::string("damaged section name")) expected.trail_length = 7;  // 長さ kept
+        EXPECT_EQ(loaded, expected);
+        // The next start is no first run.
+        const std::string after = read_bytes(path);
+        EXPECT_TRUE(file.initialise(scrambled()));
+        EXPECT_EQ(read_bytes(path), after);
+    }
+    // Without a listing at all, "INDEX" is made as on any first run.
+    write_bytes(path, "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n");
     EXPECT_TRUE(file.initialise(RayStyle{}));
     EXPECT_EQ(file.read_setting("PRESET", "INDEX"), "0");
-    EXPECT_EQ(file.read_setting("PRESET", "1"), "thin");
-    EXPECT_EQ(file.read_setting("calm", "速度"), "5");
-    RayStyle loaded = scrambled();
-    file.load_style(loaded, "RayStyle");
-    EXPECT_EQ(loaded, RayStyle{});
-    // 長さ was replaced where it stood, before 速度.
-    const std::string bytes = read_bytes(path);
-    EXPECT_LT(bytes.find("\x92\xB7\x82\xB3=512"), bytes.find("\x91\xAC\x93\x78=192"));
 }
 
 TEST_F(SettingsFileTest, InitialiseAndLoadIsTheFirstRunThenTheLoad) {
@@ -199,7 +219,9 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesTheFileAsItWas) {
         EXPECT_FALSE(file.write_setting("PRESET", "0", std::string(100, 'n')));
     }
     EXPECT_EQ(read_bytes(path), first_run_file);
-    EXPECT_EQ(test::folder_listing(dir.path()), std::vector<std::string>{"もけもけ光線.ini"});
+    // No temporary file; the lock file stays for the next save.
+    EXPECT_EQ(test::folder_listing(dir.path()),
+              (std::vector<std::string>{".もけもけ光線.ini.lock", "もけもけ光線.ini"}));
 }
 
 TEST_F(SettingsFileTest, SaveStyleWritesInPlaceAndKeepsOtherKeys) {
