@@ -55,10 +55,17 @@ void write_measurement(const SaverSession& session) {
 }
 
 bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+bool on_wayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
 
-SaverContext make_context(StartupState& state, SharedRayState& shared, PointerDisplay& pointer) {
-    return SaverContext{state.style,       shared, state.random, pointer, state.mode_letter,
-                        state.password_protected, default_desktop_settings_file()};
+SaverContext make_context(StartupState& state, RaySession& ray, PointerDisplay& pointer) {
+    return SaverContext{state.style, ray, pointer, state.mode_letter, state.password_protected,
+                        default_desktop_settings_file()};
+}
+
+StartPicture picture_of(const std::optional<X11Pixels>& pixels) {
+    if (!pixels) return {};
+    return {pixels->pixels.data(), pixels->width, pixels->height,
+            static_cast<std::size_t>(pixels->width)};
 }
 
 // The desktop's pixels, before our window covers them; nothing where there
@@ -97,25 +104,25 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         w.resize(static_cast<int>(screen.width() * window_share),
                  static_cast<int>(screen.height() * window_share));
+    } else if (on_wayland()) {
+        // A Wayland client can neither place its window nor keep it on top;
+        // what the compositor puts above its panels is a full-screen window,
+        // on one output.
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        w.setGeometry(QGuiApplication::primaryScreen()->geometry());
     } else {
         w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         w.setGeometry(desktop);
     }
-    w.resize_surface(w.device_width(), w.device_height());
-    if (snapshot) {
-        w.surface().copy_from(snapshot->pixels.data(), snapshot->width, snapshot->height,
-                              static_cast<std::size_t>(snapshot->width));
-        w.surface().take_dirty();
-    }
-    w.show();
+    if (!in_window && on_wayland()) w.showFullScreen();
+    else w.show();
     if (!in_window) {
         w.raise();
         w.activateWindow();
         w.set_keyboard_grab(true);
     }
-    w.set_drawing_state();
     w.record_pointer();
-    w.set_timer_enabled(true);
+    w.start(picture_of(snapshot), RaySession::Head::centre);
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
     QTimer measure;
@@ -181,16 +188,9 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
                   static_cast<int>(std::lround(size->height / ratio)));
     w.resize_surface(size->width, size->height);
     w.set_background(background);
-    if (use_screenshot) {
-        if (const auto shot = display->screensaver_screenshot(host)) {
-            w.surface().copy_from(shot->pixels.data(), shot->width, shot->height,
-                                  static_cast<std::size_t>(shot->width));
-            w.surface().take_dirty();
-        }
-    }
+    const auto shot = use_screenshot ? display->screensaver_screenshot(host) : std::nullopt;
     w.show();
-    w.set_drawing_state();
-    w.set_timer_enabled(true);
+    w.start(picture_of(shot), RaySession::Head::centre);
     const auto own_id = static_cast<std::uint32_t>(w.winId());
 
     X11Size last = *size;
@@ -217,14 +217,14 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     return status;
 }
 
-int run_dialog(QApplication& app, SaverSession& session, StartupState& state, SharedRayState& shared) {
+int run_dialog(QApplication& app, SaverSession& session, StartupState& state, RaySession& ray) {
     SaverWindow& w = session.window();
     if (!single_instance(w)) return 0;
     // Maximised and hidden: the dialog's preview shows it.
     w.setGeometry(desktop_geometry());
     w.resize_surface(w.device_width(), w.device_height());
 
-    SettingsDialog dialog(state.style, state.settings_file, session, &shared);
+    SettingsDialog dialog(state.style, state.settings_file, session, &ray.shared());
     PresetBinding presets(dialog, state.style, state.settings_file, session);
     dialog.set_box_opener(1, [&dialog] { open_about_box(&dialog); });
     dialog.set_box_opener(2, [&presets] { presets.open_save_as_box(); });
@@ -268,9 +268,9 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
     QApplication::setQuitOnLastWindowClosed(false);
     quit_event_loop_on_signals();
 
-    SharedRayState shared;
+    RaySession ray(state.style, state.seed);
     PointerDisplay pointer;
-    SaverContext context = make_context(state, shared, pointer);
+    SaverContext context = make_context(state, ray, pointer);
 
     switch (request.mode) {
     case LaunchMode::change_password: {
@@ -297,7 +297,7 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
     }
     case LaunchMode::dialog: {
         SaverSession session(context, SaverRole::saver);
-        return run_dialog(app, session, state, shared);
+        return run_dialog(app, session, state, ray);
     }
     case LaunchMode::end_at_once:
         return 0;
