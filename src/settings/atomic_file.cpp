@@ -209,7 +209,10 @@ bool save_through(int folder, const std::string& prefix, bool unnamed, const std
 
 std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
     const auto walked = walk_path(path, why);
-    if (!walked) return std::nullopt;
+    if (!walked) {
+        if (errno == ENOENT) return FileContents{};  // a folder on the way is missing
+        return std::nullopt;
+    }
     if (!walked->exists) return FileContents{};
     const auto fail = [&](const char* text) -> std::optional<FileContents> {
         if (why) *why = text;

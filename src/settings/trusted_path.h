@@ -32,7 +32,8 @@ inline constexpr char not_yours_text[] =
 
 // The folder and name that `path` leads to under the rule above. A dangling
 // link yields its missing target, which a write then creates. Nullopt on
-// failure, with errno set (EPERM for the rule, ELOOP after 40 links) and
+// failure, with errno set (EPERM for the rule, ELOOP after 40 links,
+// ENOENT when a folder on the way is missing) and
 // `why`, when given, saying why in a few words.
 std::optional<WalkedPath> walk_path(const std::filesystem::path& path, std::string* why = nullptr);
 
