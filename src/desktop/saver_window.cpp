@@ -20,22 +20,15 @@
 namespace mokemoke {
 namespace {
 
-// Timer1 wakes at a whole fraction of the screen's refresh: the slowest that
-// is still 30 a second or more (30 at 60 Hz, 36 at 144 Hz). Each wake-up
-// costs the system's timer, the event loop and the X server's work whatever
-// it shows, and the picture, a trail growing by thousands of pixels a
-// second, looks no different at twice the rate. The walker's 500 ticks a
-// second are run in these wake-ups.
-constexpr double least_frames_per_second = 30.0;
-
+// Timer1 wakes at a whole fraction of the screen's refresh (frame_period:
+// 30 a second at 60 Hz). Each wake-up costs the system's timer, the event
+// loop and the X server's work whatever it shows, and the picture, a trail
+// growing by thousands of pixels a second, looks no different at twice the
+// rate. The walker's 500 ticks a second are run in these wake-ups.
 int frame_interval_ms(const QWidget& widget) {
     const QScreen* screen = widget.screen();
-    const double rate = screen ? screen->refreshRate() : 60.0;
-    const double frames = rate >= least_frames_per_second
-                              ? rate / std::floor(rate / least_frames_per_second)
-                              : least_frames_per_second;
-    // Rounded down, so that there are never fewer than 30.
-    return static_cast<int>(std::floor(1000.0 / frames));
+    const auto period = frame_period(screen ? screen->refreshRate() : 60.0);
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(period).count());
 }
 
 // The share of a frame the walker may take in one wake-up; the rest is left
