@@ -234,6 +234,52 @@ def first_run(scr, linux_program, work, display):
         wine.close()
 
 
+def per_user(scr, seed_file, work):
+    """Installed where the user cannot write (as in the system folder), the
+    .scr keeps its settings in %APPDATA%\\mokemoke, started as a copy of the
+    file beside it. Wine lets root write everywhere, so the program runs as
+    nobody, in a prefix of nobody's."""
+    if os.geteuid() != 0:
+        print("skipped: the per-user settings file (needs root to run the program as nobody)")
+        return
+    installed = os.path.join(work, "system")
+    os.makedirs(installed)
+    shutil.copy(scr, os.path.join(installed, "mokemoke.scr"))
+    shutil.copy(seed_file, os.path.join(installed, SETTINGS_NAME))
+    os.chmod(installed, 0o755)
+    home = os.path.join(work, "nobody")
+    os.makedirs(home)
+    os.chown(home, 65534, 65534)
+    # nobody must reach the folders (the temporary one above is private).
+    os.chmod(os.path.dirname(work), 0o755)
+    os.chmod(work, 0o755)
+    env = dict(os.environ, HOME=home, WINEPREFIX=os.path.join(home, "prefix"), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", USER="nobody", LOGNAME="nobody")
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"):
+        env.pop(name, None)
+    as_nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+    subprocess.run(as_nobody + ["wine", "wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, cwd=home)
+    try:
+        done = subprocess.run(as_nobody + ["wine", z(os.path.join(installed, "mokemoke.scr")), "/x"], env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=home, timeout=120)
+        status = done.returncode
+    except subprocess.TimeoutExpired:
+        status = None
+    finally:
+        subprocess.run(as_nobody + ["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+    found = [os.path.join(d, SETTINGS_NAME) for d, _, files in os.walk(os.path.join(home, "prefix", "drive_c", "users"))
+             if SETTINGS_NAME in files and os.path.basename(d) == "mokemoke"]
+    check(status == 0 and len(found) == 1 and os.sep.join(["AppData", "Roaming", "mokemoke"]) in found[0],
+          "in a folder it cannot write, /x makes %APPDATA%\\mokemoke\\" + SETTINGS_NAME,
+          "status %s, found %s" % (status, found))
+    if found:
+        check(open(found[0], "rb").read() == open(seed_file, "rb").read(),
+              "seeded byte for byte from the file beside the program")
+    check(sorted(os.listdir(installed)) == sorted(["mokemoke.scr", SETTINGS_NAME]),
+          "and leaves the program's folder as it was", " ".join(os.listdir(installed)))
+
+
 def renders(scr, linux_program, settings, work, display):
     wine = Wine(work, display)
     cases = [
@@ -291,7 +337,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="mokemoke-scr-") as work:
         server, display = start_x(work)
         try:
-            parts = {name: os.path.join(work, name) for name in ("suites", "s", "p", "x", "render")}
+            parts = {name: os.path.join(work, name) for name in ("suites", "s", "p", "x", "user", "render")}
             for folder in parts.values():
                 os.makedirs(folder)
             suites(windows_build, parts["suites"], display)
@@ -299,6 +345,7 @@ def main():
             preview(scr, host, parts["p"], display)
             settings = first_run(scr, linux_program, parts["x"], display)
             if settings:
+                per_user(scr, settings, parts["user"])
                 renders(scr, linux_program, settings, parts["render"], display)
             else:
                 check(False, "--render against the Linux render", "no settings file to render with")
