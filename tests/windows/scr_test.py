@@ -202,6 +202,13 @@ def preview(scr, host, work, display):
                            (["/p", "abc"], "no number"), (["/p"], "nothing")):
             status, _, _ = wine.run(scr, *args)
             check(status == 2, "/p with " + what + " ends with status 2", "status %s" % status)
+        # No NT-based Windows (nor Wine) has a screen-saver password of its
+        # own to change; another letter ends at once.
+        for args, what in ((["/a", "0"], "/a"), (["/z"], "/z")):
+            began = time.time()
+            status, _, _ = wine.run(scr, *args)
+            check(status == 0 and time.time() - began < 15, what + " ends at once with status 0",
+                  "status %s after %.1f s" % (status, time.time() - began))
     finally:
         wine.close()
 
