@@ -165,16 +165,10 @@ std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
         if (why) *why = text;
         return std::nullopt;
     };
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileContents{};
-        errno = errno_of(error);
-        return fail(std::strerror(errno));
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return fail("it is a folder");
+    // Opened first and looked at after, so that nothing can take the
+    // file's place in between; a folder opens only with backup semantics.
     const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileContents{};
@@ -183,6 +177,12 @@ std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
     }
     // A pipe, a console or a device under a file's name is no settings file.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return fail("it is not a regular file");
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) {
+        failed();
+        return fail(std::strerror(errno));
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return fail("it is a folder");
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) {
         failed();
@@ -224,6 +224,12 @@ bool replace_file(const fs::path& path, std::string_view bytes, mode_t) {
         return false;
     }
     if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) return failed();
+    // Marked read-only by its user: not to be changed, though the folder
+    // would let a rename replace it.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        errno = EACCES;
+        return false;
+    }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(L".");
 
     std::wstring prefix = L".";
