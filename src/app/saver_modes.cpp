@@ -55,6 +55,7 @@ void write_measurement(const SaverSession& session) {
 }
 
 bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+bool on_wayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
 
 SaverContext make_context(StartupState& state, RaySession& ray, PointerDisplay& pointer) {
     return SaverContext{state.style, ray, pointer, state.mode_letter, state.password_protected,
@@ -103,11 +104,18 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         w.resize(static_cast<int>(screen.width() * window_share),
                  static_cast<int>(screen.height() * window_share));
+    } else if (on_wayland()) {
+        // A Wayland client can neither place its window nor keep it on top;
+        // what the compositor puts above its panels is a full-screen window,
+        // on one output.
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        w.setGeometry(QGuiApplication::primaryScreen()->geometry());
     } else {
         w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         w.setGeometry(desktop);
     }
-    w.show();
+    if (!in_window && on_wayland()) w.showFullScreen();
+    else w.show();
     if (!in_window) {
         w.raise();
         w.activateWindow();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "desktop/desktop_settings.h"
-#include "app/command_line.h"
+#include "options/command_line.h"
 #include "settings/ray_style.h"
 #include "settings/settings_location.h"
 
@@ -23,6 +23,8 @@ struct StartupState {
     std::string mode_letter;
     std::uint64_t seed = 0;  // of the random source: --seed, else the clock
     std::filesystem::path settings_file;
+    // The settings file is not there and could not be made.
+    bool settings_unwritable = false;
 };
 
 struct StartupPaths {
