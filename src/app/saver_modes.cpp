@@ -4,17 +4,23 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "dialog/settings_dialog.h"
+#include "desktop/desktop_change_watch.h"
 #include "desktop/password_dialogs.h"
 #include "desktop/quit_signals.h"
 #include "desktop/saver_session.h"
 #include "desktop/x11_display.h"
+#include "desktop/x11_window_watch.h"
+#include "app/toolkit_start.h"
 #include "presets/about_box.h"
 #include "presets/preset_binding.h"
 #include "engine/preview_scale.h"
@@ -52,6 +58,14 @@ void write_measurement(const SaverSession& session) {
                      static_cast<unsigned long long>(w->frames()));
         if (std::fclose(out) == 0) std::rename(temporary.constData(), path.constData());
     }
+}
+
+void say_no_x_display() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        std::fprintf(stderr, "mokemoke: no X display could be opened: DISPLAY is not set\n");
+    else
+        std::fprintf(stderr, "mokemoke: no X display could be opened (DISPLAY=%s)\n", name);
 }
 
 bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
@@ -125,6 +139,17 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     w.start(picture_of(snapshot), RaySession::Head::centre);
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
+    // Taken away by another client: destroyed, or, full screen, unmapped
+    // (a window on a desktop is unmapped when it is minimised).
+    X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop);
+    // Full screen on X11, it covers the desktop as the monitors make it
+    // now; the walker's area follows the window's size. (On Wayland the
+    // compositor sizes a full-screen window to its output itself.)
+    std::optional<DesktopChangeWatch> screens;
+    if (!in_window && on_x11())
+        screens.emplace([&session] {
+            if (SaverWindow* current = session.current()) current->setGeometry(desktop_geometry());
+        });
     QTimer measure;
     if (qEnvironmentVariableIsSet("MOKEMOKE_MEASURE_FILE")) {
         QObject::connect(&measure, &QTimer::timeout, &app, [&session] { write_measurement(session); });
@@ -151,6 +176,26 @@ QSize monitor_size_at(QPoint point) {
     return fallback;
 }
 
+// Says why `host` cannot take our window. A preview on the root window
+// covers the screen and no input ends it; a window that is no window, or one
+// of our own, never goes, so neither would we.
+void refuse_host(HostWindow kind, std::uint32_t host, bool preview) {
+    const char* why = "";
+    switch (kind) {
+    case HostWindow::missing: why = "there is no such window"; break;
+    case HostWindow::root: why = "it is the root window, which the preview would cover"; break;
+    case HostWindow::input_only: why = "it is an input-only window, which shows nothing"; break;
+    case HostWindow::own: why = "it is one of this program's own windows"; break;
+    case HostWindow::usable: return;
+    }
+    if (preview)
+        std::fprintf(stderr, "mokemoke: the preview cannot be shown in window %lu: %s\n",
+                     static_cast<unsigned long>(host), why);
+    else
+        std::fprintf(stderr, "mokemoke: the hack cannot draw in window 0x%lx: %s\n",
+                     static_cast<unsigned long>(host), why);
+}
+
 // The preview and the hack: a child filling a foreign window, following its
 // size, ending when it goes or when our own window is destroyed. With
 // `scale_when_small`, a host as small as a preview gets the preview's
@@ -160,14 +205,20 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     const bool preview = !use_screenshot;  // only the hack starts from xscreensaver's picture
     if (!on_x11()) return 0;
     const auto display = X11Display::open();
-    if (!display) return 0;
+    if (!display) {
+        say_no_x_display();
+        return 1;
+    }
     if (host == 0) host = display->root();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const HostWindow kind = display->host_window(host, x11 ? x11->connection() : nullptr);
     const auto size = display->window_size(host);
+    if (kind != HostWindow::usable && !(kind == HostWindow::root && !preview)) {
+        refuse_host(kind, host, preview);
+        return 2;
+    }
     if (!size) {
-        // Nothing to draw into; a preview host is the user's to correct.
-        if (!preview) return 0;
-        std::fprintf(stderr, "mokemoke: there is no window %lu to show the preview in\n",
-                     static_cast<unsigned long>(host));
+        refuse_host(HostWindow::missing, host, preview);
         return 2;
     }
     if (scale_when_small) {
@@ -245,12 +296,19 @@ bool wants_x_display() {
 // user needs to hear which display could not be opened.
 bool x_display_missing() {
     if (!wants_x_display() || X11Display::open()) return false;
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || name[0] == '\0')
-        std::fprintf(stderr, "mokemoke: no X display could be opened: DISPLAY is not set\n");
-    else
-        std::fprintf(stderr, "mokemoke: no X display could be opened (DISPLAY=%s)\n", name);
+    say_no_x_display();
     return true;
+}
+
+// Qt could not start after all, even where the display answered our own
+// check (a server may refuse any one connection).
+void say_no_window_system(const std::string& qt_said) {
+    if (wants_x_display()) {
+        say_no_x_display();
+        return;
+    }
+    std::string why = qt_said.substr(0, qt_said.find('\n'));
+    std::fprintf(stderr, "mokemoke: the window system could not be opened (Qt: %s)\n", why.c_str());
 }
 
 }  // namespace
@@ -264,7 +322,8 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
 
     int qt_argc = 1;
     char* qt_argv[] = {program_name, nullptr};
-    QApplication app(qt_argc, qt_argv);
+    const std::unique_ptr<QApplication> toolkit = start_toolkit(qt_argc, qt_argv, say_no_window_system);
+    QApplication& app = *toolkit;
     QApplication::setQuitOnLastWindowClosed(false);
     quit_event_loop_on_signals();
 

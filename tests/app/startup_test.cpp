@@ -136,6 +136,11 @@ TEST(StartupProgram, APasswordSwitchThatIsNotANumberIsReported) {
     ::chmod((dir / "config").c_str(), 0700);
     ::chmod((dir / "config" / "mokemoke").c_str(), 0700);
     fs::copy_file(MM_PROGRAM, dir / "mokemoke");
+    // A lock folder of its own: a saver another test runs must not end it.
+    fs::create_directories(dir / "runtime");
+    ::chmod((dir / "runtime").c_str(), 0700);
+    const std::string environment = "XDG_RUNTIME_DIR='" + (dir / "runtime").string() + "' XDG_CONFIG_HOME='" +
+                                    (dir / "config").string() + "' ";
     const fs::path desktop = dir / "config" / "mokemoke" / "desktop.ini";
     const fs::path err = dir / "stderr.txt";
     for (const std::string value : {"abc", "yes", "ab\x1b[2Jc"}) {
@@ -143,8 +148,8 @@ TEST(StartupProgram, APasswordSwitchThatIsNotANumberIsReported) {
         std::ofstream(desktop, std::ios::binary) << "[Control Panel\\desktop]\r\nScreenSaveUsePassword=" << value
                                                  << "\r\n";
         ::chmod(desktop.c_str(), 0600);
-        const std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "config").string() +
-                                "' timeout 10 '" + (dir / "mokemoke").string() + "' /x 2>'" + err.string() + "'";
+        const std::string cmd = "cd '" + dir.string() + "' && " + environment + "timeout 10 '" +
+                                (dir / "mokemoke").string() + "' /x 2>'" + err.string() + "'";
         const int raw = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(raw));
         EXPECT_EQ(WEXITSTATUS(raw), 0);
@@ -157,8 +162,8 @@ TEST(StartupProgram, APasswordSwitchThatIsNotANumberIsReported) {
     }
     // A number, however odd, is the switch and is not reported.
     std::ofstream(desktop, std::ios::binary) << "[Control Panel\\desktop]\r\nScreenSaveUsePassword=0\r\n";
-    const std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "config").string() + "' '" +
-                            (dir / "mokemoke").string() + "' /x 2>'" + err.string() + "'";
+    const std::string cmd = "cd '" + dir.string() + "' && " + environment + "'" + (dir / "mokemoke").string() +
+                            "' /x 2>'" + err.string() + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(slurp(err), "");
     fs::remove_all(dir);
