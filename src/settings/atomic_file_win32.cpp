@@ -158,6 +158,16 @@ fs::path final_target(const fs::path& path) {
     return ec ? path : resolved;
 }
 
+// Whether the nearest existing folder on the way to `path` is a file.
+bool file_on_the_way(const fs::path& path) {
+    for (fs::path up = path.parent_path(); !up.empty(); up = up.parent_path()) {
+        const DWORD attributes = GetFileAttributesW(up.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+        if (up == up.parent_path()) break;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
@@ -171,7 +181,13 @@ std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileContents{};
+        if (error == ERROR_FILE_NOT_FOUND) return FileContents{};
+        if (error == ERROR_PATH_NOT_FOUND) {
+            // A missing folder on the way means a missing file; a file
+            // where a folder should be is a path that cannot be read.
+            if (file_on_the_way(path)) return fail("a part of its path is a file");
+            return FileContents{};
+        }
         errno = errno_of(error);
         return fail(std::strerror(errno));
     }
