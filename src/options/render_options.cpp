@@ -10,6 +10,7 @@
 #include "options/option_values.h"
 #include "settings/number_text.h"
 #include "settings/settings_file.h"
+#include "settings/utf8_path.h"
 
 namespace mokemoke {
 namespace {
@@ -67,7 +68,7 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
                                                            "--render and its options"};
         switch (row.id) {
         case OptionId::render:
-            options.output = v;
+            options.output = utf8_path(v);
             have_output = true;
             break;
         case OptionId::size:
@@ -85,10 +86,10 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
             if (!options.seed) return ArgumentError{seed_error(shown)};
             break;
         case OptionId::background:
-            options.background = v;
+            options.background = utf8_path(v);
             break;
         case OptionId::settings:
-            options.settings = v;
+            options.settings = utf8_path(v);
             break;
         case OptionId::preset:
             options.preset = v;
@@ -103,7 +104,7 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
             break;
         }
         case OptionId::trace:
-            options.trace = v;
+            options.trace = utf8_path(v);
             break;
         default:
             break;

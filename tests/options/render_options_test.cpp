@@ -1,6 +1,7 @@
 // The render's parser against the option table: what each option sets, and
 // a one-line message naming the argument for everything it refuses.
 #include "options/render_options.h"
+#include "settings/utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,20 @@ TEST(RenderOptions, EachOptionSetsItsField) {
     ASSERT_EQ(o.overrides.size(), 1u);
     EXPECT_EQ(o.overrides[0].first, "pen_width");
     EXPECT_EQ(o.trace, "t.csv");
+}
+
+// The arguments are UTF-8: a Japanese name is the same file on every system
+// (a narrow path would be read in the code page on Windows).
+TEST(RenderOptions, FileNamesAreReadAsUtf8) {
+    const auto parsed = parse_render_options({"--render", "光線.bmp", "--settings", "設定/もけもけ光線.ini",
+                                              "--background", "背景.png", "--trace", "軌跡.csv"});
+    ASSERT_TRUE(std::holds_alternative<RenderOptions>(parsed)) << std::get<ArgumentError>(parsed).message;
+    const auto& o = std::get<RenderOptions>(parsed);
+    EXPECT_EQ(utf8_text(o.output), "光線.bmp");
+    EXPECT_EQ(utf8_text(o.settings->filename()), "もけもけ光線.ini");
+    EXPECT_EQ(utf8_text(o.settings->parent_path()), "設定");
+    EXPECT_EQ(utf8_text(*o.background), "背景.png");
+    EXPECT_EQ(utf8_text(*o.trace), "軌跡.csv");
 }
 
 struct ErrorCase {
