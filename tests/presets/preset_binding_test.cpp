@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "box_fixture.h"
-#include "presets/preset_fixture.h"
+#include "dialog_model/preset_fixture.h"
 #include "presets/save_as_box.h"
 #include "settings/settings_file.h"
 
