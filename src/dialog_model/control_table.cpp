@@ -122,7 +122,9 @@ constexpr ControlInfo controls[] = {
     tit(M, 3, "曲がりやすさ", {5340, 3000, 1095, 210}),
     with_tip(bound(K::check_box, "Check2", -1, M, {6420, 2940, 1275, 192}, "さらにぐるぐる", "keep_spinning"),
              "最大角に達したら、右回りなら左回りになる。"),
-    par(M, 3, {7740, 3000, 375, 195}),
+    // Designed at x 7740, where a value of four characters touches the
+    // caption of Check2; centred under Par(4) instead.
+    par(M, 3, {7845, 3000, 375, 195}),
     bar(M, 3, {5160, 3180, 3075, 285}, "turn_chance", 0, 100, H, 3, 3),
     with_tip(tit(M, 4, "角度の変化速度", {5340, 3660, 1500, 315}),
              "前回の曲がる量から比べて、どのくらい角度が変わるか。この数で変化量を割る。"),

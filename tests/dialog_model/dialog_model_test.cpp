@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -600,6 +602,18 @@ TEST(ControlTable, NamesEveryControlOnceAndEveryBindingResolves) {
     EXPECT_EQ(tips, 4);
     for (auto [name, index] : {std::pair{"Check2", -1}, {"Tit", 4}, {"Tit", 5}, {"Check3", -1}})
         EXPECT_FALSE(table[*find_control(name, index)].tool_tip.empty()) << name;
+}
+
+TEST(ControlTable, TheTitlesOfAColumnOfSlidersLineUp) {
+    std::map<std::pair<Page, int>, std::set<int>> title_edges;
+    for (const ControlInfo& c : dialog_controls()) {
+        if (c.kind != ControlKind::slider) continue;
+        const ControlInfo& title = dialog_controls()[*find_control("Tit", c.title)];
+        title_edges[{c.page, c.place.x}].insert(title.place.x);
+    }
+    for (const auto& [column, edges] : title_edges)
+        EXPECT_EQ(edges.size(), 1u) << "the sliders at x " << column.second << " have titles at " << *edges.begin()
+                                    << " and " << *edges.rbegin();
 }
 
 TEST(ControlTable, EveryParameterCaptionIsACaptionOfTheDialog) {

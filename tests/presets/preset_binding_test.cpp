@@ -43,7 +43,7 @@ protected:
     void open_dialog() {
         binding_ = nullptr;
         dialog_ = std::make_unique<SettingsDialog>(style_, path(), host_);
-        binding_ = new PresetBinding(*dialog_, style_, path(), host_);
+        binding_ = new PresetBinding(*dialog_, path());
         dialog_->show();
     }
     QComboBox* combo1() const { return dialog_->controls().combo1; }
