@@ -23,7 +23,7 @@
 #include "dialog/colour_swatch.h"
 #include "dialog/dialog_layout.h"
 #include "dialog/range_slider.h"
-#include "settings/settings_file.h"
+#include "dialog_model/dialog_commands.h"
 
 namespace mokemoke {
 
@@ -400,16 +400,12 @@ void SettingsDialog::btn_click(int index) {
         request_end();
         return;
     }
-    SettingsFile file(settings_path_);
-    if (file.save_style(model_.style(), "RayStyle")) {
+    const auto failure = ok_click(model_.style(), settings_path_);
+    if (!failure) {
         request_end();
         return;
     }
-    // Saving is the point of OK: a failure must not look like success, so
-    // the dialog stays open with everything as it was.
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle().trimmed(),
-                                QStringLiteral("設定を保存できませんでした。\n保存先: %1")
-                                    .arg(QString::fromStdU16String(settings_path_.u16string())),
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle().trimmed(), QString::fromStdString(*failure),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("save_failed_box"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,7 +1,9 @@
 // The preset list as the dialog model drives it: Combo1's entries and pick,
-// loading into the record and every control, deleting, and the messages.
+// loading into the record and every control, deleting, and the messages;
+// and OK, which saves the record.
 #include <gtest/gtest.h>
 
+#include "dialog_model/dialog_commands.h"
 #include "dialog_model/dialog_model.h"
 #include "dialog_model/preset_messages.h"
 #include "preset_fixture.h"
@@ -108,6 +110,20 @@ TEST(PresetMessages, SayWhatWentWrongInOneLineAndWhere) {
     EXPECT_EQ(delete_failure_text({.outcome = PresetOutcome::done}, path), "");
     EXPECT_EQ(delete_failure_text({.outcome = PresetOutcome::write_failed}, path),
               "設定ファイルに書き込めないため、削除できませんでした。\n/nowhere/もけもけ光線.ini");
+}
+
+TEST_F(PresetCommandsTest, OkSavesTheRecordOrSaysWhyNot) {
+    style = test::distinct_style(3);
+    EXPECT_EQ(ok_click(style, path()), std::nullopt);
+    RayStyle saved;
+    load_style_from(document(), saved, "RayStyle");
+    EXPECT_EQ(saved, style);
+
+    // The file's folder is a regular file: no one can write there, root included.
+    const std::filesystem::path blocked = path() / "もけもけ光線.ini";
+    const auto message = ok_click(style, blocked);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "設定を保存できませんでした。\n保存先: " + blocked.string());
 }
 
 }  // namespace
