@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bandwidth.h"
-#include "engine/ray_walker.h"
+#include "engine/ray_session.h"
 #include "raster/framebuffer_surface.h"
 
 namespace mokemoke {
@@ -25,21 +25,15 @@ constexpr std::int32_t screen_height = 1080;
 struct Walk {
     RayStyle style;
     FramebufferSurface surface;
-    SharedRayState shared;
-    RandomSource random{12345};
-    WalkerState walker;
-    Ray ray{style, shared, walker, surface, random};
+    RaySession session{style, 12345};
+    Ray ray = session.on(surface);
     std::int32_t i = 1;
 
     explicit Walk(const RayStyle& s, std::int32_t width = screen_width,
                   std::int32_t height = screen_height, std::unique_ptr<PixelMemory> memory = nullptr)
         : style(s), surface(width, height, std::move(memory)) {
         surface.fill(0x404040u);
-        walker = create_walker(style, shared, surface, random);
-        shared.area_width = static_cast<float>(width);
-        shared.area_height = static_cast<float>(height);
-        shared.head_x = static_cast<float>(width) / 2.0f;
-        shared.head_y = static_cast<float>(height) / 2.0f;
+        session.start(surface, width, height, RaySession::Head::centre);
         // Fill the rings once, so that erasing steps erase from the start.
         for (std::int32_t k = 0; k < style.trail_length; ++k) step();
         surface.take_dirty();

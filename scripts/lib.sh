@@ -16,12 +16,18 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the program needs.
+# What building and running the program needs (Qt's Wayland plugin for
+# Wayland sessions, a Japanese font for the dialog).
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-qpa-plugins libgl-dev libcrypt-dev libxcb1-dev libxcb-shm0-dev zlib1g-dev
+    qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libcrypt-dev libxcb1-dev libxcb-shm0-dev zlib1g-dev
     fonts-ipafont-gothic)
-# What the tests need on top: the fuzzers' compiler and runtime, a virtual X server.
-TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils xdotool imagemagick xscreensaver xscreensaver-gl)
+# What the tests need on top: the fuzzers' compiler and runtime, a virtual X
+# server with xrandr, headless Wayland compositors (weston, sway) and an idle daemon.
+TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xscreensaver
+    xscreensaver-gl weston sway swayidle)
+# What the Windows build and its tests need: the cross compiler (posix thread
+# model), GoogleTest's and zlib's for it, and Wine to run what it makes.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 googletest libz-mingw-w64-dev wine wine64)
 # What making and checking the Debian package needs, and the manual's check.
 PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "options/command_line.h"
 #include "app/render_command.h"
 #include "app/saver_modes.h"
 #include "app/startup.h"
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
 
     auto state = mokemoke::prepare_start(command.request, mokemoke::default_startup_paths());
     if (!state) return 0;  // another instance's saver window exists
-    if (command.request.mode == mokemoke::LaunchMode::end_at_once) return 0;
+    // Such a letter only makes the settings file; that failing is a failure.
+    if (command.request.mode == mokemoke::LaunchMode::end_at_once) return state->settings_unwritable ? 1 : 0;
     const int status = mokemoke::run_saver_mode(command.request, *state, argv[0]);
     // Cleaned up by now (the windows and the toolkit are gone); a hack then
     // ends by the signal that stopped it, as its host expects of a hack.

@@ -4,17 +4,23 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "dialog/settings_dialog.h"
+#include "desktop/desktop_change_watch.h"
 #include "desktop/password_dialogs.h"
 #include "desktop/quit_signals.h"
 #include "desktop/saver_session.h"
 #include "desktop/x11_display.h"
+#include "desktop/x11_window_watch.h"
+#include "app/toolkit_start.h"
 #include "presets/about_box.h"
 #include "presets/preset_binding.h"
 #include "engine/preview_scale.h"
@@ -54,11 +60,26 @@ void write_measurement(const SaverSession& session) {
     }
 }
 
-bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+void say_no_x_display() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        std::fprintf(stderr, "mokemoke: no X display could be opened: DISPLAY is not set\n");
+    else
+        std::fprintf(stderr, "mokemoke: no X display could be opened (DISPLAY=%s)\n", name);
+}
 
-SaverContext make_context(StartupState& state, SharedRayState& shared, PointerDisplay& pointer) {
-    return SaverContext{state.style,       shared, state.random, pointer, state.mode_letter,
-                        state.password_protected, default_desktop_settings_file()};
+bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+bool on_wayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
+SaverContext make_context(StartupState& state, RaySession& ray, PointerDisplay& pointer) {
+    return SaverContext{state.style, ray, pointer, state.mode_letter, state.password_protected,
+                        default_desktop_settings_file()};
+}
+
+StartPicture picture_of(const std::optional<X11Pixels>& pixels) {
+    if (!pixels) return {};
+    return {pixels->pixels.data(), pixels->width, pixels->height,
+            static_cast<std::size_t>(pixels->width)};
 }
 
 // The desktop's pixels, before our window covers them; nothing where there
@@ -97,27 +118,38 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         w.resize(static_cast<int>(screen.width() * window_share),
                  static_cast<int>(screen.height() * window_share));
+    } else if (on_wayland()) {
+        // A Wayland client can neither place its window nor keep it on top;
+        // what the compositor puts above its panels is a full-screen window,
+        // on one output.
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        w.setGeometry(QGuiApplication::primaryScreen()->geometry());
     } else {
         w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         w.setGeometry(desktop);
     }
-    w.resize_surface(w.device_width(), w.device_height());
-    if (snapshot) {
-        w.surface().copy_from(snapshot->pixels.data(), snapshot->width, snapshot->height,
-                              static_cast<std::size_t>(snapshot->width));
-        w.surface().take_dirty();
-    }
-    w.show();
+    if (!in_window && on_wayland()) w.showFullScreen();
+    else w.show();
     if (!in_window) {
         w.raise();
         w.activateWindow();
         w.set_keyboard_grab(true);
     }
-    w.set_drawing_state();
     w.record_pointer();
-    w.set_timer_enabled(true);
+    w.start(picture_of(snapshot), RaySession::Head::centre);
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
+    // Taken away by another client: destroyed, or, full screen, unmapped
+    // (a window on a desktop is unmapped when it is minimised).
+    X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop);
+    // Full screen on X11, it covers the desktop as the monitors make it
+    // now; the walker's area follows the window's size. (On Wayland the
+    // compositor sizes a full-screen window to its output itself.)
+    std::optional<DesktopChangeWatch> screens;
+    if (!in_window && on_x11())
+        screens.emplace([&session] {
+            if (SaverWindow* current = session.current()) current->setGeometry(desktop_geometry());
+        });
     QTimer measure;
     if (qEnvironmentVariableIsSet("MOKEMOKE_MEASURE_FILE")) {
         QObject::connect(&measure, &QTimer::timeout, &app, [&session] { write_measurement(session); });
@@ -144,6 +176,26 @@ QSize monitor_size_at(QPoint point) {
     return fallback;
 }
 
+// Says why `host` cannot take our window. A preview on the root window
+// covers the screen and no input ends it; a window that is no window, or one
+// of our own, never goes, so neither would we.
+void refuse_host(HostWindow kind, std::uint32_t host, bool preview) {
+    const char* why = "";
+    switch (kind) {
+    case HostWindow::missing: why = "there is no such window"; break;
+    case HostWindow::root: why = "it is the root window, which the preview would cover"; break;
+    case HostWindow::input_only: why = "it is an input-only window, which shows nothing"; break;
+    case HostWindow::own: why = "it is one of this program's own windows"; break;
+    case HostWindow::usable: return;
+    }
+    if (preview)
+        std::fprintf(stderr, "mokemoke: the preview cannot be shown in window %lu: %s\n",
+                     static_cast<unsigned long>(host), why);
+    else
+        std::fprintf(stderr, "mokemoke: the hack cannot draw in window 0x%lx: %s\n",
+                     static_cast<unsigned long>(host), why);
+}
+
 // The preview and the hack: a child filling a foreign window, following its
 // size, ending when it goes or when our own window is destroyed. With
 // `scale_when_small`, a host as small as a preview gets the preview's
@@ -153,14 +205,20 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     const bool preview = !use_screenshot;  // only the hack starts from xscreensaver's picture
     if (!on_x11()) return 0;
     const auto display = X11Display::open();
-    if (!display) return 0;
+    if (!display) {
+        say_no_x_display();
+        return 1;
+    }
     if (host == 0) host = display->root();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const HostWindow kind = display->host_window(host, x11 ? x11->connection() : nullptr);
     const auto size = display->window_size(host);
+    if (kind != HostWindow::usable && !(kind == HostWindow::root && !preview)) {
+        refuse_host(kind, host, preview);
+        return 2;
+    }
     if (!size) {
-        // Nothing to draw into; a preview host is the user's to correct.
-        if (!preview) return 0;
-        std::fprintf(stderr, "mokemoke: there is no window %lu to show the preview in\n",
-                     static_cast<unsigned long>(host));
+        refuse_host(HostWindow::missing, host, preview);
         return 2;
     }
     if (scale_when_small) {
@@ -181,16 +239,9 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
                   static_cast<int>(std::lround(size->height / ratio)));
     w.resize_surface(size->width, size->height);
     w.set_background(background);
-    if (use_screenshot) {
-        if (const auto shot = display->screensaver_screenshot(host)) {
-            w.surface().copy_from(shot->pixels.data(), shot->width, shot->height,
-                                  static_cast<std::size_t>(shot->width));
-            w.surface().take_dirty();
-        }
-    }
+    const auto shot = use_screenshot ? display->screensaver_screenshot(host) : std::nullopt;
     w.show();
-    w.set_drawing_state();
-    w.set_timer_enabled(true);
+    w.start(picture_of(shot), RaySession::Head::centre);
     const auto own_id = static_cast<std::uint32_t>(w.winId());
 
     X11Size last = *size;
@@ -217,14 +268,14 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     return status;
 }
 
-int run_dialog(QApplication& app, SaverSession& session, StartupState& state, SharedRayState& shared) {
+int run_dialog(QApplication& app, SaverSession& session, StartupState& state, RaySession& ray) {
     SaverWindow& w = session.window();
     if (!single_instance(w)) return 0;
     // Maximised and hidden: the dialog's preview shows it.
     w.setGeometry(desktop_geometry());
     w.resize_surface(w.device_width(), w.device_height());
 
-    SettingsDialog dialog(state.style, state.settings_file, session, &shared);
+    SettingsDialog dialog(state.style, state.settings_file, session, &ray.shared());
     PresetBinding presets(dialog, state.settings_file);
     dialog.set_box_opener(1, [&dialog] { open_about_box(&dialog); });
     dialog.set_box_opener(2, [&presets] { presets.open_save_as_box(); });
@@ -245,12 +296,19 @@ bool wants_x_display() {
 // user needs to hear which display could not be opened.
 bool x_display_missing() {
     if (!wants_x_display() || X11Display::open()) return false;
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || name[0] == '\0')
-        std::fprintf(stderr, "mokemoke: no X display could be opened: DISPLAY is not set\n");
-    else
-        std::fprintf(stderr, "mokemoke: no X display could be opened (DISPLAY=%s)\n", name);
+    say_no_x_display();
     return true;
+}
+
+// Qt could not start after all, even where the display answered our own
+// check (a server may refuse any one connection).
+void say_no_window_system(const std::string& qt_said) {
+    if (wants_x_display()) {
+        say_no_x_display();
+        return;
+    }
+    std::string why = qt_said.substr(0, qt_said.find('\n'));
+    std::fprintf(stderr, "mokemoke: the window system could not be opened (Qt: %s)\n", why.c_str());
 }
 
 }  // namespace
@@ -264,13 +322,14 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
 
     int qt_argc = 1;
     char* qt_argv[] = {program_name, nullptr};
-    QApplication app(qt_argc, qt_argv);
+    const std::unique_ptr<QApplication> toolkit = start_toolkit(qt_argc, qt_argv, say_no_window_system);
+    QApplication& app = *toolkit;
     QApplication::setQuitOnLastWindowClosed(false);
     quit_event_loop_on_signals();
 
-    SharedRayState shared;
+    RaySession ray(state.style, state.seed);
     PointerDisplay pointer;
-    SaverContext context = make_context(state, shared, pointer);
+    SaverContext context = make_context(state, ray, pointer);
 
     switch (request.mode) {
     case LaunchMode::change_password: {
@@ -297,7 +356,7 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
     }
     case LaunchMode::dialog: {
         SaverSession session(context, SaverRole::saver);
-        return run_dialog(app, session, state, shared);
+        return run_dialog(app, session, state, ray);
     }
     case LaunchMode::end_at_once:
         return 0;

@@ -4,7 +4,7 @@
 // xscreensaver hack.
 #pragma once
 
-#include "app/command_line.h"
+#include "options/command_line.h"
 #include "app/startup.h"
 
 namespace mokemoke {

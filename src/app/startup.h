@@ -9,9 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/random_source.h"
 #include "desktop/desktop_settings.h"
-#include "app/command_line.h"
+#include "options/command_line.h"
 #include "settings/ray_style.h"
 #include "settings/settings_location.h"
 
@@ -22,8 +21,10 @@ struct StartupState {
     RayStyle style;
     std::int16_t password_protected = 0;
     std::string mode_letter;
-    RandomSource random{0};
+    std::uint64_t seed = 0;  // of the random source: --seed, else the clock
     std::filesystem::path settings_file;
+    // The settings file is not there and could not be made.
+    bool settings_unwritable = false;
 };
 
 struct StartupPaths {

@@ -172,6 +172,14 @@ std::int16_t read_password_flag(const DesktopSettingsFile& file) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(*number & 0xFFFF));
 }
 
+std::optional<std::string> unreadable_password_flag(const DesktopSettingsFile& file) {
+    const auto document = load(file);
+    if (!document) return std::nullopt;
+    auto value = document->get(section, flag_key);
+    if (!value || flag_number(*value)) return std::nullopt;
+    return std::string(*value);
+}
+
 bool write_password_flag(const DesktopSettingsFile& file, bool protect) {
     return update(file, [protect](ProfileDocument& document) {
         return document.set(section, flag_key, protect ? "1" : "0");

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace mokemoke {
@@ -38,6 +39,11 @@ std::optional<DesktopSettingsFile> default_desktop_settings_file();
 // A value that is not a plain decimal integer in the 32-bit range, signed or
 // unsigned, cannot be read and gives 0.
 std::int16_t read_password_flag(const DesktopSettingsFile& file);
+
+// The text of "ScreenSaveUsePassword" when it is there but cannot be read as
+// a number (read_password_flag then gives 0, no password): the user should
+// be told. Nothing when it reads, is missing, or the file cannot be read.
+std::optional<std::string> unreadable_password_flag(const DesktopSettingsFile& file);
 
 // Writes "ScreenSaveUsePassword" as "1" or "0". False, and the file as it
 // was, when it cannot be written.

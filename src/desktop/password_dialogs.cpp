@@ -12,12 +12,16 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -85,6 +89,35 @@ void set_message(QLabel* label, const QString& text) {
         dialog->resize(width, std::max(height, dialog->height()));
 }
 
+// Room a window manager's title bar takes beside the title, in lines of the
+// dialog's font: an icon and three buttons of about a line and a half each,
+// and the bar's padding.
+constexpr int title_bar_lines = 8;
+
+// Sizes a dialog not yet shown: as wide as a title bar needs to show the
+// whole title (title bars mostly use a bold font) and as the widest of
+// `texts` on one line, within the screen, and as high as its contents then
+// need. Laid out to its contents alone it was narrower than its own title.
+void fit_to_title_and_texts(QDialog* dialog, const QStringList& texts) {
+    QLayout* layout = dialog->layout();
+    if (layout == nullptr) return;
+    const QFontMetrics metrics(dialog->font());
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    int width = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + title_bar_lines * metrics.height();
+    const QMargins margins = layout->contentsMargins();
+    for (const QString& text : texts)
+        for (const QString& line : text.split(u'\n'))
+            width = std::max(width, metrics.horizontalAdvance(line) + margins.left() + margins.right());
+    width = std::max(width, dialog->minimumSizeHint().width());
+    if (const QScreen* screen = dialog->screen())
+        width = std::min(width, std::max(dialog->minimumSizeHint().width(), screen->availableGeometry().width() * 9 / 10));
+    layout->activate();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalSizeHint().height();
+    dialog->resize(width, std::max(height, dialog->minimumSizeHint().height()));
+}
+
 // OK and キャンセル; OK is the default button, so Enter in a field presses it
 // while it is enabled and does nothing while it is not.
 std::pair<QPushButton*, QPushButton*> add_buttons(QDialog* dialog, QVBoxLayout* layout) {
@@ -137,6 +170,7 @@ PasswordPrompt::PasswordPrompt(QWidget* parent, DesktopSettingsFile file)
     } else if (stored == StoredPassword::unreadable) {
         set_message(message_, QStringLiteral("パスワードの設定ファイルを読めないため、確認できません。"));
     }
+    fit_to_title_and_texts(this, {label->text(), message_->text()});
     password_->setFocus();
 }
 
@@ -207,6 +241,7 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* parent, DesktopSettingsFile 
             w->setEnabled(false);
         }
     }
+    fit_to_title_and_texts(this, {hint->text(), protect_->text(), message_->text()});
     (current_ ? current_ : new_)->setFocus();
 }
 

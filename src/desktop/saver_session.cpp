@@ -32,21 +32,19 @@ void SaverSession::set_preview(bool on) {
     SaverWindow& w = window();
     if (on) {
         w.setGeometry(desktop_geometry());
-        w.resize_surface(w.device_width(), w.device_height());
         w.show();
-        w.set_area();
-        w.set_timer_enabled(true);
+        // The dialog's preview continues the process's ray where it was.
+        w.start({}, RaySession::Head::kept);
     } else {
         w.hide();
-        w.set_timer_enabled(false);
+        w.stop();
     }
 }
 
 void SaverSession::set_draw_mode(std::int32_t mode) { window().set_draw_mode(mode); }
 
 void SaverSession::trail_length_changed() {
-    SaverWindow& w = window();
-    if (w.timer_enabled()) w.ensure_ring_length();
+    window().trail_length_changed();
 }
 
 }  // namespace mokemoke

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/ray_walker.h"
 #include "desktop/password_dialogs.h"
 
 namespace mokemoke {
@@ -43,8 +42,8 @@ int frame_interval_ms(const QWidget& widget) {
 // for the frame itself and for input.
 constexpr double walker_share_of_frame = 0.75;
 
-TickClock::Nanos steady_now() {
-    return std::chrono::duration_cast<TickClock::Nanos>(
+RaySession::Nanos steady_now() {
+    return std::chrono::duration_cast<RaySession::Nanos>(
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
@@ -101,17 +100,13 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     context_.pointer.set_listener([this](bool visible) { apply_pointer(visible); });
     apply_pointer(context_.pointer.visible());
     resize_surface(1, 1);
-    load();
+    // The window's load step.
+    context_.ray.load(*surface_);
 }
 
 SaverWindow::~SaverWindow() {
     context_.pointer.set_listener({});
     if (keyboard_grab_) releaseKeyboard();
-}
-
-void SaverWindow::load() {
-    walker_ = create_walker(context_.style, context_.shared, *surface_, context_.random);
-    raster_mode_ = context_.style.draw_mode;
 }
 
 std::int32_t SaverWindow::device_width() const {
@@ -136,7 +131,7 @@ void SaverWindow::resize_surface(std::int32_t width, std::int32_t height) {
     if (surface_)
         fresh->copy_from(surface_->pixels(), surface_->width(), surface_->height(),
                          static_cast<std::size_t>(surface_->width()));
-    fresh->set_raster_mode(raster_mode_);
+    fresh->set_raster_mode(context_.ray.draw_mode());
     surface_ = std::move(fresh);
     surface_->take_dirty();
     image_ = QImage(reinterpret_cast<uchar*>(surface_->pixels()), width, height, width * 4,
@@ -151,52 +146,30 @@ void SaverWindow::set_background(Colour colour) {
     update();
 }
 
-void SaverWindow::set_area() {
-    context_.shared.area_left = 0.0f;
-    context_.shared.area_top = 0.0f;
-    context_.shared.area_width = static_cast<float>(surface_->width());
-    context_.shared.area_height = static_cast<float>(surface_->height());
-}
-
-void SaverWindow::set_drawing_state() {
-    set_area();
-    // Exact halves: a width of 1023 puts the head at 511.5.
-    context_.shared.head_x = static_cast<float>(surface_->width() / 2.0);
-    context_.shared.head_y = static_cast<float>(surface_->height() / 2.0);
-}
-
 void SaverWindow::record_pointer() {
     if (!input_ends_ || !pointer_moves_end_) return;
     const QPointF at = mapFromGlobal(QCursor::pos().toPointF());
     const double ratio = devicePixelRatioF();
-    exit_.mouse_move(at.x() * ratio, at.y() * ratio, walker_stepped(),
+    exit_.mouse_move(at.x() * ratio, at.y() * ratio, context_.ray.stepped(),
                      context_.style.mouse_sensitivity);
 }
 
-void SaverWindow::set_timer_enabled(bool on) {
-    if (on) {
-        ensure_ring_length();
-        if (!clock_.running()) clock_.start(steady_now());
-        timer1_.start(frame_interval_ms(*this));
-    } else {
-        clock_.stop();
-        timer1_.stop();
-        show_frame();
-    }
+void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
+    resize_surface(device_width(), device_height());
+    context_.ray.start(*surface_, picture, head, steady_now());
+    timer1_.start(frame_interval_ms(*this));
 }
 
-void SaverWindow::set_draw_mode(std::int32_t mode) {
-    raster_mode_ = mode;
-    surface_->set_raster_mode(mode);
+void SaverWindow::stop() {
+    context_.ray.stop();
+    timer1_.stop();
+    show_frame();
 }
 
-void SaverWindow::ensure_ring_length() {
-    if (static_cast<std::int64_t>(walker_.trail_x.size()) < context_.style.trail_length) {
-        const std::int32_t mode = raster_mode_;
-        load();
-        // The list's pick stays: only the rings are made afresh.
-        set_draw_mode(mode);
-    }
+void SaverWindow::set_draw_mode(std::int32_t mode) { context_.ray.set_draw_mode(*surface_, mode); }
+
+void SaverWindow::trail_length_changed() {
+    if (context_.ray.running()) context_.ray.grow_rings(*surface_);
 }
 
 void SaverWindow::set_keyboard_grab(bool on) {
@@ -214,11 +187,10 @@ void SaverWindow::apply_keyboard_grab() {
 }
 
 void SaverWindow::wake() {
-    const TickClock::Nanos now = steady_now();
-    const auto budget = std::chrono::duration_cast<TickClock::Nanos>(
+    const RaySession::Nanos now = steady_now();
+    const auto budget = std::chrono::duration_cast<RaySession::Nanos>(
         std::chrono::duration<double, std::milli>(timer1_.interval() * walker_share_of_frame));
-    Ray ray{context_.style, context_.shared, walker_, *surface_, context_.random};
-    clock_.run(ray, now, StepDeadline(now + budget, &steady_now));
+    context_.ray.advance(*surface_, now, StepDeadline(now + budget, &steady_now));
     show_frame();
     last_wake_ = now;
 }
@@ -281,7 +253,7 @@ void SaverWindow::paintEvent(QPaintEvent* event) {
 void SaverWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     resize_surface(device_width(), device_height());
-    if (isVisible()) set_area();
+    if (isVisible()) context_.ray.resize(surface_->width(), surface_->height());
 }
 
 void SaverWindow::keyPressEvent(QKeyEvent* event) {
@@ -301,7 +273,7 @@ void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
     // Measured from the first tick on, not only while the ring slot is not
     // 0: the slot comes back to 0 every trail_length steps, and a jump that
     // came then was taken for a first move and missed.
-    exit_.mouse_move(event->position().x() * ratio, event->position().y() * ratio, walker_stepped(),
+    exit_.mouse_move(event->position().x() * ratio, event->position().y() * ratio, context_.ray.stepped(),
                      context_.style.mouse_sensitivity);
 }
 
@@ -330,7 +302,7 @@ bool SaverWindow::verify_password() {
 void SaverWindow::clear_saver_running() { clear_screensaver_running_state(); }
 
 void SaverWindow::unload_window() {
-    clock_.stop();
+    context_.ray.stop();
     timer1_.stop();
     set_keyboard_grab(false);
     hide();

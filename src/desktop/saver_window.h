@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ray_state.h"
+#include "engine/ray_session.h"
 #include "engine/saver_exit.h"
-#include "engine/tick_clock.h"
 #include "desktop/desktop_settings.h"
 #include "raster/framebuffer_surface.h"
 #include "desktop/instance_lock.h"
@@ -29,10 +28,10 @@ inline constexpr char saver_title[] = "もけもけポルメナ光線";
 inline constexpr char preview_title[] = "もけもけプレビュー";
 
 // The process-wide state every saver window works on; it outlives them all.
+// Each window's load step makes the ray session's walker afresh.
 struct SaverContext {
     RayStyle& style;
-    SharedRayState& shared;
-    RandomSource& random;
+    RaySession& ray;
     PointerDisplay& pointer;
     std::string mode_letter;
     std::int16_t password_protected = 0;
@@ -50,7 +49,7 @@ class SaverWindow final : public QWidget, private ExitHost {
     Q_OBJECT
 
 public:
-    // Creates the window hidden and runs its load step (create_walker).
+    // Creates the window hidden and runs its load step (RaySession::load).
     SaverWindow(SaverContext& context, SaverRole role, QWidget* parent = nullptr);
     ~SaverWindow() override;
 
@@ -73,30 +72,29 @@ public:
     std::int32_t device_width() const;
     std::int32_t device_height() const;
 
-    // area_left/top 0, area size = the surface, head at its centre.
-    void set_drawing_state();
-    // area size = the surface; the head stays.
-    void set_area();
-
     // A mouse move at where the pointer is now, as Windows sends to a window
     // that appears under the pointer; before the first tick it only records.
     void record_pointer();
 
-    void set_timer_enabled(bool on);
-    bool timer_enabled() const { return clock_.running(); }
+    // Starts the ray on the surface at the window's size, from `picture`
+    // when given, and the timer. The area follows later resizes.
+    void start(const StartPicture& picture, RaySession::Head head);
+    // The timer and the clock stopped; what was drawn is shown.
+    void stop();
+    bool timer_enabled() const { return context_.ray.running(); }
     void set_draw_mode(std::int32_t mode);
     // The walker made afresh (new rings of the current trail_length) when
-    // its rings are shorter than trail_length.
-    void ensure_ring_length();
+    // its rings are shorter than trail_length, while the ray runs.
+    void trail_length_changed();
 
     // The walker's state, for tests: its rings and slot.
-    const WalkerState& walker() const { return walker_; }
+    const WalkerState& walker() const { return context_.ray.walker(); }
 
     // Ticks run so far and frames shown, for measurements.
-    std::uint64_t ticks() const { return clock_.ticks_finished(); }
+    std::uint64_t ticks() const { return context_.ray.ticks_finished(); }
     std::uint64_t frames() const { return frames_; }
     // When the timer last woke, on the monotonic clock: the time of ticks().
-    TickClock::Nanos last_wake() const { return last_wake_; }
+    RaySession::Nanos last_wake() const { return last_wake_; }
 
     // Whether frames go to the X server straight from the surface's memory.
     bool shows_shared_image() const { return shared_image_ != nullptr; }
@@ -128,7 +126,6 @@ private:
     void clear_saver_running() override;
     void unload_window() override;
 
-    void load();
     // One wake-up of Timer1: the ticks due, then the frame.
     void wake();
     void show_frame();
@@ -136,9 +133,6 @@ private:
     // window cannot take the shared image, which is then given up.
     bool put_shared(const std::vector<PixelRect>& rects);
     void give_up_shared_image();
-    // The walker has run a step: the first tick has finished or is under
-    // way (a tick of minutes' work counts from its first step).
-    bool walker_stepped() const { return clock_.ticks_finished() > 0 || clock_.next_step() > 1; }
     void apply_pointer(bool visible);
     void apply_keyboard_grab();
 
@@ -151,14 +145,11 @@ private:
     std::unique_ptr<X11SharedImage> shared_image_;
     std::unique_ptr<FramebufferSurface> surface_;
     QImage image_;  // over surface_'s memory
-    WalkerState walker_;
-    std::int32_t raster_mode_ = 13;
     Colour background_ = 0;
     SaverExit exit_;
-    TickClock clock_;
     QTimer timer1_;
     std::uint64_t frames_ = 0;
-    TickClock::Nanos last_wake_{0};
+    RaySession::Nanos last_wake_{0};
     bool keyboard_grab_ = false;
     bool want_keyboard_grab_ = false;
     bool prompt_open_ = false;

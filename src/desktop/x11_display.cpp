@@ -52,6 +52,25 @@ std::optional<X11Size> X11Display::window_size(std::uint32_t window) {
     return X11Size{reply->width, reply->height};
 }
 
+HostWindow X11Display::host_window(std::uint32_t window, xcb_connection_t* own_client) {
+    // Asked first: a pixmap answers a geometry request like a window, but
+    // not this one.
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), &error));
+    std::free(error);
+    if (!attributes) return HostWindow::missing;
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_)); it.rem;
+         xcb_screen_next(&it))
+        if (it.data->root == window) return HostWindow::root;
+    if (attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) return HostWindow::input_only;
+    if (own_client != nullptr) {
+        const xcb_setup_t* own = xcb_get_setup(own_client);
+        if ((window & ~own->resource_id_mask) == own->resource_id_base) return HostWindow::own;
+    }
+    return HostWindow::usable;
+}
+
 std::optional<std::pair<std::int32_t, std::int32_t>> X11Display::root_position(std::uint32_t window) {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(

@@ -27,6 +27,15 @@ struct X11Size {
     friend bool operator==(const X11Size&, const X11Size&) = default;
 };
 
+// What a foreign window number names, as a window to draw into.
+enum class HostWindow {
+    usable,      // an input-output window of another client
+    missing,     // no window (nothing, or a pixmap or other resource)
+    root,        // a screen's root window
+    input_only,  // an input-only window, which has no pixels
+    own,         // a window of `own_client`'s, which would end only with us
+};
+
 class X11Display {
 public:
     // The display of $DISPLAY; nullopt when there is none.
@@ -40,6 +49,11 @@ public:
 
     // The window's inner size; nullopt once the window is gone.
     std::optional<X11Size> window_size(std::uint32_t window);
+
+    // Whether `window` can hold a window of ours. `own_client` is another
+    // connection of this process (the toolkit's), whose windows never go
+    // before we do.
+    HostWindow host_window(std::uint32_t window, xcb_connection_t* own_client);
 
     // Where the window's top left corner lies on the root window; nullopt
     // once the window is gone.

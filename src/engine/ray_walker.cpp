@@ -8,6 +8,7 @@
 #include "engine/edge.h"
 #include "settings/numeric.h"
 #include "engine/trail.h"
+#include "engine/trail_rings.h"
 
 namespace mokemoke {
 namespace {
@@ -18,10 +19,6 @@ constexpr double full_turn = 6.283;
 constexpr float full_turn_single = static_cast<float>(full_turn);
 // The initial heading is drawn over this range.
 constexpr double initial_turn = 6.28;
-
-// The largest rings made, whatever trail_length says: a hand-edited file
-// must not be able to exhaust memory (3 rings of 4 bytes a slot, 12 MB).
-constexpr std::int32_t max_ring_slots = 1'000'000;
 
 // The most steps one tick runs, 64 times the dialog's top value, so that a
 // hostile steps_per_tick cannot freeze the window for minutes.
@@ -168,20 +165,9 @@ WalkerState create_walker(const RayStyle& style, SharedRayState& /*shared*/, Dra
     w.heading = to_single(random.random() * initial_turn);
     w.color_counter = 1;
     w.color_interval = 0.0;
-    const auto slots = static_cast<std::size_t>(std::clamp(style.trail_length, 1, max_ring_slots));
-    w.trail_x.assign(slots, 0);
-    w.trail_y.assign(slots, 0);
-    w.trail_width.assign(slots, 0);
+    make_rings(w, style.trail_length);
     w.pen_spec.width = style.pen_width;
     return w;
-}
-
-std::int32_t ring_length(const Ray& ray) {
-    const std::size_t size = std::min({ray.walker.trail_x.size(), ray.walker.trail_y.size(),
-                                       ray.walker.trail_width.size()});
-    if (size == 0) return 0;
-    const auto top = static_cast<std::int32_t>(std::min<std::size_t>(size, max_ring_slots));
-    return std::clamp(ray.style.trail_length, 1, top);
 }
 
 void ray_step(Ray& ray, std::int32_t i) {

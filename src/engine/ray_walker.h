@@ -35,8 +35,4 @@ inline void run_tick(Ray& ray) {
     run_tick(ray, [](std::int32_t) {});
 }
 
-// The ring length the walker indexes with: trail_length, but never below 1
-// and never beyond the rings it was given.
-std::int32_t ring_length(const Ray& ray);
-
 }  // namespace mokemoke

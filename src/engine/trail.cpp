@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/trail_rings.h"
 #include "settings/numeric.h"
-#include "engine/ray_walker.h"
 
 namespace mokemoke {
 namespace {

@@ -16,7 +16,7 @@ std::optional<std::string> cp932_to_utf8(std::string_view bytes);
 std::string cp932_to_utf8_lossy(std::string_view bytes);
 
 // UTF-8 to CP932 bytes; nullopt when the text is not valid UTF-8 or holds a
-// character CP932 cannot encode.
+// character CP932 cannot encode so that it reads back as itself.
 std::optional<std::string> utf8_to_cp932(std::string_view text);
 
 // True when the byte starts a double-byte character in CP932.

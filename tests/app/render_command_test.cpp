@@ -150,6 +150,13 @@ TEST_F(RenderCommand, BadArgumentsSayWhichAndTouchNothing) {
         {"--render", out, "--bogus"},
         {"--render", out, "--settings", file("missing.ini").string()},
         {"--render", out, "--background", file("missing.png").string()},
+        // An argument's line break is shown escaped, not repeated.
+        {"--render", out, "--preset", "two\nlines"},
+        {"--render", out, "--seed", "1\n2"},
+        {"--seed", "1\n2"},
+        // The render's options without --render say where they belong.
+        {"--trace", file("t.csv").string()},
+        {"--render", out, "--window"},
     };
     for (const auto& args : cases) {
         const Result r = run(args);
@@ -163,6 +170,17 @@ TEST_F(RenderCommand, BadArgumentsSayWhichAndTouchNothing) {
     const std::string unknown = run({"--render", out, "--set", "no_such_field=1"}).error;
     EXPECT_NE(unknown.find("no_such_field"), std::string::npos) << unknown;
     EXPECT_NE(unknown.find("--help lists the fields"), std::string::npos) << unknown;
+    const std::string trace = run({"--trace", file("t.csv").string()}).error;
+    EXPECT_NE(trace.find("give it after --render FILE.png"), std::string::npos) << trace;
+    EXPECT_FALSE(fs::exists(file("t.csv")));
+}
+
+// The saver modes and the render read a seed alike: 0x10 is 16 in both.
+TEST_F(RenderCommand, AHexadecimalSeedIsTheSeedItNames) {
+    const std::string hex = file("hex.png").string(), decimal = file("decimal.png").string();
+    ASSERT_EQ(run({"--render", hex, "--size", "64x48", "--ticks", "20", "--seed", "0x10"}).status, 0);
+    ASSERT_EQ(run({"--render", decimal, "--size", "64x48", "--ticks", "20", "--seed", "16"}).status, 0);
+    EXPECT_EQ(slurp(hex), slurp(decimal));
 }
 
 // Every field --set takes is in --help, with its type, default and caption.

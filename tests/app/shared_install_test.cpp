@@ -3,6 +3,7 @@
 // the administrator left beside the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +108,20 @@ TEST_F(SharedInstall, WithoutADefaultSetTheUsersFileIsTheFirstRunFile) {
     const std::string made = slurp(h / ".config" / "mokemoke" / ini_name);
     EXPECT_TRUE(made.starts_with("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n\x91\xAC\x93x=192\r\n")) << made;
     EXPECT_FALSE(fs::exists(lib / ini_name));
+}
+
+TEST_F(SharedInstall, AConfigurationFolderTheUserCannotWriteIsSaidAndFails) {
+    const fs::path h = home("home");
+    // Root's, 0755: the user can read it but not make the settings folder.
+    const fs::path xdg = root / "not-yours";
+    fs::create_directory(xdg);
+    ::chmod(xdg.c_str(), 0755);
+    EXPECT_EQ(run_as_user({"/x"}, {"HOME=" + h.string(), "XDG_CONFIG_HOME=" + xdg.string()}), 1);
+    const std::string said = log();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find((xdg / "mokemoke" / ini_name).string() + " cannot be created"), std::string::npos) << said;
+    EXPECT_NE(said.find("XDG_CONFIG_HOME"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(xdg / "mokemoke"));
 }
 
 TEST_F(SharedInstall, TheRenderReadsTheDefaultSetUntilTheUserHasAFileAndWritesNeither) {

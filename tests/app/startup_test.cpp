@@ -127,5 +127,47 @@ TEST(StartupProgram, ASettingsFileThatCannotBeReadIsReportedOnceAndLeftAlone) {
     fs::remove_all(dir);
 }
 
+// A password switch that is not a number asks for no password; the start
+// says so in one line, whatever the value holds.
+TEST(StartupProgram, APasswordSwitchThatIsNotANumberIsReported) {
+    const fs::path dir = fs::temp_directory_path() / ("mm-startup-flag-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config" / "mokemoke");
+    ::chmod((dir / "config").c_str(), 0700);
+    ::chmod((dir / "config" / "mokemoke").c_str(), 0700);
+    fs::copy_file(MM_PROGRAM, dir / "mokemoke");
+    // A lock folder of its own: a saver another test runs must not end it.
+    fs::create_directories(dir / "runtime");
+    ::chmod((dir / "runtime").c_str(), 0700);
+    const std::string environment = "XDG_RUNTIME_DIR='" + (dir / "runtime").string() + "' XDG_CONFIG_HOME='" +
+                                    (dir / "config").string() + "' ";
+    const fs::path desktop = dir / "config" / "mokemoke" / "desktop.ini";
+    const fs::path err = dir / "stderr.txt";
+    for (const std::string value : {"abc", "yes", "ab\x1b[2Jc"}) {
+        SCOPED_TRACE(value);
+        std::ofstream(desktop, std::ios::binary) << "[Control Panel\\desktop]\r\nScreenSaveUsePassword=" << value
+                                                 << "\r\n";
+        ::chmod(desktop.c_str(), 0600);
+        const std::string cmd = "cd '" + dir.string() + "' && " + environment + "timeout 10 '" +
+                                (dir / "mokemoke").string() + "' /x 2>'" + err.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        const std::string said = slurp(err);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+        EXPECT_NE(said.find("ScreenSaveUsePassword="), std::string::npos) << said;
+        EXPECT_NE(said.find(desktop.string()), std::string::npos) << said;
+        EXPECT_NE(said.find("write 1 there"), std::string::npos) << said;
+    }
+    // A number, however odd, is the switch and is not reported.
+    std::ofstream(desktop, std::ios::binary) << "[Control Panel\\desktop]\r\nScreenSaveUsePassword=0\r\n";
+    const std::string cmd = "cd '" + dir.string() + "' && " + environment + "'" + (dir / "mokemoke").string() +
+                            "' /x 2>'" + err.string() + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(slurp(err), "");
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace mokemoke

@@ -25,10 +25,10 @@ namespace {
 class DialogPreview : public ::testing::Test {
 protected:
     RayStyle style;
-    SharedRayState shared;
-    RandomSource random{11};
+    RaySession ray{style, 11};
+    SharedRayState& shared = ray.shared();
     PointerDisplay pointer;
-    SaverContext context{style, shared, random, pointer, "C", 0, std::nullopt};
+    SaverContext context{style, ray, pointer, "C", 0, std::nullopt};
     std::filesystem::path folder;
     std::unique_ptr<SaverSession> session;
     std::unique_ptr<SettingsDialog> dialog;

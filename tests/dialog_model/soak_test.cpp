@@ -13,7 +13,8 @@
 
 #include "dialog_model/control_table.h"
 #include "dialog_model/dialog_model.h"
-#include "engine/ray_walker.h"
+#include "engine/ray_session.h"
+#include "engine/trail_rings.h"
 #include "raster/framebuffer_surface.h"
 
 namespace mokemoke {
@@ -185,17 +186,14 @@ std::vector<std::pair<std::string, RayStyle>> hostile_records() {
 
 void soak(const RayStyle& record, std::uint64_t seed, int ticks, const std::string& name) {
     RayStyle style = record;
-    RandomSource random(seed);
     PenCountingSurface surface(97, 61);
-    SharedRayState shared;
-    WalkerState walker = create_walker(style, shared, surface, random);
-    shared.area_width = 97;
-    shared.area_height = 61;
-    shared.head_x = 48.5f;
-    shared.head_y = 30.5f;
+    RaySession session(style, seed);
+    session.start(surface, 97, 61, RaySession::Head::centre);
+    const SharedRayState& shared = session.shared();
+    const WalkerState& walker = session.walker();
     const std::size_t rings = walker.trail_x.size();
     ASSERT_GE(rings, 1u) << name;
-    Ray ray{style, shared, walker, surface, random};
+    Ray ray = session.on(surface);
     for (int t = 0; t < ticks; ++t) {
         run_tick(ray);
         ASSERT_TRUE(std::isfinite(shared.head_x) && std::isfinite(shared.head_y))

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ray_walker.h"
+#include "engine/ray_session.h"
 #include "raster/framebuffer_surface.h"
 #include "walker_rig.h"
 
@@ -24,18 +24,16 @@ constexpr std::int32_t row = 24;  // the row the ray runs along
 // random walk off and no edge mode.
 struct PixelRig {
     RayStyle style;
-    SharedRayState shared;
     FramebufferSurface surface{width, height};
-    RandomSource random{7};
-    WalkerState walker;
-    Ray ray{style, shared, walker, surface, random};
+    RaySession session{style, 7};
+    SharedRayState& shared = session.shared();
+    WalkerState& walker = session.walker();
+    Ray ray = session.on(surface);
 
     explicit PixelRig(const RayStyle& s) : style(s) {
         surface.fill(grey);
-        walker = create_walker(style, shared, surface, random);
+        session.start(surface, width, height, RaySession::Head::centre);
         walker.heading = 0.0f;
-        shared.area_width = static_cast<float>(width);
-        shared.area_height = static_cast<float>(height);
         shared.head_x = 10.0f;
         shared.head_y = static_cast<float>(row);
     }

@@ -10,7 +10,8 @@
 #include <set>
 #include <string>
 
-#include "engine/ray_walker.h"
+#include "engine/ray_session.h"
+#include "engine/trail_rings.h"
 
 namespace mokemoke::testing {
 namespace {
@@ -77,15 +78,12 @@ void run_hostile(const Hostile& c) {
     style.edge_mode = 0;
     c.edit(style);
 
-    SharedRayState shared;
     CheckingSurface surface;
-    RandomSource random(2024);
-    WalkerState walker = create_walker(style, shared, surface, random);
-    shared.area_width = 64.0f;
-    shared.area_height = 48.0f;
-    shared.head_x = 32.0f;
-    shared.head_y = 24.0f;
-    Ray ray{style, shared, walker, surface, random};
+    RaySession session(style, 2024);
+    session.start(surface, 64, 48, RaySession::Head::centre);
+    const SharedRayState& shared = session.shared();
+    const WalkerState& walker = session.walker();
+    Ray ray = session.on(surface);
     const auto size = static_cast<std::int32_t>(walker.trail_x.size());
     ASSERT_GE(size, 1);
     for (int t = 0; t < c.ticks; ++t) {
@@ -265,13 +263,12 @@ TEST(HostileRecord, TrailLengthChangedBetweenTicksStaysInsideTheRings) {
     RayStyle style;
     style.trail_length = 16;
     style.leave_painted = 0;
-    SharedRayState shared;
     CheckingSurface surface;
-    RandomSource random(7);
-    WalkerState walker = create_walker(style, shared, surface, random);
-    shared.area_width = 64.0f;
-    shared.area_height = 48.0f;
-    Ray ray{style, shared, walker, surface, random};
+    RaySession session(style, 7);
+    // The head stays at the corner, where the dialog's preview starts it.
+    session.start(surface, 64, 48, RaySession::Head::kept);
+    const WalkerState& walker = session.walker();
+    Ray ray = session.on(surface);
     for (int t = 0; t < 80; ++t) {
         style.trail_length = lengths[k++ % 8];
         style.join_style = t % 4;

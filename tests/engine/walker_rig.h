@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/ray_state.h"
-#include "engine/ray_walker.h"
+#include "engine/ray_session.h"
 #include "support/recording_surface.h"
 
 namespace mokemoke::testing {
@@ -28,19 +27,16 @@ inline constexpr float vanishing_divisor = 1e30f;
 
 struct WalkerRig {
     RayStyle style;
-    SharedRayState shared;
     RecordingSurface surface;
-    RandomSource random;
-    WalkerState walker;
-    Ray ray{style, shared, walker, surface, random};
+    RaySession session;
+    SharedRayState& shared = session.shared();
+    RandomSource& random = session.random();
+    WalkerState& walker = session.walker();
+    Ray ray = session.on(surface);
 
     explicit WalkerRig(const RayStyle& s = quiet_style(), std::uint64_t seed = 1)
-        : style(s), random(seed) {
-        walker = create_walker(style, shared, surface, random);
-        shared.area_width = 800.0f;
-        shared.area_height = 600.0f;
-        shared.head_x = 400.0f;
-        shared.head_y = 300.0f;
+        : style(s), session(style, seed) {
+        session.start(surface, 800, 600, RaySession::Head::centre);
     }
     WalkerRig(const WalkerRig&) = delete;
     WalkerRig& operator=(const WalkerRig&) = delete;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/trail_rings.h"
 #include "settings/numeric.h"
 #include "walker_rig.h"
 

@@ -56,7 +56,7 @@ grep -qxF 'Type=Application' "$entry" || fail "desktop entry is not an applicati
 grep -qxF 'Icon=mokemoke' "$entry" || fail "desktop entry does not name the icon"
 for file in share/man/man6/mokemoke.6.gz share/icons/hicolor/48x48/apps/mokemoke.png \
     share/icons/hicolor/256x256/apps/mokemoke.png share/doc/mokemoke/README.md \
-    share/doc/mokemoke/docs/gallery/readme-render.png; do
+    share/doc/mokemoke/docs/gallery/readme-render.png share/doc/mokemoke/docs/design.md; do
     [ -f "$home/.local/$file" ] || fail "no $file"
 done
 [ ! -e "$home/.local/share/xscreensaver" ] || fail "a hack description where xscreensaver-settings does not look"

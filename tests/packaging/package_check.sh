@@ -29,9 +29,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = mokemoke ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 depends="$(field Depends)"
-for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libcrypt1 libxcb1 qt6-qpa-plugins; do
+# Qt's plugins for X11 and Wayland are loaded at run time, so no library
+# dependency brings them.
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libcrypt1 libxcb1 qt6-qpa-plugins qt6-wayland; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+# Without a Japanese font every label of the dialog is boxes.
+[[ ", $depends," == *", fonts-ipafont-gothic | fonts-japanese-gothic,"* ]] ||
+    fail "Depends lacks a Japanese font (fonts-ipafont-gothic | fonts-japanese-gothic): $depends"
 [[ "$depends" != *'${'* ]] || fail "a substitution was left in Depends: $depends"
 [ -n "$(field Installed-Size)" ] || fail "no Installed-Size"
 
@@ -54,6 +59,7 @@ usr/share/icons/hicolor/48x48/apps/mokemoke.png f rw-r--r--
 usr/share/icons/hicolor/256x256/apps/mokemoke.png f rw-r--r--
 usr/share/doc/mokemoke/README.md f rw-r--r--
 usr/share/doc/mokemoke/docs/gallery/readme-render.png f rw-r--r--
+usr/share/doc/mokemoke/docs/design.md f rw-r--r--
 usr/share/doc/mokemoke/copyright f rw-r--r--
 usr/share/doc/mokemoke/changelog.gz f rw-r--r--
 EOF

@@ -14,10 +14,10 @@ namespace {
 
 struct SessionRig {
     RayStyle style;
-    SharedRayState shared;
-    RandomSource random{7};
+    RaySession ray{style, 7};
+    SharedRayState& shared = ray.shared();
     PointerDisplay pointer;
-    SaverContext context{style, shared, random, pointer, "C", 0, std::nullopt};
+    SaverContext context{style, ray, pointer, "C", 0, std::nullopt};
     SaverSession session{context};
 
     // Runs the event loop until the walker has stepped at least once.

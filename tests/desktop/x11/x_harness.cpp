@@ -215,6 +215,32 @@ void XClient::destroy_window(std::uint32_t window) {
     sync();
 }
 
+void XClient::unmap_window(std::uint32_t window) {
+    xcb_unmap_window(connection_, window);
+    sync();
+}
+
+std::uint32_t XClient::create_pixmap(int width, int height) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const std::uint32_t pixmap = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, screen->root_depth, pixmap, root_, static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(height));
+    sync();
+    return pixmap;
+}
+
+std::uint32_t XClient::resource_base() const { return xcb_get_setup(connection_)->resource_id_base; }
+
+std::uint32_t XClient::create_input_only_window(std::uint32_t parent, Geometry g) {
+    const std::uint32_t window = xcb_generate_id(connection_);
+    xcb_create_window(connection_, 0, window, parent, static_cast<std::int16_t>(g.x), static_cast<std::int16_t>(g.y),
+                      static_cast<std::uint16_t>(g.width), static_cast<std::uint16_t>(g.height), 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(connection_, window);
+    sync();
+    return window;
+}
+
 void XClient::resize_window(std::uint32_t window, int width, int height) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
     xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);

@@ -107,6 +107,13 @@ public:
     // A mapped window with this background; override-redirect unless managed.
     std::uint32_t create_window(std::uint32_t parent, Geometry g, std::uint32_t rgb);
     void destroy_window(std::uint32_t window);
+    void unmap_window(std::uint32_t window);
+    std::uint32_t create_pixmap(int width, int height);
+    // The first resource id of this connection; another client's ids differ
+    // from it above the server's resource mask.
+    std::uint32_t resource_base() const;
+    // An input-only window, which has no pixels of its own.
+    std::uint32_t create_input_only_window(std::uint32_t parent, Geometry g);
     void resize_window(std::uint32_t window, int width, int height);
     void set_title(std::uint32_t window, const std::string& title);
     // A pixmap of the root's depth filled with one colour, left in the

@@ -1,6 +1,10 @@
-#include "app/command_line.h"
+#include "options/command_line.h"
 
 #include <limits>
+
+#include "options/argument_text.h"
+#include "options/option_scanner.h"
+#include "options/option_values.h"
 
 namespace mokemoke {
 namespace {
@@ -8,13 +12,6 @@ namespace {
 constexpr std::uint32_t max_window_number = std::numeric_limits<std::uint32_t>::max();
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-    if (is_digit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Length in bytes of the character that starts at text[at]. Characters are
 // counted as UTF-8 code points, so that a non-ASCII first character still
@@ -51,25 +48,6 @@ std::uint32_t leading_number(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
-// A whole-text unsigned number, decimal or with a 0x prefix hexadecimal, no
-// larger than `limit`. Signs, blanks and trailing characters are rejected.
-std::optional<std::uint64_t> whole_number(std::string_view text, std::uint64_t limit) {
-    unsigned base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        const int digit = base == 16 ? hex_value(c) : (is_digit(c) ? c - '0' : -1);
-        if (digit < 0) return std::nullopt;
-        if (value > (limit - static_cast<std::uint64_t>(digit)) / base) return std::nullopt;
-        value = value * base + static_cast<std::uint64_t>(digit);
-    }
-    return value;
-}
-
 // A whole-text decimal number in 1 .. 2^32 - 1: the preview's host. A
 // preview without a window to live in would cover the screen instead.
 std::optional<std::uint32_t> decimal_window(std::string_view text) {
@@ -88,11 +66,17 @@ std::optional<std::uint32_t> window_id(std::string_view text) {
     return static_cast<std::uint32_t>(*value);
 }
 
-std::string in_quotes(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
+// The bit of the option table's modes that a request runs in.
+Modes launch_mode_bit(const LaunchRequest& request) {
+    switch (request.mode) {
+    case LaunchMode::dialog: return mode_dialog;
+    case LaunchMode::full_screen: return request.in_window ? mode_window : mode_full_screen;
+    case LaunchMode::preview: return mode_preview;
+    case LaunchMode::change_password: return mode_password;
+    case LaunchMode::end_at_once: return mode_other;
+    case LaunchMode::xscreensaver_hack: return mode_hack;
+    }
+    return 0;
 }
 
 CommandLine error(std::string message) {
@@ -100,16 +84,6 @@ CommandLine error(std::string message) {
     result.action = CommandAction::error;
     result.message = std::move(message);
     return result;
-}
-
-bool is_render(std::string_view arg) {
-    return arg == "--render" || arg.starts_with("--render=");
-}
-
-// The single-dash spellings that xscreensaver uses for its hacks' options.
-bool is_single_dash_option(std::string_view arg) {
-    return arg == "-root" || arg == "-window-id" || arg.starts_with("-window-id=") || arg == "-h" ||
-           arg == "-help";
 }
 
 // The dispatch on the letter text, as the Windows screen saver does it.
@@ -146,7 +120,7 @@ CommandLine parse_command_line(std::span<const std::string> args,
                                std::optional<std::string_view> xscreensaver_window) {
     for (const std::string& arg : args) {
         if (arg == "--") break;
-        if (is_render(arg)) {
+        if (arg == "--render" || arg.starts_with("--render=")) {
             CommandLine result;
             result.action = CommandAction::render;
             return result;
@@ -161,81 +135,61 @@ CommandLine parse_command_line(std::span<const std::string> args,
     bool in_window = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> preset;
-    bool options_ended = false;
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (!options_ended && arg == "--") {
-            options_ended = true;
-            continue;
-        }
-        if (options_ended || !(arg.starts_with("--") || is_single_dash_option(arg))) {
+    OptionScanner scanner(args);
+    while (const auto scanned = scanner.next()) {
+        if (!scanned->row) {
             if (have_letters) letters += ' ';
-            letters += arg;
+            letters += scanned->value;
             have_letters = true;
             continue;
         }
-
-        std::string_view name = arg;
-        std::optional<std::string_view> inline_value;
-        if (const auto equals = arg.find('='); equals != std::string_view::npos) {
-            name = arg.substr(0, equals);
-            inline_value = arg.substr(equals + 1);
-        }
-        const bool takes_value = name == "--window-id" || name == "-window-id" || name == "--seed" ||
-                                 name == "--preset";
-        const bool is_help = name == "--help" || name == "-help" || name == "-h";
-        const bool is_flag = name == "--root" || name == "-root" || name == "--window" || is_help ||
-                             name == "--version";
-        if (!takes_value && !is_flag) return error("unknown option " + in_quotes(arg));
-        if (is_flag && inline_value) return error(in_quotes(name) + " takes no value");
-
-        std::string_view value;
-        if (takes_value) {
-            if (inline_value) {
-                value = *inline_value;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return error(in_quotes(name) + " needs a value");
-            }
-        }
-        const std::string shown = inline_value ? std::string(arg)
-                                               : std::string(name) + " " + std::string(value);
-
-        if (is_help || name == "--version") {
+        const OptionRow& row = *scanned->row;
+        const std::string_view value = scanned->value;
+        const std::string& shown = scanned->shown;
+        if ((row.modes & saver_modes) == 0)
+            return error(in_quotes(row.names[0]) + " is an option of the headless render: give it after "
+                                                   "--render FILE.png");
+        switch (row.id) {
+        case OptionId::help:
+        case OptionId::version: {
             CommandLine result;
-            result.action = is_help ? CommandAction::help : CommandAction::version;
+            result.action = row.id == OptionId::help ? CommandAction::help : CommandAction::version;
             return result;
         }
-        if (name == "--window") {
+        case OptionId::window:
             in_window = true;
-        } else if (name == "--preset") {
+            break;
+        case OptionId::preset:
             if (value.empty()) return error(in_quotes(shown) + ": the preset needs a name");
             preset = std::string(value);
-        } else if (name == "--seed") {
-            seed = whole_number(value, std::numeric_limits<std::uint64_t>::max());
-            if (!seed) return error(in_quotes(shown) + ": the seed must be an unsigned 64-bit number");
-        } else {
-            if (hack_option.empty()) hack_option = name;
-            if (name == "--root" || name == "-root") {
-                root = true;
-            } else {
-                explicit_window = window_id(value);
-                if (!explicit_window) {
-                    return error(in_quotes(shown) + ": not a window id (decimal or 0x hex, not 0)");
-                }
-            }
+            break;
+        case OptionId::seed:
+            seed = parse_seed(value);
+            if (!seed) return error(seed_error(shown));
+            break;
+        case OptionId::root:
+            if (hack_option.empty()) hack_option = row.names[0];
+            root = true;
+            break;
+        case OptionId::window_id:
+            if (hack_option.empty()) hack_option = row.names[0];
+            explicit_window = window_id(value);
+            if (!explicit_window)
+                return error(in_quotes(shown) + ": not a window id (decimal or 0x hex, not 0)");
+            break;
+        default:
+            break;
         }
     }
+    if (const auto& why = scanner.error()) return error(*why);
 
     const auto from_environment = [&]() -> std::optional<std::uint32_t> {
         return window_id(*xscreensaver_window);
     };
     const bool have_environment = xscreensaver_window && !xscreensaver_window->empty();
     const std::string environment_error =
-        "XSCREENSAVER_WINDOW=" +
-        (have_environment ? std::string(*xscreensaver_window) : std::string()) +
+        "XSCREENSAVER_WINDOW=" + printable(have_environment ? *xscreensaver_window : std::string_view()) +
         ": not a window id (decimal or 0x hex, not 0)";
 
     CommandLine result;
@@ -282,11 +236,8 @@ CommandLine parse_command_line(std::span<const std::string> args,
     }
     request.seed = seed;
     if (preset) {
-        const bool shows_the_ray = request.mode == LaunchMode::xscreensaver_hack ||
-                                   request.mode == LaunchMode::full_screen || request.mode == LaunchMode::preview;
-        if (!shows_the_ray)
-            return error("\"--preset\" is for the saver (--root, --window-id, /s, --window, /p) and "
-                         "--render, not for " +
+        if ((option(OptionId::preset).modes & launch_mode_bit(request)) == 0)
+            return error("\"--preset\" is for " + mode_names(option(OptionId::preset).modes) + ", not for " +
                          (have_letters ? in_quotes(letters) : std::string("the settings dialog")));
         request.preset = std::move(preset);
     }
@@ -308,25 +259,9 @@ Modes, chosen by the second character of the arguments as on Windows:
                      or the active window)
   any other letter   end at once
 The switch character may be "/" or "-", the letter in either case.
-
-Options:
-  --root, -root      run as an xscreensaver hack on the root window (or on
-                     the window named by $XSCREENSAVER_WINDOW)
-  --window-id ID, -window-id ID
-                     run as an xscreensaver hack inside window ID
-                     (decimal or 0x hexadecimal)
-  --window           the full-screen saver in an ordinary resizable window
-  --seed N           fix the random generator (unsigned 64-bit number)
-  --preset NAME      run the saver with the preset NAME loaded over the
-                     saved settings (with --root, --window-id, /s, --window
-                     or /p); an unknown name is reported and the saved
-                     settings are used
-  --render ...       draw pictures without a display; the arguments after it
-                     belong to the render command
-  --help, -help, -h  show this text and exit
-  --version          show the version and exit
-  --                 end of options
-
+)";
+    text += "\nOptions:\n" + option_usage(false, 2, 21);
+    text += R"(
 Environment:
   XSCREENSAVER_WINDOW  the window to draw into when run as a hack
                        without mode letters (decimal or 0x hexadecimal)

@@ -1,3 +1,4 @@
+// Code page 932 through glibc's iconv.
 #include "settings/cp932.h"
 
 #include <cerrno>
@@ -87,7 +88,12 @@ std::optional<std::string> cp932_to_utf8(std::string_view bytes) {
 }
 
 std::optional<std::string> utf8_to_cp932(std::string_view text) {
-    return convert_strict(encoder(), text);
+    auto bytes = convert_strict(encoder(), text);
+    // iconv writes a few characters one way only (U+00A5 as 0x5C, which
+    // reads back as a backslash): such a text cannot be stored, as Windows
+    // says too.
+    if (!bytes || cp932_to_utf8(*bytes) != text) return std::nullopt;
+    return bytes;
 }
 
 std::string cp932_to_utf8_lossy(std::string_view bytes) {

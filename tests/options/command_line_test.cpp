@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "options/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +203,14 @@ TEST(CommandLine, BadArgumentsAreOneLineErrorsNamingTheArgument) {
         {{"/c", "--preset", "calm"}, {}, "/c"},
         {{"/a", "--preset", "calm"}, {}, "/a"},
         {{"/x", "--preset", "calm"}, {}, "/x"},
+        // The render's own options, given without --render.
+        {{"--trace", "t.csv"}, {}, "\"--trace\" is an option of the headless render"},
+        {{"/s", "--size", "4x4"}, {}, "--render FILE.png"},
+        // Arguments shown with their control characters escaped.
+        {{"--seed", "1\n2"}, {}, "\"--seed 1\\n2\""},
+        {{"/p", "5\n"}, {}, "\"/p 5\\n\""},
+        {{"--window-id", "\x1b[2J"}, {}, "\\x1B[2J"},
+        {{"--root"}, "1\n", "XSCREENSAVER_WINDOW=1\\n"},
     };
     for (const auto& c : cases) {
         std::optional<std::string_view> environment;
@@ -211,7 +219,7 @@ TEST(CommandLine, BadArgumentsAreOneLineErrorsNamingTheArgument) {
         ASSERT_EQ(parsed.action, CommandAction::error) << joined(c.args);
         EXPECT_NE(parsed.message.find(c.named), std::string::npos)
             << joined(c.args) << ": " << parsed.message;
-        EXPECT_EQ(parsed.message.find('\n'), std::string::npos) << parsed.message;
+        EXPECT_EQ(parsed.message.find_first_of("\n\r\x1b"), std::string::npos) << parsed.message;
     }
 }
 

@@ -1,0 +1,400 @@
+// What other clients and the desktop do to the program's windows, on a real
+// X server: hosts that cannot hold a preview, hack windows that do not exist,
+// a saver window destroyed or unmapped by someone else, and screens that
+// change while the saver runs.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "x_harness.h"
+
+namespace mokemoke::xtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string saver_title = "もけもけポルメナ光線";
+const std::string preview_title = "もけもけプレビュー";
+
+bool have_tool(const std::string& name) {
+    return run_command({"sh", "-c", "command -v " + name + " >/dev/null"}, {}) == 0;
+}
+
+class OutsideChanges : public testing::Test {
+protected:
+    explicit OutsideChanges(int width = 640, int height = 480) : server(width, height), client(server.display()) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(server.started()) << "Xvfb did not start";
+        ASSERT_TRUE(client.connected());
+    }
+
+    std::vector<std::string> output_lines() const {
+        std::ifstream in(rig.folder() / "output.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::string log() const {
+        std::string text = "program output:\n";
+        for (const auto& line : output_lines()) text += line + "\n";
+        return text;
+    }
+
+    Process start(const std::vector<std::string>& args, const std::vector<std::string>& extra_environment = {}) {
+        fs::remove(rig.folder() / "output.log");
+        std::vector<std::string> argv{rig.program().string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> environment = rig.environment(server.display());
+        environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
+        return Process(argv, environment, rig.folder() / "output.log");
+    }
+
+    // A run that must end at once with status 2 and one line that says why.
+    void expect_refused(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+                        const std::string& reason = {}) {
+        Process run = start(args, environment);
+        EXPECT_EQ(run.wait_exit(5s), std::optional<int>(2)) << log();
+        const auto lines = output_lines();
+        ASSERT_EQ(lines.size(), 1u) << log();
+        EXPECT_TRUE(lines[0].starts_with("mokemoke: ")) << lines[0];
+        if (!reason.empty()) EXPECT_NE(lines[0].find(reason), std::string::npos) << lines[0];
+        EXPECT_TRUE(client.find_viewable(preview_title).empty());
+        EXPECT_TRUE(client.find_viewable(saver_title).empty());
+    }
+
+    // The viewable window titled `title` that `fits`, once there is one.
+    std::uint32_t wait_for_window(Process& process, const std::string& title,
+                                  const std::function<bool(const Geometry&)>& fits) {
+        std::uint32_t found = 0;
+        wait_until(
+            [&] {
+                for (const auto w : client.find_viewable(title)) {
+                    const auto g = client.geometry(w);
+                    if (g && fits(*g)) found = w;
+                }
+                return found != 0 || !process.running();
+            },
+            10s);
+        return found;
+    }
+
+    // Pixels inside `area` that are neither black nor white (Xvfb's bare
+    // root is a black and white weave; the saver's new parts are black).
+    static long coloured(const Image& shot, Geometry area) {
+        long n = 0;
+        for (int y = area.y; y < area.y + area.height && y < shot.height; ++y)
+            for (int x = area.x; x < area.x + area.width && x < shot.width; ++x)
+                n += shot.at(x, y) != 0 && shot.at(x, y) != 0xFFFFFFu;
+        return n;
+    }
+
+    XServer server;
+    XClient client;
+    SaverRig rig;
+};
+
+// A display that lets only the first connection of each run through to the
+// real server and closes every later one at once, as a server that refuses
+// a connection now and then: the program's own check of the display gets
+// through, the toolkit's connection after it does not. It listens on the
+// abstract socket name that libxcb tries first for display :N.
+class FirstConnectionOnly {
+public:
+    explicit FirstConnectionOnly(const std::string& server_display) : server_(server_display.substr(1)) {
+        for (int n = 700; n < 800 && listener_ < 0; ++n) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_un address = abstract_address(n);
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), address_length(address)) == 0 &&
+                ::listen(fd, 8) == 0) {
+                listener_ = fd;
+                display_ = n;
+            } else {
+                ::close(fd);
+            }
+        }
+        if (listener_ >= 0 && ::pipe2(stop_, O_CLOEXEC) == 0) thread_ = std::thread([this] { serve(); });
+    }
+    ~FirstConnectionOnly() {
+        if (thread_.joinable()) {
+            [[maybe_unused]] const auto written = ::write(stop_[1], "x", 1);
+            thread_.join();
+        }
+        for (const int fd : {listener_, stop_[0], stop_[1]})
+            if (fd >= 0) ::close(fd);
+    }
+    bool listening() const { return thread_.joinable(); }
+    std::string display() const { return ":" + std::to_string(display_); }
+    // The next connection is let through again.
+    void reset() { let_through_ = true; }
+
+private:
+    static sockaddr_un abstract_address(int display) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        return address;
+    }
+    static socklen_t address_length(const sockaddr_un& address) {
+        return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + std::strlen(address.sun_path + 1));
+    }
+
+    // Relays the connections it lets through; one thread, one poll.
+    void serve() {
+        std::vector<std::array<int, 2>> pairs;
+        while (true) {
+            std::vector<pollfd> fds{{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            for (const auto& p : pairs) fds.insert(fds.end(), {{p[0], POLLIN, 0}, {p[1], POLLIN, 0}});
+            if (::poll(fds.data(), fds.size(), 1000) < 0) continue;
+            if (fds[0].revents) break;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0 && let_through_.exchange(false)) {
+                    const int real = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    sockaddr_un address{};
+                    address.sun_family = AF_UNIX;
+                    const std::string path = "/tmp/.X11-unix/X" + server_;
+                    std::memcpy(address.sun_path, path.data(), path.size());
+                    if (::connect(real, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                        pairs.push_back({client, real});
+                    } else {
+                        ::close(real);
+                        ::close(client);
+                    }
+                } else if (client >= 0) {
+                    ::close(client);
+                }
+            }
+            for (std::size_t i = 0; i < pairs.size();) {
+                bool closed = false;
+                for (int side = 0; side < 2; ++side) {
+                    const pollfd& f = fds[2 + 2 * i + static_cast<std::size_t>(side)];
+                    if (!(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                    char buffer[65536];
+                    const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+                    closed |= n <= 0 || ::write(pairs[i][1 - side], buffer, static_cast<std::size_t>(n)) != n;
+                }
+                if (closed) {
+                    ::close(pairs[i][0]);
+                    ::close(pairs[i][1]);
+                    pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+                    fds.clear();  // the indices no longer match; poll again
+                    break;
+                }
+                ++i;
+            }
+        }
+        for (const auto& p : pairs) ::close(p[0]), ::close(p[1]);
+    }
+
+    std::string server_;
+    int listener_ = -1;
+    int display_ = -1;
+    int stop_[2] = {-1, -1};
+    std::atomic<bool> let_through_{true};
+    std::thread thread_;
+};
+
+// The display answered the program's check, then refused the toolkit: one
+// line naming the display and status 1, never Qt's abort and its advice to
+// reinstall.
+TEST_F(OutsideChanges, AConnectionRefusedToTheToolkitIsOneLineAndStatusOne) {
+    FirstConnectionOnly display(server.display());
+    ASSERT_TRUE(display.listening());
+    const std::uint32_t host = client.create_window(client.root(), {10, 10, 152, 112}, 0);
+    const std::vector<std::vector<std::string>> modes = {
+        {"/s"}, {"/c"}, {"--window"}, {"/a"}, {"/p", std::to_string(host)}, {"--window-id", std::to_string(host)},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode[0]);
+        display.reset();
+        fs::remove(rig.folder() / "output.log");
+        std::vector<std::string> argv{rig.program().string()};
+        argv.insert(argv.end(), mode.begin(), mode.end());
+        std::vector<std::string> environment;
+        for (const std::string& entry : rig.environment(server.display()))
+            if (!entry.starts_with("DISPLAY=")) environment.push_back(entry);
+        environment.push_back("DISPLAY=" + display.display());
+        Process run(argv, environment, rig.folder() / "output.log");
+        EXPECT_EQ(run.wait_exit(10s), std::optional<int>(1)) << log();
+        const auto lines = output_lines();
+        ASSERT_EQ(lines.size(), 1u) << log();
+        EXPECT_EQ(lines[0], "mokemoke: no X display could be opened (DISPLAY=" + display.display() + ")");
+    }
+}
+
+TEST_F(OutsideChanges, APreviewRefusesEveryHostThatCannotHoldIt) {
+    // The root window would give a full-screen preview that no input ends.
+    expect_refused({"/p", std::to_string(client.root())}, {}, "root window");
+    const std::uint32_t input_only = client.create_input_only_window(client.root(), {10, 10, 100, 80});
+    expect_refused({"/p", std::to_string(input_only)}, {}, "input-only");
+    // A pixmap answers a geometry request as a window does.
+    expect_refused({"/p", std::to_string(client.create_pixmap(100, 80))}, {}, "no such window");
+
+    // The program's own windows, which would never go before it: its
+    // toolkit's connection is the next client after this test's own (its
+    // check of the display has come and gone before), so its windows have
+    // the next resource base.
+    const std::uint32_t next_base = client.resource_base() + 0x200000u;
+    int own = 0;
+    for (std::uint32_t id = next_base + 1; id <= next_base + 16; ++id) {
+        SCOPED_TRACE(id);
+        expect_refused({"/p", std::to_string(id)});
+        const auto lines = output_lines();
+        own += !lines.empty() && lines[0].find("own windows") != std::string::npos;
+    }
+    EXPECT_GT(own, 0) << "none of the toolkit's first windows was recognised as the program's own";
+}
+
+TEST_F(OutsideChanges, AHackGivenNoWindowSaysSoWithStatusTwo) {
+    const std::uint32_t input_only = client.create_input_only_window(client.root(), {10, 10, 100, 80});
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {{"--window-id", "0xFFFFFFFF"}, {}},
+        {{"--window-id", "12345"}, {}},
+        {{"-window-id", std::to_string(input_only)}, {}},
+        {{}, {"XSCREENSAVER_WINDOW=0xFFFFFFFF"}},
+        {{"--root"}, {"XSCREENSAVER_WINDOW=12345"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.args.empty() ? std::string() : c.args.back()) +
+                     (c.environment.empty() ? std::string() : " " + c.environment[0]));
+        expect_refused(c.args, c.environment, "window 0x");
+    }
+}
+
+// Another client destroys the saver's window, or unmaps the full-screen one:
+// the process ends and its lock with it, so the next start runs.
+TEST_F(OutsideChanges, TheSaverEndsWhenAnotherClientTakesItsWindowAway) {
+    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool destroy;
+    };
+    const Case cases[] = {
+        {"full screen destroyed", "/s", true},
+        {"full screen unmapped", "/s", false},
+        {"--window destroyed", "--window", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Process saver = start({c.mode});
+        const std::uint32_t window = wait_for_window(saver, saver_title, [](const Geometry&) { return true; });
+        ASSERT_NE(window, 0u) << log();
+        std::this_thread::sleep_for(200ms);  // running, not just shown
+        if (c.destroy) client.destroy_window(window);
+        else client.unmap_window(window);
+        EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << log();
+    }
+    // The lock went with them.
+    Process next = start({"/s"});
+    EXPECT_NE(wait_for_window(next, saver_title, [](const Geometry& g) { return g.width == 640; }), 0u) << log();
+    EXPECT_TRUE(next.running()) << log();
+}
+
+// A window on a desktop is unmapped when it is minimised; that is no end.
+TEST_F(OutsideChanges, AWindowedSaverLivesOnWhenUnmapped) {
+    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+    Process saver = start({"--window"});
+    const std::uint32_t window = wait_for_window(saver, saver_title, [](const Geometry&) { return true; });
+    ASSERT_NE(window, 0u) << log();
+    client.unmap_window(window);
+    EXPECT_FALSE(saver.wait_exit(1s)) << log();
+}
+
+// The screen's largest size is 1280 x 480; it starts as one 640 x 480 monitor.
+class ChangingScreens : public OutsideChanges {
+protected:
+    ChangingScreens() : OutsideChanges(1280, 480) {}
+
+    void SetUp() override {
+        OutsideChanges::SetUp();
+        if (!have_tool("xrandr")) GTEST_SKIP() << "xrandr is not installed";
+        ASSERT_EQ(xrandr({"--newmode", "640x480", "25", "640", "656", "752", "800", "480", "490", "492", "525"}), 0);
+        ASSERT_EQ(xrandr({"--addmode", "screen", "640x480"}), 0);
+        ASSERT_EQ(xrandr({"--output", "screen", "--mode", "640x480", "--fb", "640x480"}), 0);
+    }
+
+    int xrandr(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xrandr"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run_command(argv, {"DISPLAY=" + server.display()});
+    }
+
+    bool wait_for_size(std::uint32_t window, int width, int height) {
+        return wait_until(
+            [&] {
+                const auto g = client.geometry(window);
+                return g && g->x == 0 && g->y == 0 && g->width == width && g->height == height;
+            },
+            5s);
+    }
+};
+
+TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
+    // One pixel a step, so that the ray's whereabouts show on screen; the
+    // pointer stays still wherever the screen's edge moves.
+    write_style(rig.settings_file(), [](RayStyle& s) {
+        s.steps_per_tick = 1;
+        s.speed = 32;
+        s.speed_min = s.speed_max = 32;
+        s.pen_width = s.width_min = s.width_max = 4;
+        s.leave_painted = 0;
+        s.trail_length = 64;
+        s.mouse_sensitivity = 1000;
+    });
+    run_command({"xdotool", "mousemove", "5", "5"}, {"DISPLAY=" + server.display()});
+    Process saver = start({"/s", "--seed", "7"});
+    const std::uint32_t window =
+        wait_for_window(saver, saver_title, [](const Geometry& g) { return g.width == 640 && g.height == 480; });
+    ASSERT_NE(window, 0u) << log();
+
+    // A second monitor beside the first: the window covers both, and the
+    // ray comes into the new one.
+    ASSERT_EQ(xrandr({"--fb", "1280x480"}), 0);
+    ASSERT_EQ(xrandr({"--setmonitor", "second", "640/169x480/127+640+0", "none"}), 0);
+    ASSERT_TRUE(wait_for_size(window, 1280, 480)) << log();
+    EXPECT_TRUE(wait_until([&] { return coloured(client.screenshot(), {640, 0, 640, 480}) > 50; }, 20s))
+        << "the ray never came into the new monitor\n" << log();
+
+    // Back to one monitor: the window shrinks with it, and the ray stays in
+    // view, drawing in every quarter of a second.
+    ASSERT_EQ(xrandr({"--delmonitor", "second"}), 0);
+    ASSERT_EQ(xrandr({"--fb", "640x480"}), 0);
+    ASSERT_TRUE(wait_for_size(window, 640, 480)) << log();
+    Image before = client.screenshot();
+    int quiet = 0;
+    for (int i = 0; i < 16; ++i) {
+        std::this_thread::sleep_for(250ms);
+        const Image now = client.screenshot();
+        long changed = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) changed += now.at(x, y) != before.at(x, y);
+        quiet += changed == 0;
+        before = now;
+    }
+    EXPECT_EQ(quiet, 0) << "the ray was out of sight in " << quiet << " of 16 quarter-seconds";
+    EXPECT_TRUE(saver.running()) << log();
+}
+
+}  // namespace
+}  // namespace mokemoke::xtest
