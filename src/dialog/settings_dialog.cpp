@@ -338,8 +338,10 @@ void SettingsDialog::show_state() {
         case ControlKind::page:
             // The front page covers the others; those behind are also hidden
             // so that the keyboard focus cannot wander onto a covered control.
-            set_shown(w, s.visible);
-            if (s.visible) w->raise();
+            if (w->isHidden() == s.visible) {
+                w->setVisible(s.visible);
+                if (s.visible) w->raise();
+            }
             continue;
         case ControlKind::value_label:
             show_value_label(static_cast<QLabel*>(w), info.place, text(s.text));

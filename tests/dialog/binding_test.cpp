@@ -133,13 +133,18 @@ TEST_F(ViewTest, EveryControlStandsWhereTheTableSays) {
             break;
         }
         EXPECT_EQ(w->toolTip().toStdString(), info.tool_tip) << name;
-        const QString caption = qtext(info.caption);
-        if (info.kind == ControlKind::title) EXPECT_EQ(static_cast<QLabel*>(w)->text(), caption) << name;
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) EXPECT_EQ(button->text(), caption) << name;
-        if (auto* frame = qobject_cast<QGroupBox*>(w)) EXPECT_EQ(frame->title(), caption) << name;
+        // The caption, and a toggle button drawn as one.
+        QString shown = qtext(info.caption);
+        if (info.kind == ControlKind::title) shown = static_cast<QLabel*>(w)->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) shown = button->text();
+        if (auto* frame = qobject_cast<QGroupBox*>(w)) shown = frame->title();
+        EXPECT_EQ(shown, qtext(info.caption)) << name;
+        const bool toggle = qobject_cast<QPushButton*>(w) && static_cast<QPushButton*>(w)->isCheckable();
+        EXPECT_EQ(toggle, info.kind == ControlKind::toggle_button) << name;
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(c().tab_strip->tabText(i).toStdString(), tab_captions[static_cast<std::size_t>(i)]);
+    }
     ASSERT_EQ(c().combo2->count(), static_cast<int>(draw_mode_entries.size()));
     for (int i = 0; i < c().combo2->count(); ++i)
         EXPECT_EQ(c().combo2->itemText(i).toStdString(), draw_mode_entries[static_cast<std::size_t>(i)]);
