@@ -14,6 +14,7 @@
 #include <ctime>
 #include <memory>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/ray_session.h"
 #include "engine/trail_rings.h"
@@ -22,6 +23,7 @@
 #include "settings/atomic_file.h"
 #include "settings/ray_style.h"
 #include "settings/settings_file.h"
+#include "settings/regular_file.h"
 #include "settings/settings_location.h"
 
 namespace mokemoke {
@@ -167,7 +169,15 @@ int run_render(const RenderOptions& options) {
 
     QImage background;
     if (options.background) {
-        if (!background.load(QString::fromStdString(options.background->string()))) {
+        // Only a regular file: Qt would wait for ever on a FIFO.
+        std::string why;
+        const auto image = read_regular_file(*options.background, std::size_t{1} << 30, &why);
+        if (!image) {
+            std::fprintf(stderr, "mokemoke: --background: cannot read %s (%s)\n",
+                         in_single_quotes(options.background->string()).c_str(), why.c_str());
+            return 2;
+        }
+        if (!background.loadFromData(reinterpret_cast<const uchar*>(image->data()), static_cast<int>(image->size()))) {
             std::fprintf(stderr, "mokemoke: --background: cannot read the image %s\n",
                          in_single_quotes(options.background->string()).c_str());
             return 2;
@@ -177,9 +187,13 @@ int run_render(const RenderOptions& options) {
 
     File trace;
     if (options.trace) {
-        trace.reset(std::fopen(options.trace->c_str(), "wb"));
+        std::string why;
+        const int fd = create_regular_file(*options.trace, &why);
+        if (fd >= 0) trace.reset(::fdopen(fd, "wb"));
         if (!trace) {
-            std::fprintf(stderr, "mokemoke: --trace: cannot write %s\n", in_single_quotes(options.trace->string()).c_str());
+            if (fd >= 0) ::close(fd);
+            std::fprintf(stderr, "mokemoke: --trace: cannot write %s (%s)\n",
+                         in_single_quotes(options.trace->string()).c_str(), fd >= 0 ? std::strerror(errno) : why.c_str());
             return 2;
         }
         std::fputs("tick,step,head_x,head_y,heading,current_speed,pen_width,pen_color,trail_width\n",

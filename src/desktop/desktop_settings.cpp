@@ -13,6 +13,7 @@
 #include "desktop/password_hash.h"
 #include "settings/atomic_file.h"
 #include "settings/config_folder.h"
+#include "settings/file_lock.h"
 #include "settings/profile_store.h"
 
 namespace mokemoke {
@@ -99,10 +100,18 @@ bool prepare_folder(const fs::path& folder) {
 template <typename Change>
 bool update(const DesktopSettingsFile& file, Change change) {
     const fs::path folder = folder_of(file.path);
+    // Held from the read to the write, against another process's change;
+    // a folder that is not there yet is made first, and the file read again.
+    auto lock = lock_file(file.path);
     auto document = load(file);
     if (!document) return false;
     if (!change(*document)) return false;
     if (!prepare_folder(folder)) return false;
+    if (!lock) {
+        lock = lock_file(file.path);
+        document = load(file);
+        if (!lock || !document || !change(*document)) return false;
+    }
     // Tighten first, so that the replacement, which keeps the old mode,
     // never shows the new contents to others.
     if (check(file.path, false) == Presence::trusted && ::chmod(file.path.c_str(), 0600) != 0) {

@@ -5,6 +5,7 @@
 
 #include "settings/atomic_file.h"
 #include "settings/cp932.h"
+#include "settings/file_lock.h"
 #include "settings/number_text.h"
 #include "settings/settings_file.h"
 
@@ -90,6 +91,9 @@ PresetResult PresetList::load_preset(int position, RayStyle& style) const {
 PresetResult PresetList::save_preset_as(std::string_view name, const RayStyle& style) {
     if (const NameProblem problem = check_preset_name(name); problem != NameProblem::none)
         return {.outcome = PresetOutcome::name_refused, .problem = problem};
+    // Held from the read to the write, so that another process's save in
+    // between is not overwritten (settings/file_lock.h).
+    const auto lock = lock_file(path_);
     auto document = read_document(path_);
     if (!document) return {.outcome = PresetOutcome::read_failed};
 
@@ -117,7 +121,7 @@ PresetResult PresetList::save_preset_as(std::string_view name, const RayStyle& s
         result.position = static_cast<int>(slot);
         listed.emplace_back(name);
     }
-    if (!write_document(path_, *document)) return {.outcome = PresetOutcome::write_failed};
+    if (!lock || !write_document(path_, *document)) return {.outcome = PresetOutcome::write_failed};
     names_ = std::move(listed);
     return result;
 }
@@ -125,6 +129,7 @@ PresetResult PresetList::save_preset_as(std::string_view name, const RayStyle& s
 PresetResult PresetList::delete_preset(int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= names_.size())
         return {.outcome = PresetOutcome::nothing_selected};
+    const auto lock = lock_file(path_);
     auto document = read_document(path_);
     if (!document) return {.outcome = PresetOutcome::read_failed};
 
@@ -146,7 +151,7 @@ PresetResult PresetList::delete_preset(int position) {
     for (std::size_t i = p; i + 1 < count; ++i) document->set(preset_section, slot_key(i), full_slot_name(*document, i + 1));
     document->remove_key(preset_section, slot_key(count - 1));
 
-    if (!write_document(path_, *document)) return {.outcome = PresetOutcome::write_failed};
+    if (!lock || !write_document(path_, *document)) return {.outcome = PresetOutcome::write_failed};
     PresetResult result;
     result.list_refreshed = listed != names_;
     names_ = listed;

@@ -4,9 +4,10 @@
 //
 // PresetList is the dialog's preset list (Combo1) without the widget: the
 // names in list order, kept in step with the file. Every operation reads the
-// file afresh, makes all its changes on one document in memory and writes it
-// back with one atomic replacement, so a failed write changes nothing, on
-// disk or in the list. What happened is returned; the widgets show messages.
+// file afresh under the file's lock, makes all its changes on one document
+// in memory and writes it back with one atomic replacement, so a failed
+// write changes nothing, on disk or in the list, and a save made by another
+// process at the same moment is kept. What happened is returned; the widgets show messages.
 #pragma once
 
 #include <cstdint>

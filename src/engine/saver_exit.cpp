@@ -13,7 +13,9 @@ PointerDisplay::PointerDisplay(std::function<void(bool visible)> on_change)
 
 std::int32_t PointerDisplay::show_cursor(bool show) {
     const bool was_visible = visible();
-    if (show) {
+    if (counter_) {
+        count_ = counter_(show);
+    } else if (show) {
         if (count_ < std::numeric_limits<std::int32_t>::max()) ++count_;
     } else {
         if (count_ > std::numeric_limits<std::int32_t>::min()) --count_;

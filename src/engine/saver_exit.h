@@ -25,9 +25,14 @@ public:
 
     void set_listener(std::function<void(bool visible)> on_change) { on_change_ = std::move(on_change); }
 
+    // Where the platform keeps the count itself (Windows' ShowCursor), every
+    // call goes to `counter`, which returns the count after it.
+    void set_counter(std::function<std::int32_t(bool show)> counter) { counter_ = std::move(counter); }
+
 private:
     std::int32_t count_ = 0;
     std::function<void(bool)> on_change_;
+    std::function<std::int32_t(bool)> counter_;
 };
 
 // ShowCursor(TRUE) until the count is 0 or more; at least one call.

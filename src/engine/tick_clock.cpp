@@ -1,6 +1,7 @@
 #include "engine/tick_clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mokemoke {
 
@@ -43,6 +44,15 @@ void TickClock::end_tick() {
     next_ = 0;
     --owed_;
     ++finished_;
+}
+
+TickClock::Nanos frame_period(double refresh_hz) {
+    constexpr double least_frames_per_second = 30.0;
+    // A refresh no screen has (a driver's nonsense, infinity) counts as unknown.
+    const double frames = refresh_hz >= least_frames_per_second && refresh_hz <= 1000.0
+                              ? refresh_hz / std::floor(refresh_hz / least_frames_per_second)
+                              : least_frames_per_second;
+    return TickClock::Nanos{static_cast<std::int64_t>(std::floor(1e9 / frames))};
 }
 
 }  // namespace mokemoke

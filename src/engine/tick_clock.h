@@ -92,6 +92,12 @@ private:
     std::int32_t countdown_ = 1;
 };
 
+// The window wakes at a whole fraction of the screen's refresh: the slowest
+// that is still 30 a second or more (30 at 60 Hz, 36 at 144 Hz; 30 when
+// the refresh is unknown or slower). Returns the period, rounded down so
+// that there are never fewer than 30 frames a second.
+TickClock::Nanos frame_period(double refresh_hz);
+
 template <typename OutOfTime>
 std::int64_t TickClock::run(Ray& ray, Nanos now, OutOfTime out_of_time) {
     owed(now);

@@ -13,30 +13,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "settings/descriptor.h"
+#include "settings/regular_file.h"
+#include "settings/trusted_path.h"
+
 namespace mokemoke {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Closes a descriptor on every path out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -53,42 +38,6 @@ bool write_all(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-struct Resolved {
-    fs::path path;
-    bool ours = true;  // every link on the way, and the file they lead to, are the user's
-};
-
-// Follows symbolic links to the file that is really read or replaced. A
-// dangling link yields its (missing) target, which a write then creates.
-// Someone else's link, or a link to someone else's file, must not steer a
-// write (as root, a planted link to /etc/passwd would rewrite it).
-std::optional<Resolved> resolve_links(fs::path path) {
-    const uid_t me = ::geteuid();
-    bool through_link = false;
-    bool ours = true;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT) return std::nullopt;
-            return Resolved{path, ours};
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            if (through_link && st.st_uid != me) ours = false;
-            return Resolved{path, ours};
-        }
-        through_link = true;
-        if (st.st_uid != me) ours = false;
-        std::error_code ec;
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) return std::nullopt;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
-const char* not_ours_text = "it is a symbolic link, and the link or the file it leads to is not yours";
 
 // The process's umask, read without changing it where the system allows.
 mode_t current_umask() {
@@ -109,9 +58,13 @@ mode_t current_umask() {
     return mask;
 }
 
-void sync_folder(const fs::path& folder) {
-    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+// A descriptor of the folder itself, for listing and fsync: the walk's
+// descriptor only names it.
+Descriptor open_folder(int folder) { return Descriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); }
+
+void sync_folder(int folder) {
+    const Descriptor dir = open_folder(folder);
+    if (dir) ::fsync(dir.get());
 }
 
 // Temporary files are named ".NAME.XXXXXX", six letters or digits, as
@@ -127,8 +80,8 @@ bool is_temporary_of(std::string_view entry, std::string_view prefix) {
 
 // Removes the temporary files of saves that were killed: a running save
 // holds a lock on its own, so an unlocked one belongs to nobody.
-void remove_stale_temporaries(const fs::path& folder, std::string_view prefix, uid_t owner) {
-    const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void remove_stale_temporaries(int folder, std::string_view prefix, uid_t owner) {
+    const int dir_fd = open_folder(folder).release();
     if (dir_fd < 0) return;
     DIR* dir = ::fdopendir(dir_fd);
     if (!dir) {
@@ -168,26 +121,30 @@ std::string random_suffix() {
 // again unless it was renamed into place.
 class TemporaryFile {
 public:
-    TemporaryFile(const fs::path& folder, std::string prefix, bool unnamed)
+    TemporaryFile(int folder, std::string prefix, bool unnamed)
         : folder_(folder), prefix_(std::move(prefix)), try_unnamed_(unnamed) {}
     ~TemporaryFile() {
         const int error = errno;  // the caller reports why the save failed
-        if (!name_.empty()) ::unlink(name_.c_str());
+        if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
         errno = error;
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool open() {
-        if (try_unnamed_) fd_.reset(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-        if (fd_.get() >= 0) {
+        if (try_unnamed_) fd_.reset(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (fd_) {
             unnamed_ = true;
         } else {
             // No O_TMPFILE here: a named file, locked at once.
-            std::string pattern = (folder_ / (prefix_ + "XXXXXX")).string();
-            fd_.reset(::mkostemp(pattern.data(), O_CLOEXEC));
-            if (fd_.get() < 0) return false;
-            name_ = pattern;
+            for (int tries = 0; tries < 100 && !fd_; ++tries) {
+                const std::string candidate = prefix_ + random_suffix();
+                fd_.reset(::openat(folder_, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   0600));
+                if (fd_) name_ = candidate;
+                else if (errno != EEXIST) return false;
+            }
+            if (!fd_) return false;
         }
         return ::flock(fd_.get(), LOCK_EX) == 0;
     }
@@ -199,8 +156,8 @@ public:
         if (!unnamed_) return true;
         const std::string proc = "/proc/self/fd/" + std::to_string(fd_.get());
         for (int tries = 0; tries < 100; ++tries) {
-            const std::string candidate = (folder_ / (prefix_ + random_suffix())).string();
-            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const std::string candidate = prefix_ + random_suffix();
+            if (::linkat(AT_FDCWD, proc.c_str(), folder_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 name_ = candidate;
                 unnamed_ = false;
                 return true;
@@ -210,14 +167,14 @@ public:
         return false;
     }
 
-    bool rename_to(const fs::path& target) {
-        if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+    bool rename_to(const std::string& target) {
+        if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return false;
         name_.clear();
         return true;
     }
 
 private:
-    fs::path folder_;
+    int folder_;
     std::string prefix_;
     Descriptor fd_;
     std::string name_;
@@ -227,7 +184,7 @@ private:
 
 // One save through one temporary file. `unnamed_unusable` is set when an
 // unnamed file was written but could not be given a name.
-bool save_through(const fs::path& folder, const std::string& prefix, bool unnamed, const fs::path& target,
+bool save_through(int folder, const std::string& prefix, bool unnamed, const std::string& target,
                   std::string_view bytes, mode_t mode, const struct stat* old, bool& unnamed_unusable) {
     TemporaryFile temp(folder, prefix, unnamed);
     if (!temp.open()) return false;
@@ -251,82 +208,49 @@ bool save_through(const fs::path& folder, const std::string& prefix, bool unname
 }  // namespace
 
 std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
+    const auto walked = walk_path(path, why);
+    if (!walked) {
+        if (errno == ENOENT) return FileContents{};  // a folder on the way is missing
+        return std::nullopt;
+    }
+    if (!walked->exists) return FileContents{};
     const auto fail = [&](const char* text) -> std::optional<FileContents> {
         if (why) *why = text;
         return std::nullopt;
     };
-    const auto resolved = resolve_links(path);
-    if (!resolved) return fail(std::strerror(errno));
-    if (!resolved->ours) return fail(not_ours_text);
-
-    struct stat st {};
-    if (::stat(resolved->path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return FileContents{};
-        return fail(std::strerror(errno));
-    }
-    if (S_ISDIR(st.st_mode)) return fail("it is a folder");
-    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
-
-    // Without blocking, in case a FIFO took the file's place since the stat.
-    const Descriptor fd(::open(resolved->path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return fail(std::strerror(errno));
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    if (S_ISDIR(walked->file.st_mode)) return fail("it is a folder");
+    if (!S_ISREG(walked->file.st_mode)) return fail("it is not a regular file");
     // A file this large is no settings file, and reading it could take all
-    // memory: refused before a byte is read, or once it has grown that far.
+    // memory. Without following a link that took the file's place since the
+    // walk, and without blocking, in case a FIFO did.
     constexpr std::size_t largest = std::size_t{256} << 20;
-    const char* too_large = "it is larger than 256 MiB";
-    if (static_cast<std::uintmax_t>(st.st_size) > largest) return fail(too_large);
-    FileContents contents;
-    contents.exists = true;
-    contents.bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(std::strerror(errno));
-        }
-        if (n == 0) break;
-        if (contents.bytes.size() + static_cast<std::size_t>(n) > largest) return fail(too_large);
-        contents.bytes.append(buffer, static_cast<std::size_t>(n));
+    auto bytes = read_regular_file_at(walked->folder.get(), walked->name.c_str(), O_NOFOLLOW, largest, why);
+    if (!bytes) {
+        if (errno == ENOENT) return FileContents{};  // removed since the walk
+        if (errno == ELOOP) return fail("it was replaced by a symbolic link while it was read");
+        return std::nullopt;
     }
-    return contents;
+    return FileContents{true, std::move(*bytes)};
 }
 
 bool replace_file(const fs::path& path, std::string_view bytes, mode_t new_file_mode) {
-    const auto resolved = resolve_links(path);
-    if (!resolved) return false;
-    if (!resolved->ours) {
-        errno = EPERM;
+    const auto walked = walk_path(path);
+    if (!walked) return false;
+    const bool had_old = walked->exists;
+    const struct stat& old = walked->file;
+    if (had_old && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    const fs::path& target = resolved->path;
-    if (target.filename().empty()) {
-        errno = EINVAL;
-        return false;
-    }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-
-    struct stat old {};
-    bool had_old = false;
-    if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) {
-            errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-            return false;
-        }
-        had_old = true;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-
-    const std::string prefix = "." + target.filename().string() + ".";
+    const int folder = walked->folder.get();
+    const std::string prefix = "." + walked->name + ".";
     remove_stale_temporaries(folder, prefix, had_old ? old.st_uid : ::geteuid());
 
     const mode_t mode = had_old ? (old.st_mode & 07777) : (new_file_mode & ~current_umask() & 07777);
     bool unnamed_unusable = false;
-    if (!save_through(folder, prefix, true, target, bytes, mode, had_old ? &old : nullptr, unnamed_unusable) &&
-        !(unnamed_unusable &&
-          save_through(folder, prefix, false, target, bytes, mode, had_old ? &old : nullptr, unnamed_unusable)))
+    if (!save_through(folder, prefix, true, walked->name, bytes, mode, had_old ? &old : nullptr, unnamed_unusable) &&
+        !(unnamed_unusable && save_through(folder, prefix, false, walked->name, bytes, mode, had_old ? &old : nullptr,
+                                           unnamed_unusable)))
         return false;
     sync_folder(folder);
     return true;

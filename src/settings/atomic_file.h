@@ -17,12 +17,11 @@ struct FileContents {
 // The whole file; nullopt on any failure other than the file not existing,
 // so a caller never mistakes an unreadable file for an empty one and
 // overwrites it. Only regular files are read, opened without blocking (a
-// FIFO in its place is refused, never waited on). A symbolic link is
-// followed only when every link on the way and the file it leads to belong
-// to the effective user; otherwise the file counts as unreadable, as does a
-// file larger than 256 MiB (no settings file is, and reading one could
-// exhaust memory). On
-// failure `why`, when given, says why in a few words.
+// FIFO in its place is refused, never waited on). The path is walked under
+// the rule of walk_path (trusted_path.h): a link that breaks it makes the
+// file unreadable, as does a file larger than 256 MiB (no settings file is,
+// and reading one could exhaust memory). On failure `why`, when given, says
+// why in a few words.
 std::optional<FileContents> read_file(const std::filesystem::path& path, std::string* why = nullptr);
 
 // Replaces the file with `bytes` so that a reader sees the old file or the
@@ -33,7 +32,8 @@ std::optional<FileContents> read_file(const std::filesystem::path& path, std::st
 // the unlocked ones that killed saves left behind, so none outlives the
 // next save. The old file's permission bits (and owner, where allowed) are
 // kept; a new file gets `new_file_mode` less the umask. A symbolic link is
-// followed and its target replaced, only under the rule of read_file. On
+// followed and its target replaced, only under the rule of walk_path; every
+// step after the walk is made in the folder it opened. On
 // failure (full disk, folder not writable, a link that is not ours, ...)
 // the old file is left exactly as it was, no temporary file stays, errno
 // tells why, and the result is false.

@@ -122,9 +122,19 @@ ProfileDocument ProfileDocument::parse(std::string_view bytes) { return parse_ow
 
 ProfileDocument ProfileDocument::parse_owned(std::string bytes) {
     ProfileDocument doc(detect_encoding(bytes));
-    doc.text_ = std::move(bytes);
+    std::size_t at = 0;
+    if (is_utf16(doc.encoding_)) {
+        // Held as UTF-8 from here on, and encoded again when written.
+        const std::string_view units = std::string_view(bytes).substr(2);
+        const bool big_endian = doc.encoding_ == TextEncoding::utf16be;
+        auto text = utf16_to_utf8(units, big_endian);
+        doc.faithful_ = text.has_value();
+        doc.text_ = text ? std::move(*text) : utf16_to_utf8_lossy(units, big_endian);
+    } else {
+        doc.text_ = std::move(bytes);
+        if (doc.encoding_ == TextEncoding::utf8_with_bom) at = utf8_byte_order_mark.size();
+    }
     const std::string_view text = doc.text_;
-    std::size_t at = doc.encoding_ == TextEncoding::utf8_with_bom ? utf8_byte_order_mark.size() : 0;
     doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     while (at < text.size()) {
         const std::size_t lf = text.find('\n', at);
@@ -329,6 +339,7 @@ std::size_t ProfileDocument::key_count(std::string_view section) const {
 }
 
 bool reads_back_in_its_encoding(const ProfileDocument& document, std::string_view bytes) {
+    if (!document.faithful()) return false;
     return document.encoding() != TextEncoding::cp932 || detect_encoding(bytes) == TextEncoding::cp932;
 }
 
@@ -343,7 +354,13 @@ std::string ProfileDocument::bytes() const {
         out += raw(line);
         out += "\r\n";
     }
-    return out;
+    if (!is_utf16(encoding_)) return out;
+    const bool big_endian = encoding_ == TextEncoding::utf16be;
+    // Only valid UTF-8 is ever stored into the text (set encodes through
+    // encode_text); the lossy form never fails.
+    auto units = utf8_to_utf16(out, big_endian);
+    if (!units) units = utf8_to_utf16(decode_text_lossy(out, TextEncoding::utf8), big_endian);
+    return std::string(big_endian ? utf16be_byte_order_mark : utf16le_byte_order_mark) + *units;
 }
 
 }  // namespace mokemoke

@@ -9,9 +9,12 @@
 //   the value after it, both trimmed of blanks. Lines without "=" are kept
 //   as they are and mean nothing. There is no comment syntax.
 // - Keys before the first section belong to no section and are never found.
-// - The file is code page 932, or UTF-8 where detect_encoding says so, and
-//   is written back in the encoding it was read in (a byte order mark
-//   kept).
+// - The file is code page 932, or UTF-8 or UTF-16 where detect_encoding
+//   says so, and is written back in the encoding it was read in (a byte
+//   order mark kept). A UTF-16 file is held in UTF-8 while it is in memory,
+//   so its raw bytes below are UTF-8; one that is not valid UTF-16 as a
+//   whole is read with U+FFFD where it cannot be decoded and never written
+//   (faithful() is false), since writing it would change those bytes.
 // - Names are compared after decoding and folding letter case (ASCII,
 //   full-width Latin, Greek and Cyrillic). A name that cannot be decoded
 //   matches nothing.
@@ -54,6 +57,9 @@ public:
     static ProfileDocument parse_owned(std::string bytes);
 
     TextEncoding encoding() const { return encoding_; }
+    // False when bytes() would not give back the lines as they were read,
+    // only for a UTF-16 file that was not valid UTF-16.
+    bool faithful() const { return faithful_; }
 
     // The value's raw bytes in the file's encoding, trimmed; nullopt when the
     // section or the key is missing. Names are UTF-8.
@@ -83,7 +89,7 @@ public:
     std::size_t key_count(std::string_view section) const;
 
     // The whole file, every line ended by CR LF, after the byte order mark
-    // when it had one.
+    // when it had one; in UTF-16 for a UTF-16 file.
     std::string bytes() const;
 
     friend bool operator==(const ProfileDocument& a, const ProfileDocument& b);
@@ -140,15 +146,17 @@ private:
     void erase(std::size_t begin, std::size_t end);
 
     TextEncoding encoding_ = TextEncoding::cp932;
+    bool faithful_ = true;
     std::string text_;
     std::vector<Line> lines_;
     mutable Index index_;
 };
 
 // Whether `bytes`, the document's bytes(), would be read back in its
-// encoding. A code page 932 document can come to pass for UTF-8 when an
-// edit removes its only bytes that are not valid UTF-8; written, the rest
-// of it would then be read as other text.
+// encoding, as it was. A code page 932 document can come to pass for UTF-8
+// when an edit removes its only bytes that are not valid UTF-8; written,
+// the rest of it would then be read as other text. A document that is not
+// faithful() never would.
 bool reads_back_in_its_encoding(const ProfileDocument& document, std::string_view bytes);
 
 // Case folding used for names, on UTF-8 text; nullopt when not valid UTF-8.

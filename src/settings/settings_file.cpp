@@ -6,6 +6,7 @@
 
 #include "settings/atomic_file.h"
 #include "settings/cp932.h"
+#include "settings/file_lock.h"
 #include "settings/text_encoding.h"
 #include "settings/number_text.h"
 
@@ -226,41 +227,69 @@ std::string SettingsFile::read_setting(std::string_view section, std::string_vie
     return setting_text(*document, section, key);
 }
 
-bool SettingsFile::write_setting(std::string_view section, std::optional<std::string_view> key,
-                                 std::optional<std::string_view> value) {
+bool SettingsFile::update(const std::function<bool(ProfileDocument&)>& change, ProfileDocument* result) {
+    // Taken before the read, so that no other save runs between this one's
+    // read and its write. Without it nothing is written; a change that
+    // turns out to change nothing still succeeds.
+    const auto lock = lock_file(path_);
+    const int lock_error = errno;
     auto document = load_document();
     if (!document) return false;
     const std::string before = document->bytes();
-    if (!key) {
-        document->remove_section(section);
-    } else if (!value) {
-        document->remove_key(section, *key);
-    } else if (!document->set(section, *key, *value)) {
-        return false;
+    if (!change(*document)) return false;
+    if (document->bytes() != before) {
+        if (!lock) {
+            errno = lock_error;
+            return false;
+        }
+        if (!write_document(path_, *document)) return false;
     }
-    if (document->bytes() == before) return true;
-    return write_document(path_, *document);
+    if (result) *result = std::move(*document);
+    return true;
+}
+
+bool SettingsFile::write_setting(std::string_view section, std::optional<std::string_view> key,
+                                 std::optional<std::string_view> value) {
+    return update([&](ProfileDocument& document) {
+        if (!key) {
+            document.remove_section(section);
+            return true;
+        }
+        if (!value) {
+            document.remove_key(section, *key);
+            return true;
+        }
+        return document.set(section, *key, *value);
+    });
 }
 
 bool SettingsFile::save_style(const RayStyle& style, std::string_view section) {
-    auto document = load_document();
-    if (!document) return false;
-    const std::string before = document->bytes();
-    if (!store_style(*document, style, section)) return false;
-    if (document->bytes() == before) return true;
-    return write_document(path_, *document);
+    return update([&](ProfileDocument& document) { return store_style(document, style, section); });
 }
 
 void SettingsFile::load_style(RayStyle& style, std::string_view section) const {
     if (const auto document = load_document()) load_style_from(*document, style, section);
 }
 
+bool needs_first_run(const ProfileDocument& document) {
+    return setting_text(document, "RayStyle", parameter_keys[0]).empty();
+}
+
+bool initialise_document(ProfileDocument& document, const RayStyle& style) {
+    if (!needs_first_run(document)) return true;
+    // A preset list, and whatever "RayStyle" still holds, stay: only what
+    // is missing is filled in.
+    if (setting_text(document, "PRESET", "INDEX").empty() && !document.set("PRESET", "INDEX", "0")) return false;
+    for (const ParameterInfo& info : parameter_table) {
+        if (!setting_text(document, "RayStyle", info.key).empty()) continue;
+        const std::string text = std::visit([&](auto member) { return number_text(style.*member); }, info.field);
+        if (!document.set("RayStyle", info.key, text)) return false;
+    }
+    return true;
+}
+
 bool SettingsFile::initialise(const RayStyle& style) {
-    auto document = load_document();
-    if (!document) return false;
-    if (!setting_text(*document, "RayStyle", parameter_keys[0]).empty()) return true;
-    if (!document->set("PRESET", "INDEX", "0") || !store_style(*document, style, "RayStyle")) return false;
-    return write_document(path_, *document);
+    return update([&](ProfileDocument& document) { return initialise_document(document, style); });
 }
 
 std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style) {
@@ -268,10 +297,10 @@ std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style) {
     auto contents = read_file(path_, &why);
     if (!contents) return why;
     ProfileDocument document = ProfileDocument::parse_owned(std::move(contents->bytes));
-    if (setting_text(document, "RayStyle", parameter_keys[0]).empty()) {
-        ProfileDocument written = document;
-        if (written.set("PRESET", "INDEX", "0") && store_style(written, style, "RayStyle") &&
-            write_document(path_, written))
+    // Only a first run writes, and only then takes the lock and reads again.
+    if (needs_first_run(document)) {
+        ProfileDocument written;
+        if (update([&](ProfileDocument& d) { return initialise_document(d, style); }, &written))
             document = std::move(written);
     }
     load_style_from(document, style, "RayStyle");

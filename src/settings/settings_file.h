@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,11 +57,10 @@ public:
     // whose text is empty, not a number or out of range keeps its value.
     void load_style(RayStyle& style, std::string_view section) const;
 
-    // The first-run initialisation: when "速度" in "RayStyle" reads empty,
-    // writes "PRESET"/"INDEX" = "0" and then the 38 keys of `style` under
-    // "RayStyle", in one replacement. True when the file was already
-    // initialised or has been written now; false when it cannot be read (it
-    // is then not overwritten) or the write failed.
+    // The first-run initialisation (initialise_document), in one
+    // replacement. True when the file was already initialised or has been
+    // written now; false when it cannot be read (it is then not
+    // overwritten) or the write failed.
     bool initialise(const RayStyle& style);
 
     // The start-up's initialise and then load_style of "RayStyle", from one
@@ -73,9 +73,26 @@ public:
 
 private:
     std::optional<ProfileDocument> load_document() const;
+    // Every write is one read-modify-write under the file's lock
+    // (lock_file): `change` is made to what the file holds at that moment,
+    // so that a save made meanwhile by another process is kept. On success
+    // `result`, when given, is the document as the file now holds it.
+    bool update(const std::function<bool(ProfileDocument&)>& change, ProfileDocument* result = nullptr);
 
     std::filesystem::path path_;
 };
+
+// Whether the document is one the first run initialises: "速度" in
+// "RayStyle" reads empty.
+bool needs_first_run(const ProfileDocument& document);
+
+// The first-run initialisation on a document in memory: when it needs it,
+// "PRESET"/"INDEX" = "0" unless "PRESET" holds an "INDEX" (a preset list is
+// kept), and each of the 38 keys of "RayStyle" that reads empty gets the
+// number text of its field of `style` (the defaults, at start-up); keys
+// that hold something stay. A file without one gets exactly the first
+// run's file. False when a text cannot be stored.
+bool initialise_document(ProfileDocument& document, const RayStyle& style);
 
 // Loads the preset `name` over `style`; false, with `style` unchanged, when
 // the file has no such preset (its section holds no "速度").

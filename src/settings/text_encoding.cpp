@@ -86,7 +86,9 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 TextEncoding detect_encoding(std::string_view bytes) {
-    if (bytes.substr(0, utf8_byte_order_mark.size()) == utf8_byte_order_mark) return TextEncoding::utf8_with_bom;
+    if (bytes.starts_with(utf16le_byte_order_mark)) return TextEncoding::utf16le;
+    if (bytes.starts_with(utf16be_byte_order_mark)) return TextEncoding::utf16be;
+    if (bytes.starts_with(utf8_byte_order_mark)) return TextEncoding::utf8_with_bom;
     if (is_ascii(bytes) || !is_valid_utf8(bytes)) return TextEncoding::cp932;
     return TextEncoding::utf8;
 }
@@ -111,6 +113,74 @@ std::optional<std::string> encode_text(std::string_view utf8, TextEncoding encod
     if (encoding == TextEncoding::cp932) return utf8_to_cp932(utf8);
     if (!is_valid_utf8(utf8)) return std::nullopt;
     return std::string(utf8);
+}
+
+namespace {
+
+// Decodes UTF-16; a unit that cannot be decoded ends it (strict) or becomes
+// U+FFFD (lossy).
+std::optional<std::string> utf16_decode(std::string_view bytes, bool big_endian, bool lossy) {
+    const auto unit = [&](std::size_t at) {
+        const auto a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char32_t>(big_endian ? (a << 8) | b : (b << 8) | a);
+    };
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            if (!lossy) return std::nullopt;
+            out += "\xEF\xBF\xBD";
+            continue;
+        }
+        append_utf8(out, u);
+    }
+    if (i < bytes.size()) {
+        if (!lossy) return std::nullopt;
+        out += "\xEF\xBF\xBD";
+    }
+    return out;
+}
+
+void append_utf16(std::string& out, char32_t unit, bool big_endian) {
+    const auto high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += big_endian ? high : low;
+    out += big_endian ? low : high;
+}
+
+}  // namespace
+
+std::optional<std::string> utf16_to_utf8(std::string_view bytes, bool big_endian) {
+    return utf16_decode(bytes, big_endian, false);
+}
+
+std::string utf16_to_utf8_lossy(std::string_view bytes, bool big_endian) {
+    return *utf16_decode(bytes, big_endian, true);
+}
+
+std::optional<std::string> utf8_to_utf16(std::string_view utf8, bool big_endian) {
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto cp = next_code_point(utf8, i);
+        if (!cp) return std::nullopt;
+        if (*cp < 0x10000) {
+            append_utf16(out, *cp, big_endian);
+        } else {
+            append_utf16(out, 0xD800 + ((*cp - 0x10000) >> 10), big_endian);
+            append_utf16(out, 0xDC00 + ((*cp - 0x10000) & 0x3FF), big_endian);
+        }
+    }
+    return out;
 }
 
 std::size_t cp932_length(std::string_view utf8) {

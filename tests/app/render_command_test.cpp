@@ -2,6 +2,8 @@
 // it leaves behind: the picture, the trace, the exit status and the message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QImage>
 
 #include <algorithm>
@@ -181,6 +183,26 @@ TEST_F(RenderCommand, AHexadecimalSeedIsTheSeedItNames) {
     ASSERT_EQ(run({"--render", hex, "--size", "64x48", "--ticks", "20", "--seed", "0x10"}).status, 0);
     ASSERT_EQ(run({"--render", decimal, "--size", "64x48", "--ticks", "20", "--seed", "16"}).status, 0);
     EXPECT_EQ(slurp(hex), slurp(decimal));
+}
+
+// A FIFO nobody opens from the other side used to block the render for
+// ever; what is not a regular file is refused at once.
+TEST_F(RenderCommand, BackgroundAndTraceMustBeRegularFiles) {
+    const std::string out = file("never.png").string();
+    ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0644), 0);
+    fs::create_directory(file("folder"));
+    for (const char* name : {"fifo", "folder"}) {
+        for (const char* option : {"--background", "--trace"}) {
+            SCOPED_TRACE(std::string(option) + " " + name);
+            const Result r = run({"--render", out, "--ticks", "1", option, file(name).string()}, MM_PROGRAM,
+                                 "timeout 10 ");
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << r.error;
+            EXPECT_NE(r.error.find(std::string(option) + ": cannot"), std::string::npos) << r.error;
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
+    EXPECT_EQ(fs::status(file("fifo")).type(), fs::file_type::fifo);
 }
 
 // Every field --set takes is in --help, with its type, default and caption.

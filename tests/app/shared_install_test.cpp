@@ -136,6 +136,37 @@ TEST_F(SharedInstall, TheRenderReadsTheDefaultSetUntilTheUserHasAFileAndWritesNe
     EXPECT_NE(log().find(lib / ini_name), std::string::npos) << log();
 }
 
+// The user's configuration folder is a link to another user's folder that
+// anyone may write: their file there is neither rewritten nor taken over.
+TEST_F(SharedInstall, ALinkIntoAnotherUsersFolderIsNotFollowed) {
+    constexpr uid_t other = 65533;
+    const fs::path theirs = root / "theirs";
+    fs::create_directory(theirs);
+    const std::string their_file = "[PRESET]\r\nINDEX=0\r\n";  // no 速度: a first run would write it
+    { std::ofstream(theirs / ini_name, std::ios::binary) << their_file; }
+    ASSERT_EQ(::chown(theirs.c_str(), other, other), 0);
+    ASSERT_EQ(::chown((theirs / ini_name).c_str(), other, other), 0);
+    ::chmod(theirs.c_str(), 0777);
+    ::chmod((theirs / ini_name).c_str(), 0666);
+    const fs::path h = home("home");
+    fs::create_directories(h / ".config");
+    fs::create_symlink(theirs, h / ".config" / "mokemoke");
+    ASSERT_EQ(::chown((h / ".config").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::lchown((h / ".config" / "mokemoke").c_str(), nobody, nobody), 0);
+
+    for (const char* letter : {"/x", "/s"}) {
+        SCOPED_TRACE(letter);
+        // No display: "/s" ends after the start-up's reading and writing.
+        run_as_user({letter}, {"HOME=" + h.string()});
+        EXPECT_EQ(slurp(theirs / ini_name), their_file) << log();
+        struct stat st {};
+        ASSERT_EQ(::stat((theirs / ini_name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, other);
+        EXPECT_NE(log().find("not yours"), std::string::npos) << log();
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(theirs), fs::directory_iterator()), 1) << "something was made there";
+}
+
 TEST_F(SharedInstall, HelpNamesTheUsersFile) {
     const fs::path h = home("home");
     ASSERT_EQ(run_as_user({"--help"}, {"HOME=" + h.string()}), 0);

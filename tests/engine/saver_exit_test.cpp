@@ -103,6 +103,24 @@ TEST(SaverExit, PointerLoopsStepUntilTheCountCrossesZero) {
     }
 }
 
+// A platform that keeps its own count (which another part of the process
+// may have moved) is asked every time; the loops follow its answers.
+TEST(PointerDisplay, CounterOfThePlatformDecidesTheLoops) {
+    std::int32_t platform = -4;  // hidden twice over before we started
+    std::vector<bool> calls;
+    PointerDisplay pointer;
+    pointer.set_counter([&](bool show) {
+        calls.push_back(show);
+        return show ? ++platform : --platform;
+    });
+    show_pointer(pointer);
+    EXPECT_EQ(platform, 0);
+    EXPECT_TRUE(pointer.visible());
+    hide_pointer(pointer);
+    EXPECT_EQ(platform, -1);
+    EXPECT_EQ(calls, (std::vector<bool>{true, true, true, true, false}));
+}
+
 TEST(PointerDisplay, ReportsOnlyChangesOfVisibility) {
     Rig rig;
     rig.pointer.show_cursor(true);   // 1

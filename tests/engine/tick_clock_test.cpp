@@ -3,6 +3,7 @@
 // long stall is not replayed.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/tick_clock.h"
@@ -37,6 +38,21 @@ struct StepBudget {
         return true;
     }
 };
+
+TEST(FramePeriod, TheSlowestWholeFractionOfTheRefreshAtThirtyOrMore) {
+    const struct {
+        double refresh;
+        std::int64_t period_ns;
+    } cases[] = {
+        {60.0, 33'333'333},  {59.94, 16'683'350}, {144.0, 27'777'777}, {75.0, 26'666'666},
+        {30.0, 33'333'333},  {24.0, 33'333'333},  {0.0, 33'333'333},   {-5.0, 33'333'333},
+        {1e300, 33'333'333}, {std::numeric_limits<double>::quiet_NaN(), 33'333'333},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refresh);
+        EXPECT_NEAR(static_cast<double>(frame_period(c.refresh).count()), static_cast<double>(c.period_ns), 1.0);
+    }
+}
 
 TEST(TickClock, TicksFallDueEveryTwoMillisecondsUpToTheBound) {
     const struct {

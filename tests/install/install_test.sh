@@ -164,7 +164,8 @@ settings="$home/.local/lib/mokemoke/もけもけ光線.ini"
 cp "$settings" "$work/settings-before"
 run_install "$home" absent --uninstall || fail "uninstall failed: $(cat "$work/output")"
 grep -qF "kept the settings file $settings" "$work/output" || fail "the kept settings file is not named: $(cat "$work/output")"
-{ cat "$work/before"; printf '%s\n' "d ./.local/lib" "d ./.local/lib/mokemoke" "f ./.local/lib/mokemoke/もけもけ光線.ini"; } |
+{ cat "$work/before"; printf '%s\n' "d ./.local/lib" "d ./.local/lib/mokemoke" "f ./.local/lib/mokemoke/もけもけ光線.ini" \
+    "f ./.local/lib/mokemoke/.もけもけ光線.ini.lock"; } |
     LC_ALL=C sort >"$work/expected"
 listing "$home" >"$work/after"
 same_file "$work/expected" "$work/after" "uninstall left or took something else"

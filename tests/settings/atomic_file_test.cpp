@@ -187,6 +187,52 @@ TEST(ReplaceFile, FollowsOnlyLinksThatAreAllOurs) {
     EXPECT_EQ(st.st_uid, other);
 }
 
+// Every name on the way counts, not only the last one: a folder reached
+// through a link must be ours (or root's), and so must the file.
+TEST(ReplaceFile, ALinkOnTheWayLeadsOnlyIntoOurOwnFolders) {
+    TempFolder dir;
+    fs::create_directories(dir / "ours" / "mokemoke");
+    write_bytes(dir / "ours" / "mokemoke" / "a.ini", "ours");
+    fs::create_directory(dir / "home");
+    fs::create_symlink(dir / "ours", dir / "home" / "config");
+    fs::create_symlink("../home/config/./mokemoke/", dir / "home" / "again");
+    EXPECT_EQ(read_file(dir / "home" / "config" / "mokemoke" / "a.ini")->bytes, "ours");
+    EXPECT_TRUE(replace_file(dir / "home" / "again" / "a.ini", "through two folder links"));
+    EXPECT_TRUE(replace_file(dir / "home" / "config" / "mokemoke" / "b.ini", "new"));
+    EXPECT_EQ(read_bytes(dir / "ours" / "mokemoke" / "a.ini"), "through two folder links");
+    EXPECT_EQ(read_bytes(dir / "ours" / "mokemoke" / "b.ini"), "new");
+    EXPECT_EQ(folder_listing(dir / "ours" / "mokemoke"), (std::vector<std::string>{"a.ini", "b.ini"}));
+
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give folders and links to another user";
+    constexpr uid_t other = 65534;
+    // Their folder, open to all, with their file, open to all.
+    fs::create_directories(dir / "theirs" / "mokemoke");
+    write_bytes(dir / "theirs" / "mokemoke" / "a.ini", "their file");
+    for (const fs::path& p : {dir / "theirs", dir / "theirs" / "mokemoke", dir / "theirs" / "mokemoke" / "a.ini"}) {
+        ASSERT_EQ(::chown(p.c_str(), other, other), 0);
+        ::chmod(p.c_str(), fs::is_directory(p) ? 0777 : 0666);
+    }
+    fs::create_symlink(dir / "theirs", dir / "home" / "to-theirs");
+    fs::create_directory(dir / "ours" / "their-link");
+    fs::create_symlink(dir / "ours" / "mokemoke", dir / "ours" / "their-link" / "to-ours");
+    ASSERT_EQ(::lchown((dir / "ours" / "their-link" / "to-ours").c_str(), other, other), 0);
+    const fs::path refused[] = {
+        dir / "home" / "to-theirs" / "mokemoke" / "a.ini",    // their file in their folder
+        dir / "home" / "to-theirs" / "mokemoke" / "new.ini",  // a new file in their folder
+        dir / "ours" / "their-link" / "to-ours" / "a.ini",    // their link to our folder
+    };
+    for (const fs::path& path : refused) {
+        std::string why;
+        EXPECT_FALSE(read_file(path, &why).has_value()) << path;
+        EXPECT_NE(why.find("not yours"), std::string::npos) << path << ": " << why;
+        EXPECT_FALSE(replace_file(path, "rewritten")) << path;
+        EXPECT_EQ(errno, EPERM) << path;
+    }
+    EXPECT_EQ(read_bytes(dir / "theirs" / "mokemoke" / "a.ini"), "their file");
+    EXPECT_EQ(folder_listing(dir / "theirs" / "mokemoke"), (std::vector<std::string>{"a.ini"}));
+    EXPECT_EQ(read_bytes(dir / "ours" / "mokemoke" / "a.ini"), "through two folder links");
+}
+
 TEST(ReplaceFile, RemovesTheTemporaryFilesOfKilledSavesOnly) {
     TempFolder dir;
     write_bytes(dir / "a.ini", "old");

@@ -95,21 +95,41 @@ TEST_F(SettingsFileTest, FirstRunWritesTheListingAndLoadsBackTheDefaults) {
     EXPECT_EQ(read_bytes(path), first_run_file);
 }
 
-TEST_F(SettingsFileTest, FirstRunStartsAfreshWhenSpeedIsMissingEvenWithPresets) {
-    write_bytes(path,
-                "[PRESET]\r\nINDEX=2\r\n0=calm\r\n1=thin\r\n"
-                "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n\x91\xAC\x93\x78=  \r\n"  // 長さ=7, 速度 blank
-                "[calm]\r\n\x91\xAC\x93\x78=5\r\n");
+// A damaged or hand-edited "速度" makes the start a first run; it fills in
+// what is missing and keeps the preset list and the other settings, which
+// used to be lost: "INDEX" went back to 0 and every key to its default.
+TEST_F(SettingsFileTest, FirstRunWithoutSpeedKeepsThePresetsAndTheOtherSettings) {
+    const std::string presets = "[PRESET]\r\nINDEX=2\r\n0=calm\r\n1=thin\r\n";
+    const std::string calm = "[calm]\r\n\x91\xAC\x93\x78=5\r\n";
+    const struct {
+        const char* name;
+        std::string before;
+    } cases[] = {
+        {"blank speed", presets + "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n\x91\xAC\x93\x78=  \r\n" + calm},
+        {"no speed", presets + "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n" + calm},
+        {"damaged section name", presets + "[RayStyle\r\n\x92\xB7\x82\xB3=7\r\n" + calm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(path, c.before);
+        EXPECT_TRUE(file.initialise(RayStyle{}));
+        EXPECT_EQ(file.read_setting("PRESET", "INDEX"), "2");
+        EXPECT_EQ(file.read_setting("PRESET", "1"), "thin");
+        EXPECT_EQ(file.read_setting("calm", "速度"), "5");
+        RayStyle loaded = scrambled();
+        file.load_style(loaded, "RayStyle");
+        RayStyle expected;
+        if (c.name != std::string("damaged section name")) expected.trail_length = 7;  // 長さ kept
+        EXPECT_EQ(loaded, expected);
+        // The next start is no first run.
+        const std::string after = read_bytes(path);
+        EXPECT_TRUE(file.initialise(scrambled()));
+        EXPECT_EQ(read_bytes(path), after);
+    }
+    // Without a listing at all, "INDEX" is made as on any first run.
+    write_bytes(path, "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n");
     EXPECT_TRUE(file.initialise(RayStyle{}));
     EXPECT_EQ(file.read_setting("PRESET", "INDEX"), "0");
-    EXPECT_EQ(file.read_setting("PRESET", "1"), "thin");
-    EXPECT_EQ(file.read_setting("calm", "速度"), "5");
-    RayStyle loaded = scrambled();
-    file.load_style(loaded, "RayStyle");
-    EXPECT_EQ(loaded, RayStyle{});
-    // 長さ was replaced where it stood, before 速度.
-    const std::string bytes = read_bytes(path);
-    EXPECT_LT(bytes.find("\x92\xB7\x82\xB3=512"), bytes.find("\x91\xAC\x93\x78=192"));
 }
 
 TEST_F(SettingsFileTest, InitialiseAndLoadIsTheFirstRunThenTheLoad) {
@@ -199,7 +219,9 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesTheFileAsItWas) {
         EXPECT_FALSE(file.write_setting("PRESET", "0", std::string(100, 'n')));
     }
     EXPECT_EQ(read_bytes(path), first_run_file);
-    EXPECT_EQ(test::folder_listing(dir.path()), std::vector<std::string>{"もけもけ光線.ini"});
+    // No temporary file; the lock file stays for the next save.
+    EXPECT_EQ(test::folder_listing(dir.path()),
+              (std::vector<std::string>{".もけもけ光線.ini.lock", "もけもけ光線.ini"}));
 }
 
 TEST_F(SettingsFileTest, SaveStyleWritesInPlaceAndKeepsOtherKeys) {
@@ -307,6 +329,56 @@ TEST_F(SettingsFileTest, LoadStyleKeepsTheFieldForTextsItCannotUse) {
     expected.pastel = 0.5f;
     file.load_style(style, "RayStyle");
     EXPECT_EQ(style, expected);
+}
+
+std::string utf16(const std::string& utf8, bool big_endian) {
+    return std::string(big_endian ? "\xFE\xFF" : "\xFF\xFE") + utf8_to_utf16(utf8, big_endian).value();
+}
+
+// What Windows' own profile functions read and write when a file starts with
+// a UTF-16 mark: it used to be read as code page 932, found empty, and given
+// a first run whose CR LF and Shift-JIS keys went in among its bytes.
+TEST_F(SettingsFileTest, AFileInUtf16IsReadAndWrittenInUtf16ByItsMark) {
+    const std::string text = "[PRESET]\r\nINDEX=1\r\n0=ゆったり\r\n[RayStyle]\r\n速度=50\r\n[ゆったり]\r\n速度=96\r\n";
+    for (const bool big_endian : {false, true}) {
+        SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+        write_bytes(path, utf16(text, big_endian));
+        EXPECT_TRUE(file.initialise(RayStyle{}));
+        EXPECT_EQ(read_bytes(path), utf16(text, big_endian)) << "a first run over the user's settings";
+        EXPECT_EQ(file.read_setting("PRESET", "0"), "ゆったり");
+        RayStyle loaded;
+        ASSERT_TRUE(load_preset(file, loaded, "ゆったり"));
+        EXPECT_EQ(loaded.speed, 96.0f);
+
+        RayStyle saved;
+        saved.trail_length = 7;
+        ASSERT_TRUE(file.save_style(saved, "RayStyle"));
+        ASSERT_TRUE(file.write_setting("PRESET", "1", "細い"));
+        const std::string after = read_bytes(path);
+        EXPECT_EQ(detect_encoding(after), big_endian ? TextEncoding::utf16be : TextEncoding::utf16le);
+        const auto decoded = utf16_to_utf8(std::string_view(after).substr(2), big_endian);
+        ASSERT_TRUE(decoded.has_value()) << "not UTF-16 any more";
+        EXPECT_TRUE(decoded->starts_with("[PRESET]\r\nINDEX=1\r\n0=ゆったり\r\n1=細い\r\n[RayStyle]\r\n速度=192\r\n長さ=7\r\n"))
+            << *decoded;
+        EXPECT_NE(decoded->find("[ゆったり]\r\n速度=96\r\n"), std::string::npos) << *decoded;
+    }
+}
+
+// Bytes that are not UTF-16 after the mark could not be written back as they
+// were: such a file is read, and never written.
+TEST_F(SettingsFileTest, AFileWithAUtf16MarkThatIsNotUtf16IsReadButNeverWritten) {
+    const std::string broken = utf16("[RayStyle]\r\n長さ=7\r\nk=", false) + std::string("\x3D\xD8", 2) +
+                               utf16("\r\n", false).substr(2) + "x";  // a lone surrogate, an odd last byte
+    write_bytes(path, broken);
+    EXPECT_EQ(file.read_setting("RayStyle", "長さ"), "7");
+    EXPECT_FALSE(file.initialise(RayStyle{}));
+    EXPECT_FALSE(file.write_setting("RayStyle", "長さ", "8"));
+    EXPECT_FALSE(file.save_style(RayStyle{}, "RayStyle"));
+    EXPECT_EQ(read_bytes(path), broken);
+    RayStyle style;
+    EXPECT_EQ(file.initialise_and_load(style), std::nullopt);
+    EXPECT_EQ(style.trail_length, 7);
+    EXPECT_EQ(read_bytes(path), broken);
 }
 
 // The file a Linux editor leaves after converting it to UTF-8 and setting

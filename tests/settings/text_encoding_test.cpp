@@ -32,8 +32,28 @@ TEST(DetectEncoding, TakesUtf8OnlyWithAMarkOrMultiByteTextValidAsAWhole) {
         {"\xEF\xBB\xBF[a]\r\n", TextEncoding::utf8_with_bom},
         {"\xEF\xBB\xBF" + speed_cp932, TextEncoding::utf8_with_bom},  // the mark decides
         {"k=\xF0\x9F\x98\x80\r\n", TextEncoding::utf8},
+        {"\xFF\xFE[\0a\0]\0", TextEncoding::utf16le},
+        {"\xFE\xFF\0[\0a\0]", TextEncoding::utf16be},
+        {"\xFF\xFE", TextEncoding::utf16le},
     };
     for (const Case& c : cases) EXPECT_EQ(detect_encoding(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(TextEncoding, Utf16ToUtf8AndBackInEitherByteOrder) {
+    // "a速😀": one unit, one unit, a surrogate pair.
+    const std::string utf8 = "a\xE9\x80\x9F\xF0\x9F\x98\x80";
+    const std::string le("a\0\x1F\x90\x3D\xD8\x00\xDE", 8), be("\0a\x90\x1F\xD8\x3D\xDE\x00", 8);
+    EXPECT_EQ(utf8_to_utf16(utf8, false), le);
+    EXPECT_EQ(utf8_to_utf16(utf8, true), be);
+    EXPECT_EQ(utf16_to_utf8(le, false), utf8);
+    EXPECT_EQ(utf16_to_utf8(be, true), utf8);
+    // A lone surrogate and an odd last byte are not UTF-16.
+    const std::string lone("a\0\x3D\xD8" "b\0", 6);
+    EXPECT_EQ(utf16_to_utf8(lone, false), std::nullopt);
+    EXPECT_EQ(utf16_to_utf8_lossy(lone, false), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf16_to_utf8(std::string("a\0b", 3), false), std::nullopt);
+    EXPECT_EQ(utf16_to_utf8_lossy(std::string("a\0b", 3), false), "a\xEF\xBF\xBD");
+    EXPECT_EQ(utf8_to_utf16("\xC0\xAF", false), std::nullopt);
 }
 
 TEST(TextEncoding, Cp932LengthCountsAsCodePage932Would) {

@@ -27,5 +27,13 @@ for icon in $fresh; do
         failures=1
     fi
 done
+# The Windows icon: the same images, one by one.
+for i in 0 1 2 3 4; do
+    differing="$(compare -metric AE "$root/share/icons/mokemoke.ico[$i]" "$work/mokemoke.ico[$i]" null: 2>&1)" || true
+    if [ "$differing" != 0 ]; then
+        echo "FAIL: mokemoke.ico image $i: $differing pixels differ from a fresh scripts/icon" >&2
+        failures=1
+    fi
+done
 [ "$failures" -eq 0 ] || exit 1
-echo "icons: all $(echo "$fresh" | wc -l) are what scripts/icon makes"
+echo "icons: all $(echo "$fresh" | wc -l) and mokemoke.ico are what scripts/icon makes"

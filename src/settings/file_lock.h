@@ -1,0 +1,38 @@
+// An exclusive lock of a file among the processes that change it: a save
+// reads the file, changes its own keys and writes it back, so two saves at
+// the same moment must take turns, or one of them would write back what it
+// read before the other's change and lose it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "settings/descriptor.h"
+
+namespace mokemoke {
+
+// Held while it lives; released when it goes (and by the system when the
+// process ends, however it ends).
+class FileLock {
+public:
+    explicit FileLock(Descriptor fd) : fd_(std::move(fd)) {}
+
+private:
+    Descriptor fd_;
+};
+
+// Locks `path` through the lock file ".NAME.lock" beside it (in the folder
+// that path's walk leads to, under the rule of walk_path), made when
+// missing with the read and write bits of the file itself, so that whoever
+// may change the file may take its lock. The lock file stays: removing it
+// would let two processes hold locks of two different files. Waits at most
+// `patience` for another holder; nullopt, with `why` saying why, when the
+// lock file cannot be made or opened (a folder that cannot be written, a
+// link that is not the user's, anything but a regular file in its place)
+// or the lock was not given in time.
+std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string* why = nullptr,
+                                  std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+}  // namespace mokemoke

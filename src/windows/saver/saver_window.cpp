@@ -1,0 +1,269 @@
+#include "windows/saver/saver_window.h"
+
+#include <windowsx.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "windows/saver/wide_text.h"
+
+// Windows 10 1803 and later; older headers lack the name.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace mokemoke {
+namespace {
+
+constexpr wchar_t window_class[] = L"mokemoke saver";
+// The first icon resource (see mokemoke.rc).
+constexpr int icon_resource = 100;
+// The share of a frame the walker may take in one wake-up; the rest is left
+// for the frame itself and for input.
+constexpr double walker_share_of_frame = 0.75;
+
+TickClock::Nanos steady_now() {
+    return std::chrono::duration_cast<TickClock::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+bool register_class(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW cls{};
+    if (GetClassInfoExW(instance, window_class, &cls)) return true;
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = procedure;
+    cls.hInstance = instance;
+    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(icon_resource));
+    cls.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(icon_resource), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    cls.lpszClassName = window_class;
+    return RegisterClassExW(&cls) != 0;
+}
+
+}  // namespace
+
+SaverWindow::SaverWindow(RaySession& session, const SaverWindowSetup& setup, const PasswordFacility& passwords)
+    : session_(session), setup_(setup), passwords_(passwords) {
+    // The pointer's count is Windows' own.
+    pointer_.set_counter(&show_cursor);
+    if (const wchar_t* file = _wgetenv(L"MOKEMOKE_MEASURE_FILE")) measure_file_ = file;
+}
+
+SaverWindow::~SaverWindow() {
+    if (!measure_file_.empty()) write_measurement(last_wake_);
+    if (window_) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+std::unique_ptr<SaverWindow> SaverWindow::create(RaySession& session, const SaverWindowSetup& setup,
+                                                 const PasswordFacility& passwords) {
+    std::unique_ptr<SaverWindow> window(new SaverWindow(session, setup, passwords));
+    if (!window->open()) return nullptr;
+    return window;
+}
+
+bool SaverWindow::open() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!register_class(instance, &SaverWindow::procedure)) {
+        print_error_line("mokemoke: the saver's window class could not be registered");
+        return false;
+    }
+    const bool preview = setup_.mode_letter == "P";
+    std::int32_t left = 0, top = 0, width = 1, height = 1;
+    if (preview) {
+        RECT client{};
+        GetClientRect(setup_.host, &client);
+        width = std::max<std::int32_t>(client.right - client.left, 1);
+        height = std::max<std::int32_t>(client.bottom - client.top, 1);
+    } else {
+        // Every monitor: the virtual screen, whose origin may be left of or
+        // above the main monitor's.
+        left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        width = std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1);
+        height = std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1);
+    }
+
+    auto memory = DibSection::create(width, height);
+    if (!memory) {
+        print_error_line("mokemoke: no picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels could be made");
+        return false;
+    }
+    pixels_ = memory.get();
+    surface_ = std::make_unique<FramebufferSurface>(width, height, std::move(memory));
+
+    if (preview) {
+        // The preview starts on the desktop's colour, not on a picture.
+        surface_->fill(static_cast<Colour>(GetSysColor(COLOR_DESKTOP)));
+        window_ = CreateWindowExW(0, window_class, preview_title, WS_CHILD, 0, 0, width, height, setup_.host,
+                                  nullptr, instance, this);
+    } else {
+        // The desktop as it is, before our window covers it: the ray starts
+        // drawing over a frozen picture of it.
+        if (HDC screen = GetDC(nullptr)) {
+            BitBlt(pixels_->dc(), 0, 0, width, height, screen, left, top, SRCCOPY | CAPTUREBLT);
+            ReleaseDC(nullptr, screen);
+            GdiFlush();
+        }
+        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, window_class, saver_title, WS_POPUP, left,
+                                  top, width, height, nullptr, nullptr, instance, this);
+    }
+    if (!window_) {
+        print_error_line("mokemoke: the saver's window could not be made");
+        return false;
+    }
+    if (HDC dc = GetDC(window_)) {
+        frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH));
+        ReleaseDC(window_, dc);
+    }
+    exit_ = std::make_unique<SaverExit>(setup_.mode_letter, setup_.password_protected, pointer_, *this);
+    session_.start(*surface_, StartPicture{}, RaySession::Head::centre, steady_now());
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    if (!preview) {
+        SetForegroundWindow(window_);
+        if (setup_.hide_pointer) hide_pointer(pointer_);
+    }
+    return true;
+}
+
+void SaverWindow::frame() {
+    if (!window_) return;
+    if (setup_.host && !IsWindow(setup_.host)) {
+        DestroyWindow(window_);
+        return;
+    }
+    const TickClock::Nanos now = steady_now();
+    const auto budget = std::chrono::duration_cast<TickClock::Nanos>(frame_period_ * walker_share_of_frame);
+    ticks_ += static_cast<std::uint64_t>(session_.advance(*surface_, now, StepDeadline(now + budget, &steady_now)));
+    if (show_changed_tiles()) ++frames_;
+    last_wake_ = now;
+    if (!measure_file_.empty() && now - measured_at_ >= std::chrono::seconds(1)) write_measurement(now);
+}
+
+void SaverWindow::write_measurement(TickClock::Nanos now) {
+    measured_at_ = now;
+    const std::wstring temporary = measure_file_ + L".new";
+    std::FILE* out = _wfopen(temporary.c_str(), L"wb");
+    if (!out) return;
+    const long long at = last_wake_.count();
+    std::fprintf(out, "time %lld.%09lld\nticks %llu\nframes %llu\n", at / 1'000'000'000, at % 1'000'000'000,
+                 static_cast<unsigned long long>(ticks_), static_cast<unsigned long long>(frames_));
+    if (std::fclose(out) == 0) MoveFileExW(temporary.c_str(), measure_file_.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+bool SaverWindow::show_changed_tiles() {
+    const std::vector<PixelRect> changed = surface_->take_dirty_rects();
+    if (changed.empty()) return false;
+    HDC dc = GetDC(window_);
+    if (!dc) return false;
+    for (const PixelRect& r : changed)
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, pixels_->dc(), r.left, r.top, SRCCOPY);
+    ReleaseDC(window_, dc);
+    // Our rasterizer writes the pixels next: GDI must be done reading them.
+    GdiFlush();
+    return true;
+}
+
+void SaverWindow::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window_, &ps);
+    const RECT& r = ps.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, pixels_->dc(), r.left, r.top, SRCCOPY);
+    EndPaint(window_, &ps);
+    GdiFlush();
+}
+
+bool SaverWindow::verify_password() {
+    return passwords_.verify_password(window_);
+}
+
+void SaverWindow::clear_saver_running() {
+    mokemoke::clear_saver_running();
+}
+
+void SaverWindow::unload_window() {
+    if (window_) DestroyWindow(window_);
+}
+
+LRESULT CALLBACK SaverWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<SaverWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = window;
+    }
+    auto* self = reinterpret_cast<SaverWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, w, l);
+    return self->handle_message(message, w, l);
+}
+
+LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
+    HWND window = window_;
+    switch (message) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // every pixel is painted from the picture
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+        if (exit_) exit_->request_exit();
+        return 0;
+    case WM_MOUSEMOVE:
+        if (exit_)
+            exit_->mouse_move(GET_X_LPARAM(l), GET_Y_LPARAM(l), session_.stepped(), session_.style().mouse_sensitivity);
+        return 0;
+    case WM_SYSCOMMAND:
+        // Windows would start the screen saver again over this one.
+        if ((w & 0xFFF0) == SC_SCREENSAVE || (w & 0xFFF0) == SC_MONITORPOWER) return 0;
+        break;
+    case WM_DESTROY:
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        window_ = nullptr;
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+int run_saver_loop(SaverWindow& window) {
+    // A high-resolution timer where Windows has one (10 1803 on), since an
+    // ordinary one is rounded to the system's 10-16 ms tick.
+    HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer) timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    if (timer) {
+        const std::int64_t period_ns = window.frame_period().count();
+        LARGE_INTEGER due;
+        due.QuadPart = -(period_ns / 100);
+        SetWaitableTimer(timer, &due, static_cast<LONG>(period_ns / 1'000'000), nullptr, nullptr, FALSE);
+    }
+    MSG message;
+    for (;;) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                if (timer) CloseHandle(timer);
+                return static_cast<int>(message.wParam);
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (timer) {
+            if (MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
+                window.frame();
+        } else if (MsgWaitForMultipleObjectsEx(0, nullptr, 33, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT) {
+            window.frame();
+        }
+    }
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,58 @@
+// The entry of mokemoke.scr: the command line as Windows gives it, read by
+// the same parsers as the Linux program's, then the mode.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "options/command_line.h"
+#include "options/render_options.h"
+#include "windows/saver/scr_modes.h"
+#include "windows/saver/scr_render.h"
+#include "windows/saver/wide_text.h"
+
+namespace {
+
+std::vector<std::string> arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) args.push_back(mokemoke::utf8_from_wide(argv[i]));
+        LocalFree(argv);
+    }
+    return args;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    using namespace mokemoke;
+    const std::vector<std::string> args = arguments();
+    const CommandLine command = parse_command_line(std::span<const std::string>(args), std::nullopt);
+    switch (command.action) {
+    case CommandAction::help:
+        print_output(usage_text("mokemoke.scr"));
+        return 0;
+    case CommandAction::version:
+        print_output("mokemoke " MOKEMOKE_VERSION "\n");
+        return 0;
+    case CommandAction::error:
+        print_error_line("mokemoke: " + command.message);
+        return 2;
+    case CommandAction::render: {
+        const auto options = parse_render_options(args);
+        if (const auto* error = std::get_if<ArgumentError>(&options)) {
+            print_error_line("mokemoke: " + error->message);
+            return 2;
+        }
+        return run_scr_render(std::get<RenderOptions>(options));
+    }
+    case CommandAction::launch:
+        break;
+    }
+    return run_scr_mode(command.request);
+}

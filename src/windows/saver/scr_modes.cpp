@@ -1,0 +1,106 @@
+#include "windows/saver/scr_modes.h"
+
+#include <windows.h>
+
+#include "engine/preview_scale.h"
+#include "engine/random_source.h"
+#include "engine/ray_session.h"
+#include "settings/ray_style.h"
+#include "settings/settings_file.h"
+#include "settings/settings_location.h"
+#include "windows/saver/desktop_services.h"
+#include "windows/saver/saver_window.h"
+#include "windows/saver/wide_text.h"
+
+namespace mokemoke {
+namespace {
+
+std::string shown_path(const std::filesystem::path& path) {
+    return utf8_from_wide(path.wstring());
+}
+
+HWND window_from_number(std::uint32_t number) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number));
+}
+
+int run_saver(const LaunchRequest& launch, RayStyle& style, std::int16_t password_protected, HWND host) {
+    PasswordFacility passwords;
+    RaySession session(style, launch.seed.value_or(RandomSource::clock_seed()));
+    SaverWindowSetup setup;
+    setup.mode_letter = launch.mode_letter;
+    setup.password_protected = password_protected;
+    setup.hide_pointer = style.hide_pointer == 1;
+    setup.host = host;
+    auto window = SaverWindow::create(session, setup, passwords);
+    if (!window) return 1;
+    return run_saver_loop(*window);
+}
+
+// The settings dialog is not built for Windows yet: say where the settings
+// are, rather than show a box that edits nothing.
+int show_settings_file(const std::filesystem::path& file) {
+    const std::wstring text =
+        L"The settings dialog is not in this version for Windows yet.\n\n"
+        L"The settings are kept in this file, which any text editor can change:\n" +
+        file.wstring();
+    MessageBoxW(nullptr, text.c_str(), saver_title, MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
+}  // namespace
+
+int run_scr_mode(const LaunchRequest& launch) {
+    if (launch.mode == LaunchMode::xscreensaver_hack || launch.in_window) {
+        print_error_line("mokemoke: --root, --window-id and --window are for X11; on Windows use /s or /p");
+        return 2;
+    }
+    // A saver window of another instance, full screen or behind its
+    // settings, ends this one at once, before anything is touched.
+    if (saver_window_exists()) return 0;
+
+    RayStyle style;
+    const SettingsLocation location = settings_location();
+    prepare_settings_file(location);
+    SettingsFile settings(location.file);
+    const auto unreadable = settings.initialise_and_load(style);
+    if (unreadable)
+        print_error_line("mokemoke: the settings file " + shown_path(location.file) + " cannot be read (" +
+                         *unreadable + "): the defaults are used and the file is never written");
+    const std::int16_t password_protected = read_password_flag();
+    if (launch.preset && !unreadable && !load_preset(settings, style, *launch.preset))
+        print_error_line("mokemoke: --preset: no preset named '" + *launch.preset + "' in '" +
+                         shown_path(location.file) + "'; the saved settings are used");
+
+    switch (launch.mode) {
+    case LaunchMode::full_screen:
+        return run_saver(launch, style, password_protected, nullptr);
+    case LaunchMode::preview: {
+        HWND host = window_from_number(launch.window_number);
+        if (!IsWindow(host)) {
+            print_error_line("mokemoke: there is no window " + std::to_string(launch.window_number) +
+                             " to show the preview in");
+            return 2;
+        }
+        scale_for_preview(style);
+        return run_saver(launch, style, password_protected, host);
+    }
+    case LaunchMode::change_password: {
+        HWND owner = window_from_number(launch.window_number);
+        if (!owner) owner = GetForegroundWindow();
+        // Where Windows has no such dialog (every NT-based one), it locks
+        // the session itself when the saver ends: nothing to change here.
+        PasswordFacility passwords;
+        passwords.change_password(owner);
+        return 0;
+    }
+    case LaunchMode::dialog:
+        return show_settings_file(location.file);
+    case LaunchMode::end_at_once:
+        return 0;
+    case LaunchMode::xscreensaver_hack:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,107 @@
+// A stand-in for the Screen Saver Settings box: a window of its own with a
+// preview area, the saver started in it as "/p HWND", then the checks a
+// person would make: the preview's window is a child of the area, titled
+// "もけもけプレビュー", fills it and is shown; input does not end it; when the
+// area goes, the saver ends, with status 0.
+//   preview_host SCR [WIDTH HEIGHT]
+// Prints one line per check and ends 0 when every one holds.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    std::fflush(stdout);
+    if (!ok) ++failures;
+}
+
+// Runs this thread's messages for about `ms` milliseconds.
+void pump(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    MSG message;
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+HWND child_of(HWND parent) {
+    return FindWindowExW(parent, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: preview_host SCR [WIDTH HEIGHT]\n");
+        return 2;
+    }
+    const int width = argc == 4 ? _wtoi(argv[2]) : 152;
+    const int height = argc == 4 ? _wtoi(argv[3]) : 112;
+
+    HWND frame = CreateWindowExW(0, L"STATIC", L"mokemoke preview host", WS_POPUP | WS_VISIBLE, 40, 40,
+                                 width + 20, height + 20, nullptr, nullptr, nullptr, nullptr);
+    HWND area = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, width, height, frame, nullptr,
+                                nullptr, nullptr);
+    if (!frame || !area) {
+        std::fprintf(stderr, "preview_host: no window could be made\n");
+        return 2;
+    }
+    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" /p " +
+                           std::to_wstring(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(area)));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::fprintf(stderr, "preview_host: the saver could not be started\n");
+        return 2;
+    }
+
+    HWND preview = nullptr;
+    for (int i = 0; i < 300 && !preview; ++i) {
+        pump(50);
+        preview = child_of(area);
+    }
+    check(preview != nullptr, "the saver made a window in the preview area");
+    if (preview) {
+        wchar_t title[64] = {};
+        GetWindowTextW(preview, title, 64);
+        check(std::wstring(title) == L"もけもけプレビュー", "its title is もけもけプレビュー");
+        DWORD owner = 0;
+        GetWindowThreadProcessId(preview, &owner);
+        check(owner == process.dwProcessId, "it belongs to the saver's process");
+        check((GetWindowLongW(preview, GWL_STYLE) & WS_CHILD) != 0, "it is a child window");
+        RECT inner{}, mine{};
+        GetWindowRect(preview, &inner);
+        GetWindowRect(area, &mine);
+        check(EqualRect(&inner, &mine) != FALSE, "it fills the preview area exactly");
+        pump(400);
+        check(IsWindowVisible(preview) != FALSE, "it is shown");
+        // Input never ends a preview.
+        PostMessageW(preview, WM_KEYDOWN, 'A', 0);
+        PostMessageW(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageW(preview, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+        pump(500);
+        check(WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT, "a key, a click and a jump leave it running");
+    }
+
+    DestroyWindow(frame);  // the settings box closes, and the area with it
+    const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+    check(ended, "the saver ends when the preview area goes");
+    DWORD status = 1;
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    GetExitCodeProcess(process.hProcess, &status);
+    if (ended) check(status == 0, "with status 0");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return failures == 0 ? 0 : 1;
+}

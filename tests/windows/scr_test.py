@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""mokemoke.scr run as Windows runs it, under Wine on a virtual X server of
+its own, against the Linux program of the same tree.
+
+    tests/windows/scr_test.py WINDOWS_BUILD LINUX_BUILD
+
+- /s: the window titled "もけもけポルメナ光線" covers the screen over the copied
+  desktop and the ray draws on it; a second /s ends at once with status 0;
+  a key ends the first with status 0.
+- /p: the preview fills a host window of a small test host, shrugs off
+  input and ends with the host (tests/windows/preview_host); a host that is
+  no window, or no number, ends with status 2.
+- /x: the first-run settings file is byte for byte the Linux program's.
+- --render: the picture after N ticks of a seed is the Linux render's,
+  pixel for pixel, for several records.
+
+Each part gets a fresh Wine prefix; what Wine prints when it starts is never
+looked at. Ends with a line "N passed, N failed".
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TITLE = "もけもけポルメナ光線"
+SETTINGS_NAME = "もけもけ光線.ini"
+ROOT_COLOUR = (0x2A, 0x55, 0x99)
+SCREEN = (1024, 768)
+
+passed = 0
+failed = 0
+
+
+def check(ok, what, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+        print("ok: " + what)
+    else:
+        failed += 1
+        print("FAILED: " + what + (" (" + detail + ")" if detail else ""))
+    sys.stdout.flush()
+    return ok
+
+
+def z(path):
+    """The path as a Wine program sees it, on drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Wine:
+    """A prefix of its own, made ahead so that no start waits for it."""
+
+    def __init__(self, work, display):
+        self.env = dict(os.environ, WINEPREFIX=os.path.join(work, "prefix"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        subprocess.run(["wine", "wineboot", "-i"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env)
+
+    def start(self, *args, **kw):
+        return subprocess.Popen(["wine"] + list(args), env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, **kw)
+
+    def run(self, *args, timeout=60):
+        p = self.start(*args)
+        try:
+            out, err = p.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            out, err = p.communicate()
+            return None, out, err
+        return p.returncode, out, err
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+
+
+def x_tool(display, *args):
+    return subprocess.run(list(args), env=dict(os.environ, DISPLAY=display), capture_output=True, text=True)
+
+
+def find_window(display, title, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = x_tool(display, "xdotool", "search", "--name", "^" + title + "$").stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+def pixels(display, work, name):
+    """The whole screen as rows of (r, g, b)."""
+    path = os.path.join(work, name + ".rgb")
+    x_tool(display, "import", "-window", "root", "-depth", "8", "rgb:" + path)
+    with open(path, "rb") as f:
+        data = f.read()
+    return [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
+
+
+def start_x(work):
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                               "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    display = ":" + number.decode().strip()
+    x_tool(display, "xsetroot", "-solid", "#%02x%02x%02x" % ROOT_COLOUR)
+    return server, display
+
+
+def own_copy(scr, work):
+    """The program in a folder of the part's own, where its settings file goes."""
+    folder = os.path.join(work, "program")
+    os.makedirs(folder, exist_ok=True)
+    return shutil.copy(scr, os.path.join(folder, "mokemoke.scr"))
+
+
+def full_screen(scr, work, display):
+    scr = own_copy(scr, work)
+    # A slow, thin ray, so that most of the desktop is still to be seen; in
+    # UTF-8, which the settings file may be in.
+    with open(os.path.join(os.path.dirname(scr), SETTINGS_NAME), "w", encoding="utf-8") as f:
+        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=1\r\n幅=2\r\n")
+    wine = Wine(work, display)
+    try:
+        saver = wine.start(scr, "/s", "--seed", "3")
+        window = find_window(display, TITLE, 60)
+        if not check(window is not None, "/s shows a window titled " + TITLE):
+            saver.kill()
+            return
+        geometry = x_tool(display, "xdotool", "getwindowgeometry", window).stdout
+        check("Geometry: %dx%d" % SCREEN in geometry and "Position: 0,0" in geometry,
+              "it covers the whole screen", geometry.strip())
+        time.sleep(1)
+        shot = pixels(display, work, "full-screen")
+        desktop = sum(1 for p in shot if p == ROOT_COLOUR) / len(shot)
+        check(desktop > 0.5, "it shows the copied desktop", "%.1f %% of the screen" % (100 * desktop))
+        check(desktop < 0.999, "the ray draws over it", "%.2f %% of the screen changed" % (100 - 100 * desktop))
+
+        began = time.time()
+        status, _, _ = wine.run(scr, "/s", timeout=60)
+        check(status == 0 and time.time() - began < 15, "a second /s ends at once with status 0",
+              "status %s after %.1f s" % (status, time.time() - began))
+        check(saver.poll() is None, "and the first goes on")
+
+        x_tool(display, "xdotool", "key", "--window", window, "a")
+        try:
+            status = saver.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            saver.kill()
+            status = None
+        check(status == 0, "a key ends it with status 0", "status %s" % status)
+        check(find_window(display, TITLE, 1) is None, "and its window is gone")
+    finally:
+        wine.close()
+
+
+def preview(scr, host, work, display):
+    scr = own_copy(scr, work)
+    wine = Wine(work, display)
+    try:
+        status, out, _ = wine.run(host, z(scr), timeout=120)
+        for line in out.splitlines():
+            print("  preview host: " + line)
+        check(status == 0, "/p fills the host's window, ignores input and ends with it", "status %s" % status)
+        for args, what in ((["/p", "4000000000"], "a number that is no window"),
+                           (["/p", "abc"], "no number"), (["/p"], "nothing")):
+            status, _, _ = wine.run(scr, *args)
+            check(status == 2, "/p with " + what + " ends with status 2", "status %s" % status)
+    finally:
+        wine.close()
+
+
+def first_run(scr, linux_program, work, display):
+    """The first-run files of both programs, each beside its program."""
+    wine = Wine(work, display)
+    try:
+        win_folder = os.path.join(work, "windows")
+        linux_folder = os.path.join(work, "linux")
+        os.makedirs(win_folder)
+        os.makedirs(linux_folder)
+        win_scr = os.path.join(win_folder, "mokemoke.scr")
+        shutil.copy(scr, win_scr)
+        linux_copy = os.path.join(linux_folder, "mokemoke")
+        shutil.copy(linux_program, linux_copy)
+        status, _, _ = wine.run(z(win_scr), "/x")
+        check(status == 0, "/x ends with status 0", "status %s" % status)
+        home = os.path.join(work, "home")
+        os.makedirs(home)
+        subprocess.run([linux_copy, "/x"], env=dict(os.environ, HOME=home, DISPLAY=display),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        win_file = os.path.join(win_folder, SETTINGS_NAME)
+        linux_file = os.path.join(linux_folder, SETTINGS_NAME)
+        same = os.path.exists(win_file) and os.path.exists(linux_file) and \
+            open(win_file, "rb").read() == open(linux_file, "rb").read()
+        check(same, "/x writes the first-run file byte for byte as the Linux program does")
+        return linux_file if os.path.exists(linux_file) else None
+    finally:
+        wine.close()
+
+
+def renders(scr, linux_program, settings, work, display):
+    wine = Wine(work, display)
+    cases = [
+        ("7", "400", "320x240", []),
+        ("11", "300", "333x201", ["--set", "color_scheme=6", "--set", "join_style=3", "--set", "draw_mode=7"]),
+        ("12", "250", "256x256", ["--set", "mirror_x=1", "--set", "mirror_y=1", "--set", "edge_mode=2",
+                                  "--set", "width_change_chance=0.5", "--set", "pen_width=30"]),
+        ("13", "200", "300x200", ["--set", "join_style=2", "--set", "color_scheme=8", "--set", "leave_painted=0",
+                                  "--set", "trail_length=40"]),
+    ]
+    try:
+        for seed, ticks, size, extra in cases:
+            common = ["--seed", seed, "--ticks", ticks, "--size", size] + extra
+            linux_out = os.path.join(work, "linux-%s.png" % seed)
+            win_out = os.path.join(work, "windows-%s.bmp" % seed)
+            subprocess.run([linux_program, "--render", linux_out, "--settings", settings] + common,
+                           env=dict(os.environ, HOME=work), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            status, _, err = wine.run(scr, "--render", z(win_out), "--settings", z(settings), *common)
+            what = "--render seed %s, %s ticks, %s %s: the Linux render's picture" % (seed, ticks, size, " ".join(extra))
+            if not check(status == 0 and os.path.exists(win_out) and os.path.exists(linux_out),
+                         "--render seed %s: both programs write the picture" % seed, "status %s" % status):
+                continue
+            diff = subprocess.run(["compare", "-metric", "AE", linux_out, win_out, "null:"], capture_output=True,
+                                  text=True)
+            check(diff.stderr.strip() == "0", what, "%s pixels differ" % diff.stderr.strip())
+    finally:
+        wine.close()
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    windows_build, linux_build = (os.path.abspath(a) for a in sys.argv[1:])
+    scr = os.path.join(windows_build, "src", "windows", "saver", "mokemoke.scr")
+    host = os.path.join(windows_build, "tests", "preview_host.exe")
+    linux_program = os.path.join(linux_build, "src", "app", "mokemoke")
+    for path in (scr, host, linux_program):
+        if not os.path.exists(path):
+            sys.exit("scr_test: %s is missing (build first)" % path)
+    with tempfile.TemporaryDirectory(prefix="mokemoke-scr-") as work:
+        server, display = start_x(work)
+        try:
+            parts = {name: os.path.join(work, name) for name in ("s", "p", "x", "render")}
+            for folder in parts.values():
+                os.makedirs(folder)
+            full_screen(scr, parts["s"], display)
+            preview(scr, host, parts["p"], display)
+            settings = first_run(scr, linux_program, parts["x"], display)
+            if settings:
+                renders(scr, linux_program, settings, parts["render"], display)
+            else:
+                check(False, "--render against the Linux render", "no settings file to render with")
+        finally:
+            server.terminate()
+            server.wait()
+    print("%d passed, %d failed" % (passed, failed))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
