@@ -1,5 +1,6 @@
 #include "dialog/settings_dialog.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
-#include <QAbstractItemView>
 
 #include <algorithm>
 

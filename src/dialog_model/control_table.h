@@ -21,7 +21,9 @@ enum class ControlKind {
     page,           // Frame3(0..2), borderless, one per tab
     group_frame,    // Frame1, Frame2, Frame4, Frame5, Frame6: a frame with a caption
     title,          // Tit(i)
-    value_label,    // Par(i): centred on its designed place, sized to its text
+    value_label,    // Par(i): centred on its designed place, sized to its text; shows its
+                    // slider's field by value_text (digits for an integer field, 7
+                    // significant digits for a single), a range slider's bounds as integers
     slider,         // Bar(i): horizontal, no ticks, steps of 1
     check_box,      // Check1..Check3, Check5..Check8
     toggle_button,  // Check4(i): a push button that stays down while its value is 1
