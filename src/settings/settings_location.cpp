@@ -30,16 +30,17 @@ bool make_folders(const fs::path& folder) {
 }  // namespace
 
 SettingsLocation choose_settings_location(const std::optional<fs::path>& program_folder,
-                                          bool program_folder_writable,
-                                          const std::optional<fs::path>& config_folder) {
+                                          bool settings_beside_program,
+                                          const std::optional<fs::path>& config_folder,
+                                          const std::optional<fs::path>& default_set) {
     const std::optional<fs::path> beside =
         program_folder ? std::optional<fs::path>(*program_folder / settings_file_name) : std::nullopt;
-    if (beside && program_folder_writable) return {*beside, false, std::nullopt};
+    if (beside && settings_beside_program) return {*beside, false, std::nullopt};
     if (config_folder) {
         const fs::path own = *config_folder / "mokemoke" / settings_file_name;
-        // A configuration folder that is the program's own needs no seed.
-        const bool distinct = beside && beside->lexically_normal() != own.lexically_normal();
-        return {own, true, distinct ? beside : std::nullopt};
+        // The user's folder named among the system's needs no copy onto itself.
+        const bool distinct = default_set && default_set->lexically_normal() != own.lexically_normal();
+        return {own, true, distinct ? default_set : std::nullopt};
     }
     return {beside.value_or(fs::path(settings_file_name)), false, std::nullopt};
 }
@@ -50,9 +51,24 @@ bool folder_writable(const fs::path& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+bool is_system_folder(const fs::path& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && st.st_uid == 0;
+}
+
+std::optional<fs::path> default_set_file(const std::vector<fs::path>& folders) {
+    if (folders.empty()) return std::nullopt;
+    for (const fs::path& folder : folders) {
+        const fs::path candidate = folder / "mokemoke" / settings_file_name;
+        if (!nothing_at(candidate)) return candidate;
+    }
+    return folders.front() / "mokemoke" / settings_file_name;
+}
+
 SettingsLocation settings_location() {
     const auto folder = program_folder();
-    return choose_settings_location(folder, folder && folder_writable(*folder), user_config_folder());
+    const bool beside = folder && folder_writable(*folder) && !is_system_folder(*folder);
+    return choose_settings_location(folder, beside, user_config_folder(), default_set_file(system_config_folders()));
 }
 
 fs::path settings_path() { return settings_location().file; }

@@ -259,9 +259,9 @@ TEST(CommandLine, HelpSaysWhichSettingsFileIsUsedAndWhy) {
     EXPECT_NE(beside.find("beside the program"), std::string::npos) << beside;
 
     const std::string own =
-        settings_file_usage({"/home/u/.config/mokemoke/もけもけ光線.ini", true, "/usr/lib/mm/もけもけ光線.ini"});
+        settings_file_usage({"/home/u/.config/mokemoke/もけもけ光線.ini", true, "/etc/xdg/mokemoke/もけもけ光線.ini"});
     EXPECT_NE(own.find("Settings file: /home/u/.config/mokemoke/もけもけ光線.ini\n"), std::string::npos) << own;
-    EXPECT_NE(own.find("a copy of /usr/lib/mm/もけもけ光線.ini"), std::string::npos) << own;
+    EXPECT_NE(own.find("a copy of /etc/xdg/mokemoke/もけもけ光線.ini"), std::string::npos) << own;
     EXPECT_EQ(own.find("beside the program"), std::string::npos) << own;
 }
 
