@@ -456,10 +456,11 @@ TEST(SettingsPath, IsBesideAPortableProgramElseTheUsersOwn) {
     EXPECT_TRUE(path.is_absolute());
     const auto program = program_folder();
     ASSERT_TRUE(program.has_value());
-    if (is_system_folder(*program))
+    if (is_system_folder(*program)) {
         EXPECT_EQ(path, *user_config_folder() / "mokemoke" / "もけもけ光線.ini");
-    else
+    } else {
         EXPECT_TRUE(fs::exists(path.parent_path() / "settings_tests"));
+    }
 }
 
 }  // namespace
