@@ -13,6 +13,8 @@ its own, against the Linux program of the same tree.
 - /x: the first-run settings file is byte for byte the Linux program's.
 - --render: the picture after N ticks of a seed is the Linux render's,
   pixel for pixel, for several records.
+- The Windows-only suites: our rasterizer against GDI (windows_gdi_tests)
+  and the .scr's parts and resources (windows_saver_tests).
 
 Each part gets a fresh Wine prefix; what Wine prints when it starts is never
 looked at. Ends with a line "N passed, N failed".
@@ -133,7 +135,7 @@ def full_screen(scr, work, display):
     # A slow, thin ray, so that most of the desktop is still to be seen; in
     # UTF-8, which the settings file may be in.
     with open(os.path.join(os.path.dirname(scr), SETTINGS_NAME), "w", encoding="utf-8") as f:
-        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=1\r\n幅=2\r\n")
+        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=1\r\n幅=2\r\n感度=3\r\n")
     wine = Wine(work, display)
     try:
         saver = wine.start(scr, "/s", "--seed", "3")
@@ -164,6 +166,26 @@ def full_screen(scr, work, display):
             status = None
         check(status == 0, "a key ends it with status 0", "status %s" % status)
         check(find_window(display, TITLE, 1) is None, "and its window is gone")
+
+        # A jump of the pointer beyond the tolerance (感度 3: 30 pixels) ends
+        # it too; smaller moves do not, however far they add up.
+        x_tool(display, "xdotool", "mousemove", "500", "400")
+        saver = wine.start(scr, "/s")
+        window = find_window(display, TITLE, 60)
+        time.sleep(1)
+        for x in (530, 560, 590):
+            x_tool(display, "xdotool", "mousemove", str(x), "400")
+            time.sleep(0.3)
+        time.sleep(1)
+        check(find_window(display, TITLE, 1) is not None and saver.poll() is None,
+              "moves of 30 pixels at a time leave it running")
+        x_tool(display, "xdotool", "mousemove", "590", "431")
+        try:
+            status = saver.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            saver.kill()
+            status = None
+        check(status == 0, "a jump of the pointer ends it with status 0", "status %s" % status)
     finally:
         wine.close()
 
@@ -241,6 +263,21 @@ def renders(scr, linux_program, settings, work, display):
         wine.close()
 
 
+def suites(windows_build, work, display):
+    wine = Wine(work, display)
+    try:
+        for suite in ("windows_gdi", "windows_saver"):
+            exe = os.path.join(windows_build, "tests", suite + "_tests.exe")
+            report = os.path.join(work, suite + ".xml")
+            status, out, _ = wine.run(exe, "--gtest_output=xml:" + z(report), timeout=600)
+            summary = [line for line in out.splitlines() if line.startswith(("[  PASSED", "[  FAILED"))]
+            if status != 0:
+                sys.stdout.write(out)
+            check(status == 0 and os.path.exists(report), suite + "_tests under Wine", " ".join(summary))
+    finally:
+        wine.close()
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -254,9 +291,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="mokemoke-scr-") as work:
         server, display = start_x(work)
         try:
-            parts = {name: os.path.join(work, name) for name in ("s", "p", "x", "render")}
+            parts = {name: os.path.join(work, name) for name in ("suites", "s", "p", "x", "render")}
             for folder in parts.values():
                 os.makedirs(folder)
+            suites(windows_build, parts["suites"], display)
             full_screen(scr, parts["s"], display)
             preview(scr, host, parts["p"], display)
             settings = first_run(scr, linux_program, parts["x"], display)

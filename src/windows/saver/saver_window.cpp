@@ -221,6 +221,15 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         if (exit_)
             exit_->mouse_move(GET_X_LPARAM(l), GET_Y_LPARAM(l), session_.stepped(), session_.style().mouse_sensitivity);
         return 0;
+    case WM_CLOSE:
+        // Closing the full-screen saver from outside (Alt+F4 is a key and
+        // ends it anyway) is an exit request, password and all; a preview
+        // closes as its host asks.
+        if (exit_ && setup_.mode_letter != "P") {
+            exit_->request_exit();
+            return 0;
+        }
+        break;
     case WM_SYSCOMMAND:
         // Windows would start the screen saver again over this one.
         if ((w & 0xFFF0) == SC_SCREENSAVE || (w & 0xFFF0) == SC_MONITORPOWER) return 0;

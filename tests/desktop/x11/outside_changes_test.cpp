@@ -162,25 +162,8 @@ private:
             for (const auto& p : pairs) fds.insert(fds.end(), {{p[0], POLLIN, 0}, {p[1], POLLIN, 0}});
             if (::poll(fds.data(), fds.size(), 1000) < 0) continue;
             if (fds[0].revents) break;
-            if (fds[1].revents & POLLIN) {
-                const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-                if (client >= 0 && let_through_.exchange(false)) {
-                    const int real = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                    sockaddr_un address{};
-                    address.sun_family = AF_UNIX;
-                    const std::string path = "/tmp/.X11-unix/X" + server_;
-                    std::memcpy(address.sun_path, path.data(), path.size());
-                    if (::connect(real, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-                        pairs.push_back({client, real});
-                    } else {
-                        ::close(real);
-                        ::close(client);
-                    }
-                } else if (client >= 0) {
-                    ::close(client);
-                }
-            }
-            for (std::size_t i = 0; i < pairs.size();) {
+            std::vector<std::array<int, 2>> open;
+            for (std::size_t i = 0; i < pairs.size(); ++i) {
                 bool closed = false;
                 for (int side = 0; side < 2; ++side) {
                     const pollfd& f = fds[2 + 2 * i + static_cast<std::size_t>(side)];
@@ -189,14 +172,28 @@ private:
                     const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
                     closed |= n <= 0 || ::write(pairs[i][1 - side], buffer, static_cast<std::size_t>(n)) != n;
                 }
-                if (closed) {
-                    ::close(pairs[i][0]);
-                    ::close(pairs[i][1]);
-                    pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
-                    fds.clear();  // the indices no longer match; poll again
-                    break;
+                if (closed) ::close(pairs[i][0]), ::close(pairs[i][1]);
+                else open.push_back(pairs[i]);
+            }
+            pairs = std::move(open);
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client < 0) continue;
+                if (!let_through_.exchange(false)) {
+                    ::close(client);
+                    continue;
                 }
-                ++i;
+                const int real = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                const std::string path = "/tmp/.X11-unix/X" + server_;
+                std::memcpy(address.sun_path, path.data(), path.size());
+                if (::connect(real, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                    pairs.push_back({client, real});
+                } else {
+                    ::close(real);
+                    ::close(client);
+                }
             }
         }
         for (const auto& p : pairs) ::close(p[0]), ::close(p[1]);
