@@ -5,6 +5,7 @@
 #include "options/argument_text.h"
 #include "options/option_scanner.h"
 #include "options/option_values.h"
+#include "settings/utf8_path.h"
 
 namespace mokemoke {
 namespace {
@@ -270,7 +271,7 @@ Environment:
 }
 
 std::string settings_file_usage(const SettingsLocation& location) {
-    std::string text = "\nSettings file: " + location.file.string() + "\n";
+    std::string text = "\nSettings file: " + utf8_text(location.file) + "\n";
     if (!location.per_user) {
         text += "  beside the program, whose folder is yours to write. A copy in a system\n"
                 "  folder or where you cannot write keeps one file per user in\n"
@@ -278,7 +279,7 @@ std::string settings_file_usage(const SettingsLocation& location) {
     } else {
         text += "  your own: the program's folder is a system folder or not yours to write.\n";
         if (location.seed)
-            text += "  On its first use it starts as a copy of " + location.seed->string() +
+            text += "  On its first use it starts as a copy of " + utf8_text(*location.seed) +
                     "\n  when that exists (the administrator's default set), else with the defaults.\n";
     }
     return text;

@@ -1,15 +1,11 @@
 #include "settings/settings_location.h"
 
-#include <cerrno>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "settings/atomic_file.h"
 #include "settings/config_folder.h"
 #include "settings/program_path.h"
+#include "settings/utf8_path.h"
 
 namespace mokemoke {
 
@@ -18,8 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool nothing_at(const fs::path& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
 }
 
 bool make_folders(const fs::path& folder) {
@@ -33,36 +29,27 @@ SettingsLocation choose_settings_location(const std::optional<fs::path>& program
                                           bool settings_beside_program,
                                           const std::optional<fs::path>& config_folder,
                                           const std::optional<fs::path>& default_set) {
+    const fs::path name = utf8_path(settings_file_name);
     const std::optional<fs::path> beside =
-        program_folder ? std::optional<fs::path>(*program_folder / settings_file_name) : std::nullopt;
+        program_folder ? std::optional<fs::path>(*program_folder / name) : std::nullopt;
     if (beside && settings_beside_program) return {*beside, false, std::nullopt};
     if (config_folder) {
-        const fs::path own = *config_folder / "mokemoke" / settings_file_name;
+        const fs::path own = *config_folder / "mokemoke" / name;
         // The user's folder named among the system's needs no copy onto itself.
         const bool distinct = default_set && default_set->lexically_normal() != own.lexically_normal();
         return {own, true, distinct ? default_set : std::nullopt};
     }
-    return {beside.value_or(fs::path(settings_file_name)), false, std::nullopt};
-}
-
-bool folder_writable(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-bool is_system_folder(const fs::path& folder) {
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && st.st_uid == 0;
+    return {beside.value_or(name), false, std::nullopt};
 }
 
 std::optional<fs::path> default_set_file(const std::vector<fs::path>& folders) {
     if (folders.empty()) return std::nullopt;
+    const fs::path name = utf8_path(settings_file_name);
     for (const fs::path& folder : folders) {
-        const fs::path candidate = folder / "mokemoke" / settings_file_name;
+        const fs::path candidate = folder / "mokemoke" / name;
         if (!nothing_at(candidate)) return candidate;
     }
-    return folders.front() / "mokemoke" / settings_file_name;
+    return folders.front() / "mokemoke" / name;
 }
 
 SettingsLocation settings_location() {

@@ -3,9 +3,10 @@
 // keeps its settings with it; otherwise one file per user in the
 // configuration folder, which starts as a copy of the administrator's
 // default set (mokemoke/もけもけ光線.ini in the system's configuration
-// folders, /etc/xdg by default) when there is one. A program in a system
-// folder never writes beside itself: root may write there, and what it left
-// would outlive the package and become everyone's.
+// folders, /etc/xdg by default; %ProgramData% on Windows) when there is
+// one. A program in a system folder never writes beside itself: root may
+// write there, and what it left would outlive the package and become
+// everyone's.
 #pragma once
 
 #include <filesystem>
@@ -47,7 +48,8 @@ SettingsLocation choose_settings_location(const std::optional<std::filesystem::p
 bool folder_writable(const std::filesystem::path& folder);
 
 // Whether `folder` is a system folder: one of root's, such as a package's.
-// A program there is installed for everyone, whoever runs it, root too.
+// A program there is installed for everyone, whoever runs it, root too. On
+// Windows always false: there folder_writable alone decides, as before.
 bool is_system_folder(const std::filesystem::path& folder);
 
 // The administrator's default set: mokemoke/もけもけ光線.ini in the first of
