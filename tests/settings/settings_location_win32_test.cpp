@@ -34,8 +34,9 @@ TEST(SettingsLocationOnWindows, AProgramFolderThatCannotBeWrittenSendsTheFileToA
     const auto default_set = default_set_file(system_config_folders());
     ASSERT_TRUE(default_set);
     EXPECT_EQ(default_set->filename(), fs::path(L"もけもけ光線.ini"));
-    if (const wchar_t* program_data = _wgetenv(L"ProgramData"))
+    if (const wchar_t* program_data = _wgetenv(L"ProgramData")) {
         EXPECT_TRUE(fs::equivalent(default_set->parent_path().parent_path(), fs::path(program_data)));
+    }
     const SettingsLocation location = choose_settings_location(system_folder, false, app_data, default_set);
     EXPECT_EQ(location.file, *app_data / L"mokemoke" / L"もけもけ光線.ini");
     EXPECT_TRUE(location.per_user);
