@@ -214,7 +214,7 @@ def preview(scr, host, work, display):
 
 
 def first_run(scr, linux_program, work, display):
-    """The first-run files of both programs, each beside its program."""
+    """The first-run files of both programs."""
     wine = Wine(work, display)
     try:
         win_folder = os.path.join(work, "windows")
@@ -227,12 +227,16 @@ def first_run(scr, linux_program, work, display):
         shutil.copy(linux_program, linux_copy)
         status, _, _ = wine.run(z(win_scr), "/x")
         check(status == 0, "/x ends with status 0", "status %s" % status)
+        # Where the Linux program keeps its file depends on who owns its
+        # folder (as root, every folder is a system folder): it says where.
         home = os.path.join(work, "home")
         os.makedirs(home)
-        subprocess.run([linux_copy, "/x"], env=dict(os.environ, HOME=home, DISPLAY=display),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        linux_env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), DISPLAY=display)
+        subprocess.run([linux_copy, "/x"], env=linux_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        usage = subprocess.run([linux_copy, "--help"], env=linux_env, capture_output=True, text=True).stdout
+        named = [line.split(": ", 1)[1] for line in usage.splitlines() if line.startswith("Settings file: ")]
         win_file = os.path.join(win_folder, SETTINGS_NAME)
-        linux_file = os.path.join(linux_folder, SETTINGS_NAME)
+        linux_file = named[0] if named else os.path.join(linux_folder, SETTINGS_NAME)
         same = os.path.exists(win_file) and os.path.exists(linux_file) and \
             open(win_file, "rb").read() == open(linux_file, "rb").read()
         check(same, "/x writes the first-run file byte for byte as the Linux program does")
