@@ -276,7 +276,7 @@ int run_dialog(QApplication& app, SaverSession& session, StartupState& state, Ra
     w.resize_surface(w.device_width(), w.device_height());
 
     SettingsDialog dialog(state.style, state.settings_file, session, &ray.shared());
-    PresetBinding presets(dialog, state.style, state.settings_file, session);
+    PresetBinding presets(dialog, state.settings_file);
     dialog.set_box_opener(1, [&dialog] { open_about_box(&dialog); });
     dialog.set_box_opener(2, [&presets] { presets.open_save_as_box(); });
     QObject::connect(&dialog, &SettingsDialog::end_program, &app, end_event_loop);
