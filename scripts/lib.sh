@@ -22,9 +22,10 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbe
     qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libcrypt-dev libxcb1-dev libxcb-shm0-dev zlib1g-dev
     fonts-ipafont-gothic)
 # What the tests need on top: the fuzzers' compiler and runtime, a virtual X
-# server with xrandr, headless Wayland compositors (weston, sway) and an idle daemon.
+# server with xrandr, headless Wayland compositors (weston, sway), an idle
+# daemon and a virtual keyboard for them.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xscreensaver
-    xscreensaver-gl weston sway swayidle)
+    xscreensaver-gl weston sway swayidle wtype)
 # What the Windows build and its tests need: the cross compiler (posix thread
 # model), GoogleTest's and zlib's for it, Wine to run what it makes,
 # Python for the scripts that run it there, and the virtual X server and
