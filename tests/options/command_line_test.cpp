@@ -261,9 +261,9 @@ TEST(CommandLine, HelpSaysWhichSettingsFileIsUsedAndWhy) {
 
     const std::string own =
         settings_file_usage({utf8_path("/home/u/.config/mokemoke/もけもけ光線.ini"), true,
-                             utf8_path("/usr/lib/mm/もけもけ光線.ini")});
+                             utf8_path("/etc/xdg/mokemoke/もけもけ光線.ini")});
     EXPECT_NE(own.find("Settings file: /home/u/.config/mokemoke/もけもけ光線.ini\n"), std::string::npos) << own;
-    EXPECT_NE(own.find("a copy of /usr/lib/mm/もけもけ光線.ini"), std::string::npos) << own;
+    EXPECT_NE(own.find("a copy of /etc/xdg/mokemoke/もけもけ光線.ini"), std::string::npos) << own;
     EXPECT_EQ(own.find("beside the program"), std::string::npos) << own;
 }
 
