@@ -28,6 +28,8 @@ TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils x11-xserver-utils x
 # What the Windows build and its tests need: the cross compiler (posix thread
 # model), GoogleTest's and zlib's for it, and Wine to run what it makes.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 googletest libz-mingw-w64-dev wine wine64)
+# What making the Windows installer and zip needs (scripts/package-windows).
+WINDOWS_PACKAGE_PACKAGES=(nsis zip binutils-mingw-w64-x86-64)
 # What making and checking the Debian package needs, and the manual's check.
 PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 
