@@ -14,8 +14,10 @@ run under Wine as a user or a deployment tool would run it.
 - The QuietUninstallString it registered removes every file and registry
   key it added and gives back the saver chosen before (or none), while the
   user's settings file in %APPDATA%\\mokemoke stays, byte for byte.
+- Started without /S, on a virtual X server of its own, it speaks the
+  language of the session: Japanese or English.
 
-One Wine prefix of its own, no display. Ends with "N passed, N failed".
+One Wine prefix of its own. Ends with "N passed, N failed".
 """
 import glob
 import os
@@ -24,6 +26,7 @@ import shlex
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -127,6 +130,57 @@ class Wine:
 
     def reg_delete(self, key, name):
         self.run("reg", "delete", key, "/v", name, "/f")
+
+
+def start_x():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    return server, ":" + number.decode().strip()
+
+
+def find_window(display, title, seconds):
+    """Whether a window of that title shows in time. The title is read from
+    _NET_WM_NAME, in UTF-8 whatever the locale: Wine writes WM_NAME in the
+    locale's charset, which for a language this machine has no locale of
+    is Latin-1 with question marks."""
+    env = dict(os.environ, DISPLAY=display)
+    end = time.time() + seconds
+    while time.time() < end:
+        windows = subprocess.run(["xdotool", "search", "--name", "."], capture_output=True, text=True,
+                                 env=env).stdout.split()
+        for window in windows:
+            prop = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True,
+                                  env=env).stdout.decode("utf-8", "replace")
+            if prop.strip().endswith('= "%s"' % title):
+                return True
+        time.sleep(0.3)
+    return False
+
+
+def check_languages(wine, setup):
+    """The first page's title, in the session's language."""
+    server, display = start_x()
+    try:
+        for lang, title in (("ja_JP.UTF-8", NAME + " セットアップ"), ("C.UTF-8", NAME + " Setup")):
+            env = dict(wine.env, DISPLAY=display, LANG=lang, LC_ALL=lang)
+            started = subprocess.Popen(["wine", setup], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            check(find_window(display, title, 30), "under %s the installer's window is titled %s" % (lang, title))
+            subprocess.run(["wineserver", "-k"], env=wine.env, stderr=subprocess.DEVNULL)
+            started.wait()
+    finally:
+        server.terminate()
+        server.wait()
 
 
 def read_version():
@@ -258,6 +312,8 @@ def main():
             keep = [os.path.relpath(os.path.dirname(settings), wine.prefix)]
             check(left == keep, "no file or folder named mokemoke is left but the settings' folder", left)
 
+        print("-- languages")
+        check_languages(wine, setup)
         subprocess.run(["wineserver", "-k"], env=wine.env, stderr=subprocess.DEVNULL)
 
     print("%d passed, %d failed" % (passed, failed))
