@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "presets/preset_list.h"
+#include "dialog_model/preset_list.h"
 #include "settings/number_text.h"
 #include "settings/settings_file.h"
 

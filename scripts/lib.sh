@@ -22,12 +22,14 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbe
     qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libcrypt-dev libxcb1-dev libxcb-shm0-dev zlib1g-dev
     fonts-ipafont-gothic)
 # What the tests need on top: the fuzzers' compiler and runtime, a virtual X
-# server with xrandr, headless Wayland compositors (weston, sway) and an idle daemon.
+# server with xrandr, headless Wayland compositors (weston, sway), an idle
+# daemon and a virtual keyboard for them.
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xscreensaver
-    xscreensaver-gl weston sway swayidle)
+    xscreensaver-gl weston sway swayidle wtype)
 # What the Windows build and its tests need: the cross compiler (posix thread
-# model), GoogleTest's and zlib's for it, and Wine to run what it makes.
-WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 googletest libz-mingw-w64-dev wine wine64)
+# model), GoogleTest's and zlib's for it, Wine to run what it makes, and
+# Python for the scripts that run it there.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 googletest libz-mingw-w64-dev wine wine64 python3)
 # What making the Windows installer and zip needs (scripts/package-windows).
 WINDOWS_PACKAGE_PACKAGES=(nsis zip binutils-mingw-w64-x86-64)
 # What making and checking the Debian package needs, and the manual's check.

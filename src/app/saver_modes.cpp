@@ -276,7 +276,7 @@ int run_dialog(QApplication& app, SaverSession& session, StartupState& state, Ra
     w.resize_surface(w.device_width(), w.device_height());
 
     SettingsDialog dialog(state.style, state.settings_file, session, &ray.shared());
-    PresetBinding presets(dialog, state.style, state.settings_file, session);
+    PresetBinding presets(dialog, state.settings_file);
     dialog.set_box_opener(1, [&dialog] { open_about_box(&dialog); });
     dialog.set_box_opener(2, [&presets] { presets.open_save_as_box(); });
     QObject::connect(&dialog, &SettingsDialog::end_program, &app, end_event_loop);
@@ -311,26 +311,9 @@ void say_no_window_system(const std::string& qt_said) {
     std::fprintf(stderr, "mokemoke: the window system could not be opened (Qt: %s)\n", why.c_str());
 }
 
-}  // namespace
-
-int run_saver_mode(const LaunchRequest& request, StartupState& state, char* program_name) {
-    const bool foreign_window =
-        request.mode == LaunchMode::preview || request.mode == LaunchMode::xscreensaver_hack;
-    // Window numbers are X11 ids, also inside a Wayland session.
-    if (foreign_window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    if (x_display_missing()) return 1;
-
-    int qt_argc = 1;
-    char* qt_argv[] = {program_name, nullptr};
-    const std::unique_ptr<QApplication> toolkit = start_toolkit(qt_argc, qt_argv, say_no_window_system);
-    QApplication& app = *toolkit;
-    QApplication::setQuitOnLastWindowClosed(false);
-    quit_event_loop_on_signals();
-
-    RaySession ray(state.style, state.seed);
-    PointerDisplay pointer;
-    SaverContext context = make_context(state, ray, pointer);
-
+// The mode itself, once the toolkit runs.
+int run_mode(QApplication& app, const LaunchRequest& request, StartupState& state, SaverContext& context,
+             RaySession& ray, PointerDisplay& pointer) {
     switch (request.mode) {
     case LaunchMode::change_password: {
         // No number: the desktop's active window owns the dialog.
@@ -362,6 +345,38 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
         return 0;
     }
     return 0;
+}
+
+}  // namespace
+
+int run_saver_mode(const LaunchRequest& request, StartupState& state, char* program_name) {
+    const bool foreign_window =
+        request.mode == LaunchMode::preview || request.mode == LaunchMode::xscreensaver_hack;
+    // Window numbers are X11 ids, also inside a Wayland session.
+    if (foreign_window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (x_display_missing()) return 1;
+
+    int qt_argc = 1;
+    char* qt_argv[] = {program_name, nullptr};
+    const std::unique_ptr<QApplication> toolkit = start_toolkit(qt_argc, qt_argv, say_no_window_system);
+    QApplication& app = *toolkit;
+    QApplication::setQuitOnLastWindowClosed(false);
+    quit_event_loop_on_signals();
+
+    RaySession ray(state.style, state.seed);
+    PointerDisplay pointer;
+    SaverContext context = make_context(state, ray, pointer);
+
+    const int status = run_mode(app, request, state, context, ray, pointer);
+    if (on_wayland()) {
+        // Qt 6.4's Wayland plugin can wait for ever in its display's
+        // teardown (its event thread waits for a read that the main thread
+        // never finishes). The mode has cleaned up after itself; the
+        // compositor frees what the connection held.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 }  // namespace mokemoke

@@ -48,19 +48,22 @@ QFont make_font(const QStringList& families, double points) {
 }  // namespace
 
 QFont dialog_font() {
-    QFont font = make_font({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"),
-                            QStringLiteral("IPA Pゴシック"), QStringLiteral("IPAGothic")},
-                           9.75);
+    const QString designed = QString::fromUtf8(dialog_window.font.family.data(),
+                                               static_cast<qsizetype>(dialog_window.font.family.size()));
+    QFont font = make_font({designed, QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+                            QStringLiteral("IPAGothic")},
+                           dialog_window.font.points);
     // The stand-ins run wider than MS UI Gothic; at 9 pt their captions fit
     // the boxes the layout gives them.
-    if (QFontInfo(font).family() != QStringLiteral("MS UI Gothic")) font.setPointSizeF(9.0);
+    if (QFontInfo(font).family() != designed) font.setPointSizeF(9.0);
     return font;
 }
 
 QFont small_font() {
-    return make_font({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")},
-                     7.5);
+    const std::string_view designed = dialog_window.small_font.family;
+    return make_font({QString::fromUtf8(designed.data(), static_cast<qsizetype>(designed.size())),
+                      QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")},
+                     dialog_window.small_font.points);
 }
 
 namespace {
@@ -97,24 +100,15 @@ QStyle* compact_button_style() {
     return style;
 }
 
-QLabel* make_title(QWidget* parent, const QString& text, int x, int y, int width, int height) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(label, x, y, width, height);
-    return label;
-}
-
-QLabel* make_value_label(QWidget* parent, int x, int y, int width, int height) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    place(label, x, y, width, height);
-    return label;
-}
-
-void set_label_text(QLabel* label, const QString& text) {
-    label->setText(text);
+void show_value_label(QLabel* label, const Twips& place, const QString& text) {
+    if (label->text() != text) label->setText(text);
     const QSize hint = label->sizeHint();
-    label->resize(hint.width(), std::max(label->height(), hint.height()));
+    // Centred on the designed place, so that the values of a column line up
+    // on their middles, as designed, whatever their number of digits.
+    const int centre = twips(place.x * 2 + place.width) / 2;
+    const QRect wanted(centre - hint.width() / 2, twips(place.y), hint.width(),
+                       std::max(twips(place.height), hint.height()));
+    if (label->geometry() != wanted) label->setGeometry(wanted);
 }
 
 }  // namespace mokemoke

@@ -1,7 +1,7 @@
-// The settings dialog (Form2): three pages of controls bound to the live
-// parameter record, the range sliders for speed and width, OK / キャンセル and
-// the live-preview switch. The dialog keeps no copy of the record: every
-// control writes its field at once, and set_par copies the whole record back.
+// The settings dialog (Form2) as a Qt view of the dialog model: its widgets
+// are made from the control table, every user event goes to the model, and
+// the widgets then show the state the model returns. OK / キャンセル and the
+// boxes are the view's own.
 #pragma once
 
 #include <QPointer>
@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "desktop/preview_host.h"
+#include "dialog_model/dialog_model.h"
 #include "settings/ray_style.h"
 
 class QAbstractButton;
@@ -31,12 +33,8 @@ namespace mokemoke {
 struct SharedRayState;
 class RangeSlider;
 class ColourSwatch;
-class MotionPage;
-class ColourPage;
-class OtherPage;
 
-// Every control of the dialog, by the names and indices the handlers use.
-// The pages fill it in as they build themselves; null where not built.
+// The dialog's widgets, by the names and indices of the control table.
 struct DialogControls {
     std::array<QSlider*, 19> bar{};
     std::array<QLabel*, 20> par{};
@@ -83,21 +81,28 @@ class SettingsDialog : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the dialog, runs set_par on `style` (which tells `host` the draw
-    // mode) and leaves it hidden; the caller shows it. `style`, `host` and
-    // `shared` must outlive the dialog. `shared`, when given, receives the
-    // start-colour swatch's colour as the colour target, as the walker's own
-    // colour change does; without it the swatch only shows the colour.
+    // Builds the dialog from the control table, runs set_par on `style`
+    // (which tells `host` the draw mode) and leaves it hidden; the caller
+    // shows it. `style`, `host` and `shared` must outlive the dialog.
+    // `shared`, when given, receives the start-colour swatch's colour as the
+    // colour target, as the walker's own colour change does.
     SettingsDialog(RayStyle& style, std::filesystem::path settings_path, PreviewHost& host,
                    SharedRayState* shared = nullptr, QWidget* parent = nullptr);
     ~SettingsDialog() override;
 
-    // Copies the whole record into the controls. Raises no handler and
-    // writes nothing back; it sets the host's draw mode and the enabled and
-    // visible states. Also for the preset load.
+    // The model's set_par, shown. Also for the preset load.
     void set_par();
 
-    // The controls, for the preset code and for tests.
+    // The rules behind the controls; after changing it from outside, call
+    // show_state and carry_out with what it returned.
+    DialogModel& model() { return model_; }
+    const DialogModel& model() const { return model_; }
+    // Every widget shows the model's state; no handler runs.
+    void show_state();
+    // Tells the saver window what the model asked for.
+    void carry_out(const HostRequests& requests);
+
+    // The widgets, for tests.
     const DialogControls& controls() const { return c_; }
 
     // The box that About (`command` 1) or 名前を付けて保存 (`command` 2)
@@ -113,50 +118,33 @@ signals:
     // program must end now, closing the saver window with it. Emitted at
     // most once.
     void end_program();
+    // The user picked entry `position` of the preset list (Combo1).
+    void preset_picked(int position);
+    // 削除 (Command3) was pressed.
+    void delete_clicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void build();
+    QWidget* make_widget(const ControlInfo& info, QWidget* parent);
     void connect_handlers();
 
-    // The handlers, named after control and event.
-    void bar_scroll(int index);
-    void bar_mouse_down(int index);
-    void bar_mouse_up(int index);
-    void check_click(QAbstractButton* button, std::int32_t RayStyle::*field);
-    void check1_click();
-    void check3_click();
-    void preview_closed();
-    void check4_click(int index);
-    void option_click(std::int32_t RayStyle::*field, int index);
-    void option4_click(int index);
-    void combo2_click(int position);
-    void tab_strip_click(int tab);
     void btn_click(int index);
     void command1_click();
     void command2_click();
-
-    // The range state of Bar(0) (speed) or Bar(2) (width) from the record.
-    void apply_range_state(int bar_index);
-    // Every enabled and visible state that follows the record and the
-    // preview, set from them in one place.
-    void update_states();
-    void update_swatch();
     void show_placeholder_box(const QString& title);
     void request_end();
 
     RangeSlider* range_slider(int bar_index) const;
 
-    RayStyle& style_;
     std::filesystem::path settings_path_;
     PreviewHost& host_;
-    SharedRayState* shared_;
+    DialogModel model_;
     DialogControls c_;
-    MotionPage* motion_page_ = nullptr;
-    ColourPage* colour_page_ = nullptr;
-    OtherPage* other_page_ = nullptr;
+    // Parallel to dialog_controls().
+    std::vector<QWidget*> widgets_;
     std::function<void()> about_opener_;
     std::function<void()> save_as_opener_;
     QPointer<QWidget> open_box_;

@@ -5,6 +5,7 @@
 #include "options/argument_text.h"
 #include "options/option_scanner.h"
 #include "options/option_values.h"
+#include "settings/utf8_path.h"
 
 namespace mokemoke {
 namespace {
@@ -270,7 +271,7 @@ Environment:
 }
 
 std::string settings_file_usage(const SettingsLocation& location) {
-    std::string text = "\nSettings file: " + location.file.string() + "\n";
+    std::string text = "\nSettings file: " + utf8_text(location.file) + "\n";
     if (!location.per_user) {
         text += "  beside the program, whose folder can be written. A copy installed where\n"
                 "  you cannot write keeps one file per user in\n"
@@ -279,7 +280,7 @@ std::string settings_file_usage(const SettingsLocation& location) {
         text += location.seed ? "  your own, since the program's folder cannot be written by you.\n"
                               : "  your own, in your configuration folder.\n";
         if (location.seed)
-            text += "  On its first use it starts as a copy of " + location.seed->string() +
+            text += "  On its first use it starts as a copy of " + utf8_text(*location.seed) +
                     "\n  when that exists (the default set for every user), else with the defaults.\n";
     }
     return text;

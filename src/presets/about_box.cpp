@@ -1,6 +1,7 @@
 #include "presets/about_box.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
@@ -16,10 +17,11 @@ const QColor link_red(255, 0, 0);
 
 QFont link_font() {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPA Pゴシック")});
+    const std::string_view designed = about_link_font.family;
+    font.setFamilies({QString::fromUtf8(designed.data(), static_cast<qsizetype>(designed.size())),
+                      QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9.0);
+    font.setPointSizeF(about_link_font.points);
     font.setUnderline(true);
     return font;
 }
@@ -56,26 +58,31 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (click) emit clicked();
 }
 
-AboutBox::AboutBox(const QString& address) : DialogBox(QStringLiteral("もけもけポルメナ光線")), address_(address) {
-    setFont(dialog_font());
-    setFixedSize(twips(5370), twips(1485));
-
-    label2_ = new QLabel(QStringLiteral("もけもけポルメナ光線95　　　　　"), this);
-    place(label2_, 1440, 240, 2475, 195);
-    label3_ = new QLabel(QStringLiteral("　スクリーンセーバー　Ver 0.9"), this);
-    place(label3_, 1500, 480, 2715, 195);
+AboutBox::AboutBox(const QString& address) : DialogBox(about_box), address_(address) {
+    label2_ = static_cast<QLabel*>(control("Label2"));
+    label3_ = static_cast<QLabel*>(control("Label3"));
+    command1_ = static_cast<QPushButton*>(control("Command1"));
     label1_ = new LinkLabel(address + QLatin1Char(' '), this);
-    place(label1_, 1140, 720, 3015, 195);
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
-    place(command1_, 4320, 1020, 915, 315);
-
     label1_->setObjectName(QStringLiteral("Label1"));
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label3_->setObjectName(QStringLiteral("Label3"));
-    command1_->setObjectName(QStringLiteral("Command1"));
+    for (const BoxControl& c : about_box_controls)
+        if (c.kind == BoxControlKind::link_label) place(label1_, c.place.x, c.place.y, c.place.width, c.place.height);
 
     connect(label1_, &LinkLabel::clicked, this, &AboutBox::open_address);
     connect(command1_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+    // Enter presses OK, and Escape closes the box as its close box does.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        close();
+        return;
+    default:
+        DialogBox::keyPressEvent(event);
+    }
 }
 
 void AboutBox::open_address() {

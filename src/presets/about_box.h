@@ -47,6 +47,9 @@ public:
     QLabel* label3() const { return label3_; }
     QPushButton* command1() const { return command1_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void open_address();
 

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "dialog_model/box_tables.h"
+
 namespace mokemoke {
 
 class DialogBox : public QWidget {
@@ -13,9 +15,12 @@ class DialogBox : public QWidget {
 
 public:
     // Fixed size, a title bar with a close box and no minimize or maximize
-    // box, kept out of the task bar, deleted when closed. No parent: a child
-    // window would be disabled along with the dialog.
-    explicit DialogBox(const QString& caption);
+    // box, kept out of the task bar, deleted when closed. No parent widget:
+    // a child would be disabled along with the dialog.
+    explicit DialogBox(const BoxInfo& info);
+
+    // The control `name` of the box's table, made by make_control.
+    QWidget* control(const char* name) const;
 
 signals:
     // The box is closing, for whatever reason; emitted once.
@@ -28,8 +33,10 @@ private:
     bool closed_ = false;
 };
 
-// Shows `box` centred on the screen, disables `dialog` and gives both back
-// their states when the box closes. When the dialog goes first, the box
+// Shows `box` centred on the screen, transient for `dialog` (the window
+// manager keeps it in front of the dialog, and activating the disabled
+// dialog hands the focus back to the box), disables `dialog` and gives both
+// back their states when the box closes. When the dialog goes first, the box
 // goes with it.
 void show_over_dialog(DialogBox* box, QWidget* dialog);
 

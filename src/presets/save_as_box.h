@@ -3,7 +3,7 @@
 #pragma once
 
 #include "presets/dialog_box.h"
-#include "presets/preset_list.h"
+#include "dialog_model/preset_list.h"
 
 class QLabel;
 class QLineEdit;

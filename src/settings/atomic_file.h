@@ -1,4 +1,12 @@
-// Whole-file reads and crash-safe replacement of small files.
+// Whole-file reads and crash-safe replacement of small files. What is said
+// of links, modes and O_TMPFILE is the POSIX build's; on Windows (through
+// the wide-character calls only) a pipe or device under the name is refused
+// as a FIFO is, the temporary file is flushed (FlushFileBuffers) and moved
+// over the old one with MoveFileExW(MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH), waiting up to a second for other programs to
+// let go of the old file; a file marked read-only is not replaced, the new
+// file takes its folder's access rules, and temporary files of killed
+// saves are removed once they are a minute old.
 #pragma once
 
 #include <filesystem>

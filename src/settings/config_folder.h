@@ -1,5 +1,6 @@
-// The user's configuration and cache folders, as the XDG base directories
-// name them.
+// The user's configuration and cache folders: on POSIX systems as the XDG
+// base directories name them, on Windows the roaming and the local
+// application data folders (%APPDATA%, %LOCALAPPDATA%).
 #pragma once
 
 #include <filesystem>
@@ -8,23 +9,26 @@
 
 namespace mokemoke {
 
-// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config when HOME
-// is absolute, else the account's home folder (from the password database)
-// plus ".config"; nullopt when none of them names an absolute folder.
-// Relative values are ignored, as the XDG rules ask.
+// POSIX only: $XDG_CONFIG_HOME when it is an absolute path, else
+// $HOME/.config when HOME is absolute, else the account's home folder (from
+// the password database) plus ".config"; nullopt when none of them names an
+// absolute folder. Relative values are ignored, as the XDG rules ask.
 std::optional<std::filesystem::path> config_folder_from(std::optional<std::string_view> xdg_config_home,
                                                         std::optional<std::string_view> home,
                                                         std::optional<std::string_view> account_home);
 
-// The same, from this process's environment and account.
+// The same, from this process's environment and account; on Windows the
+// known folder of roaming application data.
 std::optional<std::filesystem::path> user_config_folder();
 
 // The user's cache folder by the same rules: $XDG_CACHE_HOME, else
-// $HOME/.cache, else the account's home folder plus ".cache".
+// $HOME/.cache, else the account's home folder plus ".cache"; on Windows
+// the known folder of local application data.
 std::optional<std::filesystem::path> user_cache_folder();
 
-// Makes each missing folder on the way to FOLDER with mode 0700, leaving
-// existing ones as they are; false when one could not be made.
+// Makes each missing folder on the way to FOLDER, with mode 0700 (on
+// Windows with the access rules it inherits), leaving existing ones as they
+// are; false when one could not be made.
 bool make_missing_folders(const std::filesystem::path& folder);
 
 }  // namespace mokemoke

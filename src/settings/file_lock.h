@@ -5,11 +5,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include "settings/descriptor.h"
+#include <utility>
 
 namespace mokemoke {
 
@@ -17,10 +17,18 @@ namespace mokemoke {
 // process ends, however it ends).
 class FileLock {
 public:
-    explicit FileLock(Descriptor fd) : fd_(std::move(fd)) {}
+    // Takes the open, locked lock file: a descriptor, or a HANDLE on Windows.
+    explicit FileLock(std::intptr_t held) : held_(held) {}
+    FileLock(FileLock&& other) noexcept : held_(std::exchange(other.held_, none)) {}
+    FileLock& operator=(FileLock&& other) noexcept {
+        std::swap(held_, other.held_);
+        return *this;
+    }
+    ~FileLock();
 
 private:
-    Descriptor fd_;
+    static constexpr std::intptr_t none = -1;  // as -1 and INVALID_HANDLE_VALUE
+    std::intptr_t held_;
 };
 
 // Locks `path` through the lock file ".NAME.lock" beside it (in the folder
@@ -31,7 +39,8 @@ private:
 // `patience` for another holder; nullopt, with `why` saying why, when the
 // lock file cannot be made or opened (a folder that cannot be written, a
 // link that is not the user's, anything but a regular file in its place)
-// or the lock was not given in time.
+// or the lock was not given in time. On Windows the path is taken as it is
+// and the lock is LockFileEx's.
 std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string* why = nullptr,
                                   std::chrono::milliseconds patience = std::chrono::seconds(10));
 

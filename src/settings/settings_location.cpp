@@ -1,15 +1,11 @@
 #include "settings/settings_location.h"
 
-#include <cerrno>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "settings/atomic_file.h"
 #include "settings/config_folder.h"
 #include "settings/program_path.h"
+#include "settings/utf8_path.h"
 
 namespace mokemoke {
 
@@ -18,8 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool nothing_at(const fs::path& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
 }
 
 bool make_folders(const fs::path& folder) {
@@ -32,22 +28,17 @@ bool make_folders(const fs::path& folder) {
 SettingsLocation choose_settings_location(const std::optional<fs::path>& program_folder,
                                           bool program_folder_writable,
                                           const std::optional<fs::path>& config_folder) {
+    const fs::path name = utf8_path(settings_file_name);
     const std::optional<fs::path> beside =
-        program_folder ? std::optional<fs::path>(*program_folder / settings_file_name) : std::nullopt;
+        program_folder ? std::optional<fs::path>(*program_folder / name) : std::nullopt;
     if (beside && program_folder_writable) return {*beside, false, std::nullopt};
     if (config_folder) {
-        const fs::path own = *config_folder / "mokemoke" / settings_file_name;
+        const fs::path own = *config_folder / "mokemoke" / name;
         // A configuration folder that is the program's own needs no seed.
         const bool distinct = beside && beside->lexically_normal() != own.lexically_normal();
         return {own, true, distinct ? beside : std::nullopt};
     }
-    return {beside.value_or(fs::path(settings_file_name)), false, std::nullopt};
-}
-
-bool folder_writable(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return {beside.value_or(name), false, std::nullopt};
 }
 
 SettingsLocation settings_location() {

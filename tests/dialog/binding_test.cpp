@@ -1,13 +1,17 @@
-// The record shown in the controls, and the controls writing the record.
+// The view of the dialog model: every widget where the table puts it and
+// showing what the model says, and every kind of user event reaching the
+// model. The rules themselves are tested on the model.
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLocale>
 #include <QTabBar>
 
+#include <cstdlib>
 #include <functional>
 
 #include "dialog/colour_swatch.h"
-#include "dialog/value_text.h"
+#include "dialog/dialog_layout.h"
+#include "dialog_model/control_table.h"
 #include "dialog_fixture.h"
 
 namespace mokemoke::testing {
@@ -15,78 +19,181 @@ namespace {
 
 std::string text_of(QAbstractButton* b) { return b ? b->text().toStdString() : "(none)"; }
 
-TEST_F(DialogTest, DefaultsShowInEveryControl) {
+// What widget `w` of table row `info` shows that differs from `s`, empty
+// when it shows `s`.
+std::string difference(const ControlInfo& info, const ControlState& s, QWidget* w) {
+    std::string out;
+    auto check = [&](const char* what, auto shown, auto wanted) {
+        if (!(shown == wanted)) out += std::string(" ") + what;
+    };
+    if (info.kind == ControlKind::page) {
+        check("front", !w->isHidden(), s.visible);
+        return out;
+    }
+    check("enabled", w->isEnabled(), s.enabled);
+    check("visible", !w->isHidden(), s.visible);
+    switch (info.kind) {
+    case ControlKind::value_label:
+        check("text", static_cast<QLabel*>(w)->text().toStdString(), s.text);
+        break;
+    case ControlKind::slider: {
+        auto* slider = static_cast<QSlider*>(w);
+        check("value", slider->value(), s.value);
+        check("height", slider->height(), twips(s.height));
+        if (auto* range = qobject_cast<RangeSlider*>(w)) {
+            check("selection shown", range->selection_shown(), s.selection_shown);
+            check("selection start", range->selection_start(), s.selection_start);
+            check("selection length", range->selection_length(), s.selection_length);
+        }
+        break;
+    }
+    case ControlKind::check_box: {
+        const Qt::CheckState wanted = s.tick == Tick::mixed ? Qt::PartiallyChecked
+                                      : s.tick == Tick::on  ? Qt::Checked
+                                                            : Qt::Unchecked;
+        check("tick", static_cast<QCheckBox*>(w)->checkState(), wanted);
+        break;
+    }
+    case ControlKind::toggle_button:
+    case ControlKind::option_button:
+        check("tick", static_cast<QAbstractButton*>(w)->isChecked(), s.tick == Tick::on);
+        break;
+    case ControlKind::drop_down:
+        check("pick", static_cast<QComboBox*>(w)->currentIndex(), s.value);
+        break;
+    case ControlKind::swatch: {
+        const QColor c = static_cast<ColourSwatch*>(w)->colour();
+        check("colour", static_cast<std::uint32_t>(c.red() | c.green() << 8 | c.blue() << 16), s.colour);
+        break;
+    }
+    case ControlKind::tab_strip:
+        check("tab", static_cast<QTabBar*>(w)->currentIndex() + 1, s.value);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString object_name(const ControlInfo& info) {
+    return info.index < 0 ? qtext(info.name) : QStringLiteral("%1(%2)").arg(qtext(info.name)).arg(info.index);
+}
+
+class ViewTest : public DialogTest {
+protected:
+    QWidget* widget(const ControlInfo& info) const { return dialog->findChild<QWidget*>(object_name(info)); }
+
+    void expect_view_shows_model(const char* when) {
+        const auto table = dialog_controls();
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            QWidget* w = widget(table[row]);
+            ASSERT_NE(w, nullptr) << object_name(table[row]).toStdString();
+            EXPECT_EQ(difference(table[row], dialog->model().state()[row], w), "")
+                << when << ": " << object_name(table[row]).toStdString();
+        }
+    }
+};
+
+TEST_F(ViewTest, EveryControlStandsWhereTheTableSays) {
     open();
-    struct Shown {
-        const char* what;
-        std::function<std::string()> actual;
-        std::string expected;
-    };
-    auto label = [this](int i) { return [this, i] { return par(i).toStdString(); }; };
-    auto thumb = [this](int i) { return [this, i] { return std::to_string(bar(i)->value()); }; };
-    auto flag = [](std::function<bool()> f) { return [f] { return std::string(f() ? "yes" : "no"); }; };
-    auto enabled = [&](QWidget* w) { return flag([w] { return w->isEnabled(); }); };
-    auto shown = [&](QWidget* w) { return flag([w] { return !w->isHidden(); }); };
-    auto ticked = [&](QAbstractButton* b) { return flag([b] { return b->isChecked(); }); };
-    auto selected = [](QButtonGroup* g) { return [g] { return text_of(g->checkedButton()); }; };
+    dialog->show();
+    for (const ControlInfo& info : dialog_controls()) {
+        QWidget* w = widget(info);
+        const std::string name = object_name(info).toStdString();
+        ASSERT_NE(w, nullptr) << name;
+        const QRect designed(twips(info.place.x), twips(info.place.y), twips(info.place.width),
+                             twips(info.place.height));
+        // Held by the page or frame the table names.
+        QWidget* holder = dialog.get();
+        if (!info.frame.empty()) holder = dialog->findChild<QWidget*>(qtext(info.frame));
+        else if (info.page != Page::dialog) holder = c().frame3[static_cast<std::size_t>(info.page)];
+        EXPECT_EQ(w->parentWidget(), holder) << name;
+        switch (info.kind) {
+        case ControlKind::tab_strip:
+            EXPECT_EQ(w->pos(), designed.topLeft()) << name;
+            break;
+        case ControlKind::value_label:
+            // Sized to its text, centred on the designed place.
+            EXPECT_LE(std::abs(2 * w->x() + w->width() - twips(2 * info.place.x + info.place.width)), 2) << name;
+            EXPECT_EQ(w->y(), designed.y()) << name;
+            break;
+        case ControlKind::page:
+        case ControlKind::slider:
+        case ControlKind::swatch:
+        case ControlKind::group_frame:
+            EXPECT_EQ(w->geometry(), designed) << name;
+            break;
+        default:
+            // Text controls keep their place and grow to their text.
+            EXPECT_EQ(w->pos(), designed.topLeft()) << name;
+            EXPECT_GE(w->width(), designed.width()) << name;
+            EXPECT_GE(w->height(), designed.height()) << name;
+            break;
+        }
+        EXPECT_EQ(w->toolTip().toStdString(), info.tool_tip) << name;
+        // The caption, and a toggle button drawn as one.
+        QString shown = qtext(info.caption);
+        if (info.kind == ControlKind::title) shown = static_cast<QLabel*>(w)->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) shown = button->text();
+        if (auto* frame = qobject_cast<QGroupBox*>(w)) shown = frame->title();
+        EXPECT_EQ(shown, qtext(info.caption)) << name;
+        const bool toggle = qobject_cast<QPushButton*>(w) && static_cast<QPushButton*>(w)->isCheckable();
+        EXPECT_EQ(toggle, info.kind == ControlKind::toggle_button) << name;
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(c().tab_strip->tabText(i).toStdString(), tab_captions[static_cast<std::size_t>(i)]);
+    }
+    ASSERT_EQ(c().combo2->count(), static_cast<int>(draw_mode_entries.size()));
+    for (int i = 0; i < c().combo2->count(); ++i)
+        EXPECT_EQ(c().combo2->itemText(i).toStdString(), draw_mode_entries[static_cast<std::size_t>(i)]);
+}
 
-    const std::vector<Shown> table = {
-        {"Par(0)", label(0), "192"},   {"Bar(0)", thumb(0), "192"},   {"Par(1)", label(1), "512"},
-        {"Bar(1)", thumb(1), "512"},   {"Par(2)", label(2), "12"},    {"Bar(2)", thumb(2), "12"},
-        {"Par(3)", label(3), "0.9"},   {"Bar(3)", thumb(3), "90"},    {"Par(4)", label(4), "50"},
-        {"Bar(4)", thumb(4), "50"},    {"Par(5)", label(5), "0.12"},  {"Bar(5)", thumb(5), "12"},
-        {"Par(6)", label(6), "72"},    {"Bar(6)", thumb(6), "72"},    {"Par(7)", label(7), "16"},
-        {"Par(8)", label(8), "0"},     {"Par(9)", label(9), "1"},     {"Bar(9)", thumb(9), "1"},
-        {"Par(11)", label(11), "0"},   {"Bar(10)", thumb(10), "0"},   {"Bar(11)", thumb(11), "0"},
-        {"Par(10)", label(10), "32"},  {"Bar(12)", thumb(12), "32"},  {"Par(12)", label(12), "100"},
-        {"Par(13)", label(13), "0.5"}, {"Bar(14)", thumb(14), "50"},  {"Par(14)", label(14), "0"},
-        {"Par(15)", label(15), "100"}, {"Par(16)", label(16), "0.3"}, {"Bar(17)", thumb(17), "30"},
-        {"Par(17)", label(17), "0"},   {"Bar(18)", thumb(18), "0"},
-        {"swatch", [this] { return c().shape1->colour().name().toStdString(); }, "#ff4848"},
-        {"Combo2", [this] { return c().combo2->currentText().toStdString(); }, "CopyPen     そのまま"},
-        {"Combo2 entries", [this] { return std::to_string(c().combo2->count()); }, "16"},
-        {"edge", selected(c().group2), "ループ"},
-        {"join", selected(c().group3), "ライン"},
-        {"scheme", selected(c().group1), "ポルメナ"},
-        {"startup", selected(c().group4), "設定そのまま"},
-        {"Check1", ticked(c().check1), "yes"},
-        {"Check4(0)", ticked(c().check4[0]), "yes"},
-        {"Check4(1)", ticked(c().check4[1]), "no"},
-        {"Check4(0) toggle", flag([this] { return c().check4[0]->isCheckable(); }), "yes"},
-        {"Check2", ticked(c().check2), "no"},
-        {"Check3", ticked(c().check3), "no"},
-        {"Bar(1) enabled", enabled(bar(1)), "no"},
-        {"Check7 enabled", enabled(c().check7), "no"},
-        {"Frame6 shown", shown(c().frame6), "no"},
-        {"Bar(13) enabled", enabled(bar(13)), "no"},
-        {"Bar(14) enabled", enabled(bar(14)), "no"},
-        {"Tit(15) enabled", enabled(c().tit[15]), "no"},
-        {"Par(12) enabled", enabled(c().par[12]), "no"},
-        {"Tit(16) enabled", enabled(c().tit[16]), "no"},
-        {"Par(13) enabled", enabled(c().par[13]), "no"},
-        {"Bar(16) enabled", enabled(bar(16)), "no"},
-        {"Bar(17) enabled", enabled(bar(17)), "no"},
-        {"Tit(18) enabled", enabled(c().tit[18]), "no"},
-        {"Par(15) enabled", enabled(c().par[15]), "no"},
-        {"Tit(17) enabled", enabled(c().tit[17]), "no"},
-        {"Par(16) enabled", enabled(c().par[16]), "no"},
-        {"Bar(15) enabled", enabled(bar(15)), "yes"},
-        {"Par(18) shown", shown(c().par[18]), "no"},
-        {"Par(19) shown", shown(c().par[19]), "no"},
-        {"Bar(0) selection shown", flag([this] { return range(0)->selection_shown(); }), "no"},
-        {"Bar(0) height", [this] { return std::to_string(bar(0)->height()); }, "18"},
-        {"page 動き in front", shown(c().frame3[0]), "yes"},
-        {"page 色 in front", shown(c().frame3[1]), "no"},
-    };
-    for (const Shown& s : table) EXPECT_EQ(s.actual(), s.expected) << s.what;
-
-    // Showing the record wrote nothing back and told the saver window only
-    // the draw mode.
-    EXPECT_EQ(style, RayStyle{});
+TEST_F(ViewTest, TheWidgetsShowTheModelsStateAfterEveryKindOfEvent) {
+    open();
+    expect_view_shows_model("opened");
+    EXPECT_EQ(c().shape1->colour().name().toStdString(), "#ff4848");
+    EXPECT_EQ(c().combo2->currentText().toStdString(), "CopyPen     そのまま");
+    EXPECT_EQ(bar(0)->height(), 18);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"mode 13"}));
-    EXPECT_EQ(shared.target_red, 255.0);
-    EXPECT_EQ(shared.target_green, 72.0);
-    EXPECT_EQ(shared.target_blue, 72.0);
+    EXPECT_EQ(shared.target_green, 72.0) << "the swatch's colour reached the colour target";
+
+    move(15, 30);  // the speed slider in range mode
+    expect_view_shows_model("range mode");
+    EXPECT_EQ(bar(0)->height(), 22);
+    move(11, 700);
+    c().check1->click();
+    c().check4[3]->click();
+    c().option1[5]->click();
+    c().check3->click();
+    QTest::keyClick(c().combo2, Qt::Key_Home);
+    dialog->show();
+    QTest::mouseClick(c().tab_strip, Qt::LeftButton, {}, c().tab_strip->tabRect(2).center());
+    expect_view_shows_model("after clicks");
+
+    style.leave_painted = 5;
+    style.edge_mode = 9;
+    style.width_change_chance = 1;
+    style.width_min = 40;
+    style.width_max = 3;
+    dialog->set_par();
+    expect_view_shows_model("a record beyond the limits");
+}
+
+TEST_F(DialogTest, SliderMovesReachTheModel) {
+    open();
+    move(3, 7);
+    EXPECT_EQ(style.turn_chance, 0.07f);
+    EXPECT_EQ(par(3), "0.07");
+    move(12, 1024);
+    EXPECT_EQ(style.steps_per_tick, 1024);
+    EXPECT_EQ(par(10), "1024");
+    move(6, 255);
+    EXPECT_EQ(style.pastel, 255.0f);
+    EXPECT_EQ(c().shape1->colour(), QColor(255, 255, 255));
+    move(11, 1535);
+    EXPECT_EQ(style.start_hue, 1535);
 }
 
 TEST_F(DialogTest, WindowAndCaptions) {
@@ -118,81 +225,6 @@ TEST_F(DialogTest, WindowAndCaptions) {
     }
 }
 
-TEST_F(DialogTest, SliderMovesStoreTheirConversions) {
-    open();
-    struct Case {
-        int bar, value, label;
-        std::function<double(const RayStyle&)> field;
-        double stored;
-        const char* shown;
-    };
-    // The speed and width sliders first: once a change chance is above 0
-    // they edit bounds instead.
-    const std::vector<Case> cases = {
-        {0, 100, 0, [](const RayStyle& s) { return s.speed; }, 100.0, "100"},
-        {2, 1023, 2, [](const RayStyle& s) { return s.pen_width; }, 1023, "1023"},
-        {3, 7, 3, [](const RayStyle& s) { return s.turn_chance; }, 0.07f, "0.07"},
-        {5, 200, 5, [](const RayStyle& s) { return s.max_turn; }, 2.0f, "2"},
-        {10, 1, 11, [](const RayStyle& s) { return s.width_change_chance; }, 0.01f, "0.01"},
-        {14, 1, 13, [](const RayStyle& s) { return s.width_change_max; }, 0.01f, "0.01"},
-        {15, 33, 14, [](const RayStyle& s) { return s.speed_change_chance; }, 0.33f, "0.33"},
-        {17, 100, 16, [](const RayStyle& s) { return s.speed_change_max; }, 1.0f, "1"},
-        {1, 10000, 1, [](const RayStyle& s) { return s.trail_length; }, 10000, "10000"},
-        {4, 1, 4, [](const RayStyle& s) { return s.turn_divisor; }, 1.0, "1"},
-        {7, 8192, 7, [](const RayStyle& s) { return s.rainbow_speed; }, 8192, "8192"},
-        {8, 8191, 8, [](const RayStyle& s) { return s.color_slowness; }, 8191, "8191"},
-        {9, 300, 9, [](const RayStyle& s) { return s.color_random; }, 300, "300"},
-        {12, 1024, 10, [](const RayStyle& s) { return s.steps_per_tick; }, 1024, "1024"},
-        {13, 7, 12, [](const RayStyle& s) { return s.width_change_divisor; }, 7.0, "7"},
-        {16, 999, 15, [](const RayStyle& s) { return s.speed_change_divisor; }, 999.0, "999"},
-        {18, 16, 17, [](const RayStyle& s) { return s.mouse_sensitivity; }, 16, "16"},
-    };
-    for (const Case& k : cases) {
-        move(k.bar, k.value);
-        EXPECT_EQ(k.field(style), k.stored) << "Bar(" << k.bar << ")";
-        EXPECT_EQ(par(k.label).toStdString(), k.shown) << "Bar(" << k.bar << ")";
-    }
-}
-
-TEST_F(DialogTest, RecordToThumbRoundsTiesToEvenAndLabelsKeepTheValue) {
-    style.turn_chance = 0.125f;
-    style.max_turn = 0.145f;  // 14.4999996 as a float
-    style.speed = 12.5f;
-    style.pastel = 13.5f;
-    style.speed_change_max = 0.375f;
-    open();
-    EXPECT_EQ(bar(3)->value(), 12);
-    EXPECT_EQ(par(3), "0.125");
-    EXPECT_EQ(bar(5)->value(), 14);
-    EXPECT_EQ(bar(0)->value(), 12);
-    EXPECT_EQ(par(0), "12.5");
-    EXPECT_EQ(bar(6)->value(), 14);
-    EXPECT_EQ(par(6), "13.5");
-    EXPECT_EQ(bar(17)->value(), 38);
-    EXPECT_EQ(par(16), "0.375");
-}
-
-TEST(ValueText, SevenDigitsLeadingZeroAndTheLocaleSeparator) {
-    const QLocale c(QLocale::C);
-    const QLocale german(QLocale::German);
-    struct Case {
-        float value;
-        const char* c_text;
-        const char* german_text;
-    };
-    const Case cases[] = {
-        {0.9f, "0.9", "0,9"},         {0.07f, "0.07", "0,07"},     {72.0f, "72", "72"},
-        {0.3f, "0.3", "0,3"},         {0.0f, "0", "0"},            {100.5f, "100.5", "100,5"},
-        {1234567.0f, "1234567", "1234567"}, {0.0001f, "0.0001", "0,0001"}, {-0.5f, "-0.5", "-0,5"},
-        {3.1415927f, "3.141593", "3,141593"}, {9999999.0f, "9999999", "9999999"},
-    };
-    for (const Case& k : cases) {
-        EXPECT_EQ(value_text(k.value, c).toStdString(), k.c_text);
-        EXPECT_EQ(value_text(k.value, german).toStdString(), k.german_text);
-    }
-    EXPECT_EQ(value_text(std::int32_t{-17}).toStdString(), "-17");
-}
-
 TEST_F(DialogTest, LabelsUseTheUsersDecimalSeparator) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German));
@@ -200,25 +232,6 @@ TEST_F(DialogTest, LabelsUseTheUsersDecimalSeparator) {
     QLocale::setDefault(saved);
     EXPECT_EQ(par(3), "0,9");
     EXPECT_EQ(par(5), "0,12");
-}
-
-TEST_F(DialogTest, SwatchFollowsHueAndPastel) {
-    open();
-    move(11, 1535);
-    EXPECT_EQ(style.start_hue, 1535);
-    EXPECT_EQ(c().shape1->colour(), QColor(255, 72, 72));
-    move(11, 512);
-    EXPECT_EQ(c().shape1->colour(), QColor(72, 255, 72));
-    EXPECT_EQ(shared.target_green, 255.0);
-    EXPECT_EQ(shared.target_red, 72.0);
-    move(6, 255);
-    EXPECT_EQ(style.pastel, 255.0f);
-    EXPECT_EQ(par(6), "255");
-    EXPECT_EQ(c().shape1->colour(), QColor(255, 255, 255));
-    move(6, 0);
-    move(11, 256);
-    EXPECT_EQ(c().shape1->colour(), QColor(255, 255, 0));
-    EXPECT_EQ(style.start_hue, 256);
 }
 
 TEST_F(DialogTest, ClicksStoreFlagsAndChoices) {

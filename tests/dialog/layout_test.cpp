@@ -1,12 +1,18 @@
 // The layout with the fonts installed here: nothing clipped, nothing
-// covering another control's text.
+// covering or touching another control's text, the draw modes whole, the
+// titles of a column in line.
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 
+#include <map>
+#include <set>
+
 #include "dialog_fixture.h"
+#include "dialog_model/control_table.h"
 
 namespace mokemoke::testing {
 namespace {
@@ -74,6 +80,93 @@ TEST_F(DialogTest, NoTextIsClippedOrCovered) {
                 << qPrintable(w->property("text").toString()) << " leaves its frame";
         }
     }
+}
+
+// Where a control's text (with a check box's or option button's indicator)
+// is drawn, in `area`'s pixels; a push button is its whole face.
+QRect ink(QWidget* w, QWidget* area) {
+    QRect r(QPoint(0, 0), w->size());
+    const QString text = w->property("text").toString();
+    const int advance = w->fontMetrics().horizontalAdvance(text);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const Qt::Alignment a = label->alignment();
+        const int left = a & Qt::AlignRight ? r.right() + 1 - advance
+                         : a & Qt::AlignHCenter ? (r.width() - advance) / 2
+                                                 : 0;
+        r = QRect(left, 0, advance, r.height());
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        r.setRight(room.left() + advance);
+    } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        const QRect room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        r.setRight(room.left() + advance);
+    }
+    return QRect(w->mapTo(area, r.topLeft()), r.size());
+}
+
+TEST_F(DialogTest, TextsOfNeighboursKeepAGapBetweenThem) {
+    // Range mode shows the minimum labels too, with wide numbers.
+    style.speed_change_chance = 0.5f;
+    style.width_change_chance = 0.5f;
+    style.speed_min = 1000;
+    style.speed_max = 4096;
+    style.width_min = 1000;
+    style.width_max = 1023;
+    style.trail_length = 10000;
+    style.turn_chance = 0.99f;
+    style.max_turn = 1.99f;
+    open();
+    for (QWidget* page : c().frame3) {
+        const auto controls = text_controls(page);
+        for (const auto& [w, r] : controls) {
+            for (const auto& [other, q] : controls) {
+                if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other)) continue;
+                // The toggle buttons are designed edge to edge.
+                if (qobject_cast<QPushButton*>(w) && qobject_cast<QPushButton*>(other)) continue;
+                const QRect a = ink(w, page), b = ink(other, page);
+                if (a.bottom() < b.top() || b.bottom() < a.top() || a.left() > b.left()) continue;
+                EXPECT_GE(b.left() - a.right() - 1, 4)
+                    << qPrintable(w->property("text").toString()) << " touches "
+                    << qPrintable(other->property("text").toString());
+            }
+        }
+    }
+}
+
+TEST_F(DialogTest, TheTitlesOfAColumnOfSlidersLineUp) {
+    open();
+    // Sliders with one left edge make a column; their titles share one too.
+    std::map<std::pair<QWidget*, int>, std::set<int>> title_edges;
+    for (const ControlInfo& info : dialog_controls()) {
+        if (info.kind != ControlKind::slider) continue;
+        QSlider* slider = bar(info.index);
+        title_edges[{slider->parentWidget(), slider->x()}].insert(c().tit[info.title]->x());
+    }
+    for (const auto& [column, edges] : title_edges)
+        EXPECT_EQ(edges.size(), 1u) << "the sliders at x " << column.second << " have titles at "
+                                    << *edges.begin() << " and " << *edges.rbegin();
+}
+
+TEST_F(DialogTest, TheDrawModeBoxShowsEveryEntryWhole) {
+    open();
+    dialog->show();
+    QComboBox* list = c().combo2;
+    for (int i = 0; i < list->count(); ++i) {
+        list->setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.currentText = list->currentText();
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(list->currentText()))
+            << qPrintable(list->currentText()) << " is cut";
+    }
+    EXPECT_TRUE(list->parentWidget()->rect().contains(list->geometry())) << "the box leaves its page";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "options/command_line.h"
+#include "settings/utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -254,12 +255,13 @@ TEST(CommandLine, UsageNamesTheProgramTheModesAndTheOptions) {
 }
 
 TEST(CommandLine, HelpSaysWhichSettingsFileIsUsedAndWhy) {
-    const std::string beside = settings_file_usage({"/opt/mm/もけもけ光線.ini", false, std::nullopt});
+    const std::string beside = settings_file_usage({utf8_path("/opt/mm/もけもけ光線.ini"), false, std::nullopt});
     EXPECT_NE(beside.find("Settings file: /opt/mm/もけもけ光線.ini\n"), std::string::npos) << beside;
     EXPECT_NE(beside.find("beside the program"), std::string::npos) << beside;
 
     const std::string own =
-        settings_file_usage({"/home/u/.config/mokemoke/もけもけ光線.ini", true, "/usr/lib/mm/もけもけ光線.ini"});
+        settings_file_usage({utf8_path("/home/u/.config/mokemoke/もけもけ光線.ini"), true,
+                             utf8_path("/usr/lib/mm/もけもけ光線.ini")});
     EXPECT_NE(own.find("Settings file: /home/u/.config/mokemoke/もけもけ光線.ini\n"), std::string::npos) << own;
     EXPECT_NE(own.find("a copy of /usr/lib/mm/もけもけ光線.ini"), std::string::npos) << own;
     EXPECT_EQ(own.find("beside the program"), std::string::npos) << own;

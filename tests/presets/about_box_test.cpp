@@ -1,14 +1,21 @@
 #include "presets/about_box.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "presets/save_as_box.h"
+#include "settings/temp_folder.h"
 
 namespace mokemoke {
 namespace {
@@ -106,6 +113,63 @@ TEST(AboutBox, TheDialogIsDisabledWhileItIsOpenAndEnabledHoweverItCloses) {
         EXPECT_TRUE(dialog.isEnabled());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(box);  // released when closed
+    }
+}
+
+TEST(AboutBox, EnterAndEscapeCloseItAsOkDoes) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        QWidget dialog;
+        dialog.show();
+        QPointer<AboutBox> box = open_about_box(&dialog, test_address);
+        QTest::keyClick(box.data(), key);
+        EXPECT_TRUE(dialog.isEnabled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(box);
+    }
+    // Other keys leave it open.
+    QWidget dialog;
+    dialog.show();
+    QPointer<AboutBox> box = open_about_box(&dialog, test_address);
+    QTest::keyClick(box.data(), Qt::Key_A);
+    EXPECT_TRUE(box && box->isVisible());
+    EXPECT_FALSE(dialog.isEnabled());
+    delete box.data();
+}
+
+// Both boxes belong to the dialog itself, not to the hidden saver window:
+// transient for it, and the focus goes back to the box whenever the greyed
+// dialog is activated (a click on it).
+TEST(DialogBoxes, AreTransientForTheDialogAndStayInFrontOfIt) {
+    test::TempFolder folder;
+    PresetList list(folder / "もけもけ光線.ini");
+    const RayStyle style;
+    QWidget saver_window;  // another window of ours, shown first
+    saver_window.show();
+    QWidget dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const std::vector<std::function<DialogBox*()>> openers = {
+        [&] { return open_about_box(&dialog, test_address); },
+        [&] { return open_save_as_box(&dialog, list, style); },
+    };
+    for (const auto& open : openers) {
+        QPointer<DialogBox> box = open();
+        ASSERT_TRUE(box);
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), dialog.windowHandle());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.data()));
+
+        // The user goes to another window, then clicks the greyed dialog.
+        saver_window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return saver_window.isActiveWindow(); }, 2000));
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(&dialog, &activated);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->isActiveWindow(); }, 2000)) << "the box is back in front";
+        box->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 2000)) << "the dialog has the focus again";
+        EXPECT_TRUE(dialog.isEnabled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "box_fixture.h"
-#include "presets/preset_fixture.h"
+#include "dialog_model/preset_fixture.h"
 #include "presets/save_as_box.h"
 #include "settings/settings_file.h"
 
@@ -43,7 +43,7 @@ protected:
     void open_dialog() {
         binding_ = nullptr;
         dialog_ = std::make_unique<SettingsDialog>(style_, path(), host_);
-        binding_ = new PresetBinding(*dialog_, style_, path(), host_);
+        binding_ = new PresetBinding(*dialog_, path());
         dialog_->show();
     }
     QComboBox* combo1() const { return dialog_->controls().combo1; }

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "presets/preset_fixture.h"
+#include "dialog_model/preset_fixture.h"
 
 namespace mokemoke {
 namespace {

@@ -2,14 +2,19 @@
 #pragma once
 
 #include <algorithm>
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <random>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
+
+#include "settings/utf8_path.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace mokemoke::test {
 
@@ -17,9 +22,14 @@ namespace mokemoke::test {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mm-settings-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
+        std::random_device noise;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int tries = 0; tries < 100 && path_.empty(); ++tries) {
+            const std::filesystem::path candidate = base / ("mm-settings-" + std::to_string(noise()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec)) path_ = candidate;
+        }
+        if (path_.empty()) std::abort();
     }
     ~TempFolder() {
         std::error_code ec;
@@ -37,26 +47,46 @@ private:
     std::filesystem::path path_;
 };
 
+// Through the C library's own file calls: std::fstream cannot open a name
+// outside the code page on Windows (GCC 12).
+inline std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    return ::_wfopen(path.c_str(), wide_mode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
 inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (std::FILE* f = open_file(path, "rb")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    if (std::FILE* f = open_file(path, "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
 }
 
-// Everything in a folder, by name; used to see that no temporary file is
-// left behind.
+// Everything in a folder, by name (UTF-8); used to see that no temporary
+// file is left behind.
 inline std::vector<std::string> folder_listing(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(utf8_text(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
+#ifndef _WIN32
 // Simulates a full disk, even for root: while it lives, no file of this
 // process can grow beyond `bytes`, and a write past that fails with EFBIG
 // instead of raising SIGXFSZ.
@@ -80,5 +110,6 @@ private:
     rlimit old_{};
     void (*old_handler_)(int) = SIG_DFL;
 };
+#endif
 
 }  // namespace mokemoke::test

@@ -1,12 +1,14 @@
 // The program in a Wayland session, with no X display at all: under a
 // private headless Weston with its desktop shell and panel, the dialog and
 // --window start as ordinary windows and /s is full screen above the panel;
-// under sway, an idle daemon starts it as the manual says, full screen.
+// under sway, an idle daemon starts it as the manual says, full screen, and
+// a key ends it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "settings/ray_style.h"
@@ -42,16 +44,9 @@ std::vector<std::string> wayland_environment(const SaverRig& rig) {
     return env;
 }
 
-std::size_t black_pixels(const Image& image) {
+std::size_t pixels_of(const Image& image, std::uint32_t rgb) {
     std::size_t n = 0;
-    for (const std::uint32_t p : image.pixels) n += (p & 0xFFFFFFu) == 0;
-    return n;
-}
-
-std::size_t changed_pixels(const Image& now, const Image& before) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < now.pixels.size() && i < before.pixels.size(); ++i)
-        n += ((now.pixels[i] ^ before.pixels[i]) & 0xFFFFFFu) != 0;
+    for (const std::uint32_t p : image.pixels) n += (p & 0xFFFFFFu) == rgb;
     return n;
 }
 
@@ -90,7 +85,13 @@ protected:
     // SIGTERM ends it cleanly.
     void expect_clean_end(Process& program) {
         program.signal(SIGTERM);
-        EXPECT_EQ(program.wait_exit(5s), std::optional<int>(0));
+        EXPECT_EQ(program.wait_exit(5s), std::optional<int>(0))
+            << "signal " << program.killed_by() << "; its output:\n" << output();
+    }
+
+    std::string output() const {
+        std::ifstream in(rig.folder() / "output.log", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
     }
 
     Weston weston{output_width, output_height};
@@ -107,7 +108,7 @@ TEST_F(SaverOnWayland, TheFullScreenSaverCoversTheWholeOutputAboveThePanel) {
 
     Process saver = start({"/s"});
     EXPECT_TRUE(wait_for_picture(saver, [](const Image& shot) {
-        return black_pixels(shot) == shot.pixels.size();
+        return pixels_of(shot, 0) == shot.pixels.size();
     })) << "no screenshot was the saver's black over the whole output";
     expect_clean_end(saver);
 }
@@ -116,23 +117,26 @@ TEST_F(SaverOnWayland, InAWindowItIsAWindowOfItsOwn) {
     Process window = start({"--window"});
     // 60 % of the output each way, black inside; the rest is the desktop.
     const std::size_t area = static_cast<std::size_t>(output_width * 0.6) * static_cast<std::size_t>(output_height * 0.6);
-    const std::size_t desktop_black = black_pixels(*desktop);
+    const std::size_t desktop_black = pixels_of(*desktop, 0);
     EXPECT_TRUE(wait_for_picture(window, [&](const Image& shot) {
-        const std::size_t black = black_pixels(shot) - std::min(black_pixels(shot), desktop_black);
+        const std::size_t black = pixels_of(shot, 0) - std::min(pixels_of(shot, 0), desktop_black);
         return black >= area * 9 / 10 && black <= area * 11 / 10;
     })) << "no screenshot showed the black window";
     expect_clean_end(window);
 }
 
 TEST_F(SaverOnWayland, TheDialogOpens) {
+    // The dialog's face, about 600 x 400 pixels of the toolkit's window
+    // colour, which the desktop does not show.
+    constexpr std::uint32_t window_colour = 0xEFEFEF;
+    ASSERT_LT(pixels_of(*desktop, window_colour), 1000u);
     Process dialog = start({});
-    // The dialog is larger than 600 x 400 logical pixels.
-    EXPECT_TRUE(wait_for_picture(dialog, [&](const Image& shot) { return changed_pixels(shot, *desktop) > 200'000; }))
+    EXPECT_TRUE(wait_for_picture(dialog, [&](const Image& shot) { return pixels_of(shot, window_colour) > 150'000; }))
         << "no screenshot showed the dialog";
     expect_clean_end(dialog);
 }
 
-TEST(SaverUnderSway, SwayidleStartsItFullScreenAboveTheBar) {
+TEST(SaverUnderSway, SwayidleStartsItFullScreenAboveTheBarAndAKeyEndsIt) {
     Sway sway(output_width, output_height);
     ASSERT_TRUE(sway.started()) << "sway did not start";
     SaverRig rig;
@@ -159,16 +163,23 @@ TEST(SaverUnderSway, SwayidleStartsItFullScreenAboveTheBar) {
         20s);
     ASSERT_TRUE(saver) << "swayidle started no full-screen saver";
 
-    // It is the saver, and it ends as one.
-    const auto pid = static_cast<pid_t>(saver->value("pid").toInt());
-    ASSERT_GT(pid, 0);
-    ::kill(pid, SIGTERM);
-    EXPECT_TRUE(wait_until(
-        [&] {
-            const auto tree = sway.tree();
-            return tree && windows_named(*tree, saver_title).empty();
-        },
-        5s));
+    // It has the keyboard without a grab, and a key ends it. The key comes
+    // from a virtual keyboard that each wtype makes; wtype waits a moment so
+    // that the saver has heard of the keyboard before the key, and a key lost
+    // all the same on a busy machine is typed again.
+    bool ended = false;
+    for (int attempt = 0; attempt < 4 && !ended; ++attempt) {
+        Process key = sway.start({"wtype", "-s", "300", "-k", "a"}, {});
+        EXPECT_EQ(key.wait_exit(5s), std::optional<int>(0));
+        ended = wait_until(
+            [&] {
+                const auto tree = sway.tree();
+                return tree && windows_named(*tree, saver_title).empty();
+            },
+            2s);
+    }
+    EXPECT_TRUE(ended) << "a key did not end the saver";
+    if (!ended) ::kill(static_cast<pid_t>(saver->value("pid").toInt()), SIGKILL);
 }
 
 }  // namespace

@@ -28,13 +28,18 @@ Weston::Weston(int width, int height) {
                         "--width=" + std::to_string(width), "--height=" + std::to_string(height),
                         std::string("--socket=") + socket_name, "--no-config", "--idle-time=0", "--debug"},
                        {"XDG_RUNTIME_DIR=" + runtime_.path().string()}, runtime_.path() / "weston.log");
-    // Ready when the shell has drawn its background over the black output.
+    // Ready when the shell has drawn its background and panel over the
+    // black output, and two shots in a row are the same.
+    std::optional<Image> last;
     started_ = wait_until(
         [&] {
             if (!process_.running()) return true;
             if (!fs::exists(socket())) return false;
-            const auto shot = screenshot();
-            return shot && lit_share(*shot) > 0.5;
+            auto shot = screenshot();
+            if (!shot || lit_share(*shot) < 0.5) return false;
+            const bool settled = last && last->pixels == shot->pixels;
+            last = std::move(shot);
+            return settled;
         },
         15s) &&
                process_.running();

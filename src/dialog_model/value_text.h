@@ -1,21 +1,25 @@
 // The text of the dialog's value labels. Not the settings file's number
 // text: a label shows 0.9 where the file writes .9, and uses the decimal
-// separator of the user's locale.
+// separator of the user's locale, which the view passes in.
 #pragma once
 
-#include <QLocale>
-#include <QString>
-
 #include <cstdint>
+#include <string>
 
 namespace mokemoke {
 
+// The locale's signs, as UTF-8.
+struct NumberFormat {
+    std::string decimal_point = ".";
+    std::string minus_sign = "-";
+};
+
 // An integer parameter: its decimal digits.
-QString value_text(std::int32_t value);
+std::string value_text(std::int32_t value);
 
 // A single-precision parameter: rounded to 7 significant digits, trailing
 // zeros and a trailing separator dropped, a 0 before the separator of a
 // value below 1, no exponent, the locale's decimal separator and minus sign.
-QString value_text(float value, const QLocale& locale = QLocale());
+std::string value_text(float value, const NumberFormat& format = {});
 
 }  // namespace mokemoke

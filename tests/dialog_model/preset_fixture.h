@@ -11,7 +11,7 @@
 
 #include "settings/cp932.h"
 #include "settings/profile_store.h"
-#include "presets/preset_list.h"
+#include "dialog_model/preset_list.h"
 #include "settings/temp_folder.h"
 #include "settings/settings_file.h"
 #include "settings/ray_style.h"

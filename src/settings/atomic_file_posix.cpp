@@ -1,3 +1,5 @@
+// Whole files and their replacement on POSIX systems: descriptors, fsync,
+// rename, and the walk of the path that refuses other users' links.
 #include "settings/atomic_file.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "presets/preset_list.h"
+#include "dialog_model/preset_list.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,3 +1,4 @@
+// The program's folder on Linux, from the kernel's link to the running file.
 #include "settings/program_path.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// The lock of a file on POSIX systems: flock on the lock file beside it.
 #include "settings/file_lock.h"
 
 #include <cerrno>
@@ -8,9 +9,14 @@
 #include <thread>
 #include <unistd.h>
 
+#include "settings/descriptor.h"
 #include "settings/trusted_path.h"
 
 namespace mokemoke {
+
+FileLock::~FileLock() {
+    if (held_ != none) ::close(static_cast<int>(held_));
+}
 
 std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string* why,
                                   std::chrono::milliseconds patience) {
@@ -43,7 +49,7 @@ std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string
             return fail(EWOULDBLOCK, "another program has kept it locked for too long");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return FileLock(std::move(fd));
+    return FileLock(fd.release());
 }
 
 }  // namespace mokemoke

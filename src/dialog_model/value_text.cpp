@@ -1,19 +1,29 @@
-#include "dialog/value_text.h"
+#include "dialog_model/value_text.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace mokemoke {
 
-QString value_text(std::int32_t value) { return QString::number(value); }
+namespace {
 
-QString value_text(float value, const QLocale& locale) {
+std::string localised(std::string text, const NumberFormat& format) {
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, format.decimal_point);
+    if (!text.empty() && text.front() == '-') text.replace(0, 1, format.minus_sign);
+    return text;
+}
+
+}  // namespace
+
+std::string value_text(std::int32_t value) { return std::to_string(value); }
+
+std::string value_text(float value, const NumberFormat& format) {
     const double v = value;
-    if (!std::isfinite(v)) return QString::number(v);
-    if (v == 0.0) return QStringLiteral("0");
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    if (v == 0.0) return "0";
 
     // The decimal exponent after rounding to 7 digits: 9999999.5 becomes
     // 1.000000e+07, which needs no decimals at all.
@@ -30,12 +40,8 @@ QString value_text(float value, const QLocale& locale) {
         while (!fixed.empty() && fixed.back() == '0') fixed.pop_back();
         if (!fixed.empty() && fixed.back() == '.') fixed.pop_back();
     }
-    if (fixed == "-0") return QStringLiteral("0");
-
-    QString text = QString::fromLatin1(fixed.data(), static_cast<qsizetype>(fixed.size()));
-    text.replace(QLatin1Char('.'), locale.decimalPoint());
-    if (text.startsWith(QLatin1Char('-'))) text.replace(0, 1, locale.negativeSign());
-    return text;
+    if (fixed == "-0") return "0";
+    return localised(std::move(fixed), format);
 }
 
 }  // namespace mokemoke

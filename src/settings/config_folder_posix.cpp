@@ -1,3 +1,5 @@
+// The user's folders on POSIX systems: the XDG variables, the home folder,
+// the password database.
 #include "settings/config_folder.h"
 
 #include <cstdlib>

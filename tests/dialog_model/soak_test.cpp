@@ -1,4 +1,5 @@
-// Many ticks under records drawn at random within the dialog's ranges, and
+// Many ticks under records drawn at random within the dialog's ranges (read
+// from the dialog's control table), and
 // under hostile records far outside them, on a real framebuffer. The ray must
 // never crash, leak a pen, leave its rings or produce a position that is not
 // a number. MM_SOAK_RECORDS raises the number of random records (default 60)
@@ -10,6 +11,8 @@
 #include <limits>
 #include <string>
 
+#include "dialog_model/control_table.h"
+#include "dialog_model/dialog_model.h"
 #include "engine/ray_session.h"
 #include "engine/trail_rings.h"
 #include "raster/framebuffer_surface.h"
@@ -40,47 +43,55 @@ public:
     Colour get_pixel(std::int32_t x, std::int32_t y) const override { return target.get_pixel(x, y); }
 };
 
-// A record within the dialog's ranges, drawn from r.
+// A record within the dialog's ranges, drawn from r: every control of the
+// dialog's table that edits a field draws it over what the control offers.
 RayStyle random_record(RandomSource& r) {
     auto whole = [&](int lo, int hi) {
         return lo + static_cast<int>(r.next() % static_cast<std::uint32_t>(hi - lo + 1));
     };
-    auto hundredths = [&](int lo, int hi) { return static_cast<float>(whole(lo, hi) / 100.0); };
+    auto field = [](RayStyle& s, std::string_view name) -> std::int32_t& {
+        return s.*std::get<std::int32_t RayStyle::*>(parameter_table[*parameter_index(name)].field);
+    };
+    // The dialog allows more; short rings lap more often, and thin pens and
+    // few steps a tick keep the run short.
+    auto narrowed = [](std::string_view name, int maximum) {
+        if (name == "trail_length") return 300;
+        if (name == "pen_width") return 60;
+        if (name == "steps_per_tick") return 64;
+        return maximum;
+    };
     RayStyle s;
-    s.speed = static_cast<float>(whole(1, 4096));
-    s.trail_length = whole(1, 300);  // the dialog allows 10000; short rings lap more often
-    s.leave_painted = whole(0, 1);
-    s.pen_width = whole(1, 60);
-    s.turn_chance = hundredths(0, 100);
-    s.keep_spinning = whole(0, 1);
-    s.turn_divisor = static_cast<float>(whole(1, 1000));
-    s.max_turn = hundredths(0, 200);
-    s.draw_mode = whole(1, 16);
-    s.edge_mode = whole(0, 3);
-    s.color_scheme = whole(0, 8);
-    s.pastel = static_cast<float>(whole(0, 255));
-    s.rainbow_speed = whole(0, 8192);
-    s.color_slowness = whole(0, 8191);
-    s.color_random = whole(1, 8192);
-    s.crisp_turn = whole(0, 1);
-    s.width_change_chance = hundredths(0, 100);
-    s.width_change_divisor = static_cast<float>(whole(1, 1000));
-    s.width_change_max = hundredths(1, 100);
-    s.speed_change_chance = hundredths(0, 100);
-    s.speed_change_divisor = static_cast<float>(whole(1, 1000));
-    s.speed_change_max = hundredths(1, 100);
-    s.steps_per_tick = whole(1, 64);
-    s.join_style = whole(0, 3);
-    s.start_hue = whole(0, 1535);
-    s.draw_original = whole(0, 1);
-    s.mirror_y = whole(0, 1);
-    s.mirror_x = whole(0, 1);
-    s.mirror_origin = whole(0, 1);
-    s.width_min = whole(1, 60);
-    s.width_max = whole(s.width_min, 60);
-    s.speed_min = whole(1, 4096);
-    s.speed_max = whole(s.speed_min, 4096);
-    s.gravity = whole(0, 1);
+    for (const ControlInfo& c : dialog_controls()) {
+        if (c.parameter.empty()) continue;
+        switch (c.kind) {
+        case ControlKind::slider:
+            store_slider_value(s, c.index, whole(c.minimum, narrowed(c.parameter, c.maximum)));
+            break;
+        case ControlKind::check_box:
+        case ControlKind::toggle_button:
+            field(s, c.parameter) = whole(0, 1);
+            break;
+        case ControlKind::option_button:
+            if (c.index == 0) {
+                int count = 0;
+                for (const ControlInfo& o : dialog_controls()) count += o.name == c.name;
+                field(s, c.parameter) = whole(0, count - 1);
+            }
+            break;
+        case ControlKind::drop_down:
+            field(s, c.parameter) = whole(1, static_cast<int>(draw_mode_entries.size()));
+            break;
+        default:
+            break;
+        }
+    }
+    // The bounds of the range sliders, as a drag sets them.
+    for (const RangeSliderInfo& range : range_sliders) {
+        const ControlInfo& bar = slider_info(range.bar);
+        const int top = narrowed(bar.parameter, bar.maximum);
+        field(s, range.low) = whole(bar.minimum, top);
+        field(s, range.high) = whole(field(s, range.low), top);
+    }
     return s;
 }
 

@@ -1,0 +1,15 @@
+// Whether a folder can be written, on POSIX systems: the kernel's answer.
+#include "settings/settings_location.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace mokemoke {
+
+bool folder_writable(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return false;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace mokemoke
