@@ -87,8 +87,8 @@ LangString OpenSettings ${LANG_ENGLISH} "Open Screen Saver Settings"
 LangString OpenSettings ${LANG_JAPANESE} "スクリーン セーバーの設定を開く"
 LangString NeedAdmin ${LANG_ENGLISH} "Installing ${NAME} needs administrator rights: mokemoke.scr goes into the system folder."
 LangString NeedAdmin ${LANG_JAPANESE} "「${NAME}」のインストールには管理者の権限が必要です（mokemoke.scr をシステムのフォルダーに置くため）。"
-LangString SettingsKept ${LANG_ENGLISH} "This removes ${NAME}: $SYSDIR\mokemoke.scr, this uninstaller and its entry in Apps and Features. Your settings file is kept: $APPDATA\mokemoke\もけもけ光線.ini. Delete it yourself if you no longer want it."
-LangString SettingsKept ${LANG_JAPANESE} "「${NAME}」（$SYSDIR\mokemoke.scr、このアンインストーラー、アプリと機能の項目）を削除します。設定ファイル $APPDATA\mokemoke\もけもけ光線.ini は削除せずに残します。不要なら手で削除してください。"
+LangString SettingsKept ${LANG_ENGLISH} "Your settings file, %APPDATA%\mokemoke\もけもけ光線.ini, is kept. Delete it yourself if you no longer want it."
+LangString SettingsKept ${LANG_JAPANESE} "設定ファイル %APPDATA%\mokemoke\もけもけ光線.ini は削除せずに残します。不要なら手で削除してください。"
 
 ; SPI_SETSCREENSAVEACTIVE with the value on the stack ("0" or "1"): writes
 ; ScreenSaveActive and tells the running session, which caches it.
