@@ -1,15 +1,11 @@
 #include "dialog_model/preset_messages.h"
 
 #include "settings/cp932.h"
+#include "settings/utf8_path.h"
 
 namespace mokemoke {
 
 namespace {
-
-std::string path_text(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // The length of the UTF-8 sequence that starts with `lead`.
 std::size_t sequence_length(unsigned char lead) {
@@ -62,9 +58,9 @@ std::string save_failure_text(const PresetResult& result, const std::filesystem:
     case PresetOutcome::name_refused:
         return name_problem_text(result.problem, name);
     case PresetOutcome::read_failed:
-        return "設定ファイルを読めないため、保存できませんでした。\n" + path_text(settings_path);
+        return "設定ファイルを読めないため、保存できませんでした。\n" + utf8_text(settings_path);
     case PresetOutcome::write_failed:
-        return "設定ファイルに書き込めないため、保存できませんでした。\n" + path_text(settings_path);
+        return "設定ファイルに書き込めないため、保存できませんでした。\n" + utf8_text(settings_path);
     case PresetOutcome::done:
     case PresetOutcome::nothing_selected:
     case PresetOutcome::list_changed:
@@ -82,9 +78,9 @@ std::string delete_failure_text(const PresetResult& result, const std::filesyste
     case PresetOutcome::list_changed:
         return "プリセットの一覧がほかのプログラムに変更されていたので、読み直しました。何も削除していません。";
     case PresetOutcome::read_failed:
-        return "設定ファイルを読めないため、削除できませんでした。\n" + path_text(settings_path);
+        return "設定ファイルを読めないため、削除できませんでした。\n" + utf8_text(settings_path);
     case PresetOutcome::write_failed:
-        return "設定ファイルに書き込めないため、削除できませんでした。\n" + path_text(settings_path);
+        return "設定ファイルに書き込めないため、削除できませんでした。\n" + utf8_text(settings_path);
     }
     return {};
 }

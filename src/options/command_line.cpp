@@ -109,6 +109,10 @@ LaunchRequest dispatch_letters(std::string_view text, std::string_view* number_t
         if (number_text) *number_text = number;
     } else if (letter == "C") {
         request.mode = LaunchMode::dialog;
+        // /c:HWND: the window that owns the dialog (Screen Saver Settings).
+        std::string_view number = trim_blanks(text.substr(rest));
+        if (!number.empty() && number.front() == ':') number.remove_prefix(1);
+        request.window_number = leading_number(trim_blanks(number));
     } else {
         request.mode = LaunchMode::end_at_once;
     }
@@ -273,15 +277,14 @@ Environment:
 std::string settings_file_usage(const SettingsLocation& location) {
     std::string text = "\nSettings file: " + utf8_text(location.file) + "\n";
     if (!location.per_user) {
-        text += "  beside the program, whose folder can be written. A copy installed where\n"
-                "  you cannot write keeps one file per user in\n"
+        text += "  beside the program, whose folder is yours to write. A copy in a system\n"
+                "  folder or where you cannot write keeps one file per user in\n"
                 "  $XDG_CONFIG_HOME/mokemoke/ (else ~/.config/mokemoke/) instead.\n";
     } else {
-        text += location.seed ? "  your own, since the program's folder cannot be written by you.\n"
-                              : "  your own, in your configuration folder.\n";
+        text += "  your own: the program's folder is a system folder or not yours to write.\n";
         if (location.seed)
             text += "  On its first use it starts as a copy of " + utf8_text(*location.seed) +
-                    "\n  when that exists (the default set for every user), else with the defaults.\n";
+                    "\n  when that exists (the administrator's default set), else with the defaults.\n";
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace mokemoke {
 
@@ -20,6 +21,15 @@ std::optional<std::filesystem::path> config_folder_from(std::optional<std::strin
 // The same, from this process's environment and account; on Windows the
 // known folder of roaming application data.
 std::optional<std::filesystem::path> user_config_folder();
+
+// POSIX only: the system's configuration folders, most important first:
+// the absolute entries of $XDG_CONFIG_DIRS (a colon-separated list), or
+// /etc/xdg when it is unset or names none, as the XDG rules ask.
+std::vector<std::filesystem::path> system_config_folders_from(std::optional<std::string_view> xdg_config_dirs);
+
+// The same, from this process's environment; on Windows the known folder of
+// the machine's program data (%ProgramData%).
+std::vector<std::filesystem::path> system_config_folders();
 
 // The user's cache folder by the same rules: $XDG_CACHE_HOME, else
 // $HOME/.cache, else the account's home folder plus ".cache"; on Windows

@@ -53,6 +53,23 @@ std::optional<std::filesystem::path> user_config_folder() {
     return config_folder_from(std::nullopt, std::nullopt, *account);
 }
 
+std::vector<std::filesystem::path> system_config_folders_from(std::optional<std::string_view> xdg_config_dirs) {
+    std::vector<std::filesystem::path> folders;
+    std::string_view rest = xdg_config_dirs.value_or("");
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        if (absolute(entry)) folders.emplace_back(entry);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    if (folders.empty()) folders.emplace_back("/etc/xdg");
+    return folders;
+}
+
+std::vector<std::filesystem::path> system_config_folders() {
+    return system_config_folders_from(environment("XDG_CONFIG_DIRS"));
+}
+
 std::optional<std::filesystem::path> user_cache_folder() {
     const auto xdg = environment("XDG_CACHE_HOME");
     if (absolute(xdg)) return std::filesystem::path(*xdg);

@@ -23,6 +23,12 @@ std::optional<std::filesystem::path> user_config_folder() { return known_folder(
 
 std::optional<std::filesystem::path> user_cache_folder() { return known_folder(FOLDERID_LocalAppData); }
 
+std::vector<std::filesystem::path> system_config_folders() {
+    std::vector<std::filesystem::path> folders;
+    if (const auto data = known_folder(FOLDERID_ProgramData)) folders.push_back(*data);
+    return folders;
+}
+
 bool make_missing_folders(const std::filesystem::path& folder) {
     // Each step from the root, so that a missing parent is made first; the
     // new folders inherit the access rules of the user's profile.

@@ -27,4 +27,8 @@ bool folder_writable(const std::filesystem::path& folder) {
     return false;
 }
 
+// Windows' own answer to folder_writable already tells a system folder from
+// a portable copy's for the user who runs the program.
+bool is_system_folder(const std::filesystem::path&) { return false; }
+
 }  // namespace mokemoke

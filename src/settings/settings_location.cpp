@@ -26,24 +26,36 @@ bool make_folders(const fs::path& folder) {
 }  // namespace
 
 SettingsLocation choose_settings_location(const std::optional<fs::path>& program_folder,
-                                          bool program_folder_writable,
-                                          const std::optional<fs::path>& config_folder) {
+                                          bool settings_beside_program,
+                                          const std::optional<fs::path>& config_folder,
+                                          const std::optional<fs::path>& default_set) {
     const fs::path name = utf8_path(settings_file_name);
     const std::optional<fs::path> beside =
         program_folder ? std::optional<fs::path>(*program_folder / name) : std::nullopt;
-    if (beside && program_folder_writable) return {*beside, false, std::nullopt};
+    if (beside && settings_beside_program) return {*beside, false, std::nullopt};
     if (config_folder) {
         const fs::path own = *config_folder / "mokemoke" / name;
-        // A configuration folder that is the program's own needs no seed.
-        const bool distinct = beside && beside->lexically_normal() != own.lexically_normal();
-        return {own, true, distinct ? beside : std::nullopt};
+        // The user's folder named among the system's needs no copy onto itself.
+        const bool distinct = default_set && default_set->lexically_normal() != own.lexically_normal();
+        return {own, true, distinct ? default_set : std::nullopt};
     }
     return {beside.value_or(name), false, std::nullopt};
 }
 
+std::optional<fs::path> default_set_file(const std::vector<fs::path>& folders) {
+    if (folders.empty()) return std::nullopt;
+    const fs::path name = utf8_path(settings_file_name);
+    for (const fs::path& folder : folders) {
+        const fs::path candidate = folder / "mokemoke" / name;
+        if (!nothing_at(candidate)) return candidate;
+    }
+    return folders.front() / "mokemoke" / name;
+}
+
 SettingsLocation settings_location() {
     const auto folder = program_folder();
-    return choose_settings_location(folder, folder && folder_writable(*folder), user_config_folder());
+    const bool beside = folder && folder_writable(*folder) && !is_system_folder(*folder);
+    return choose_settings_location(folder, beside, user_config_folder(), default_set_file(system_config_folders()));
 }
 
 fs::path settings_path() { return settings_location().file; }

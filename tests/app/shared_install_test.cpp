@@ -1,6 +1,6 @@
-// The program installed where its user cannot write, run as that user: the
-// settings move to the user's configuration folder and start from the file
-// the administrator left beside the program.
+// The program installed in a system folder, run by a user or by root: the
+// settings live in the user's configuration folder and start from the
+// administrator's default set in the system's configuration folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +32,7 @@ std::string slurp(const fs::path& p) {
 
 class SharedInstall : public testing::Test {
 protected:
-    fs::path root, lib;
+    fs::path root, lib, etc, admin_set;
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "needs root to install for another user";
         std::string pattern = (fs::temp_directory_path() / "mm-shared-XXXXXX").string();
@@ -42,6 +42,11 @@ protected:
         fs::create_directories(lib);
         for (const fs::path& p : {root, root / "lib", lib}) ::chmod(p.c_str(), 0755);
         fs::copy_file(MM_PROGRAM, lib / "mokemoke");
+        // The system's configuration folder ($XDG_CONFIG_DIRS, /etc/xdg).
+        etc = root / "etc" / "xdg";
+        admin_set = etc / "mokemoke" / ini_name;
+        fs::create_directories(admin_set.parent_path());
+        for (const fs::path& p : {root / "etc", etc, admin_set.parent_path()}) ::chmod(p.c_str(), 0755);
     }
     void TearDown() override {
         if (!root.empty()) fs::remove_all(root);
@@ -55,9 +60,14 @@ protected:
         return h;
     }
 
-    // Runs the installed program as the unprivileged user with exactly this
-    // environment; its exit status (-1 when it did not end normally).
-    int run_as_user(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+    // Runs the installed program as `user` with this environment (and
+    // XDG_CONFIG_DIRS naming `etc` unless it names another); its exit status
+    // (-1 when it did not end normally).
+    int run_as_user(const std::vector<std::string>& args, std::vector<std::string> environment,
+                    uid_t user = nobody) {
+        if (std::none_of(environment.begin(), environment.end(),
+                         [](const std::string& e) { return e.starts_with("XDG_CONFIG_DIRS="); }))
+            environment.push_back("XDG_CONFIG_DIRS=" + etc.string());
         std::vector<std::string> argv{(lib / "mokemoke").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         const pid_t child = ::fork();
@@ -65,7 +75,8 @@ protected:
             const int log = ::open((root / "output.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
             ::dup2(log, 1);
             ::dup2(log, 2);
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
+            if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
+                ::_exit(99);
             std::vector<char*> a, e;
             for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
             for (const auto& s : environment) e.push_back(const_cast<char*>(s.c_str()));
@@ -85,8 +96,13 @@ protected:
 const std::string default_set =
     "[PRESET]\r\nINDEX=1\r\n0=calm\r\n[RayStyle]\r\n\x91\xAC\x93x=50\r\n[calm]\r\n\x91\xAC\x93x=50\r\n\x95\x9D=3\r\n";
 
+// What an older version run as root left beside the installed program, which
+// must not become anyone's settings.
+const std::string left_beside = "[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n\x91\xAC\x93x=7\r\n";
+
 TEST_F(SharedInstall, FirstUseCopiesTheDefaultSetIntoTheUsersOwnFile) {
-    { std::ofstream(lib / ini_name, std::ios::binary) << default_set; }
+    { std::ofstream(admin_set, std::ios::binary) << default_set; }
+    { std::ofstream(lib / ini_name, std::ios::binary) << left_beside; }
     const fs::path h = home("home");
     ASSERT_EQ(run_as_user({"/x"}, {"HOME=" + h.string()}), 0) << log();
     const fs::path own = h / ".config" / "mokemoke" / ini_name;
@@ -94,20 +110,44 @@ TEST_F(SharedInstall, FirstUseCopiesTheDefaultSetIntoTheUsersOwnFile) {
     struct stat st {};
     ASSERT_EQ(::stat(own.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, nobody);
-    EXPECT_EQ(slurp(lib / ini_name), default_set);
+    EXPECT_EQ(slurp(admin_set), default_set);
+    EXPECT_EQ(slurp(lib / ini_name), left_beside);
 
-    // $XDG_CONFIG_HOME wins over HOME.
+    // $XDG_CONFIG_HOME wins over HOME; the first folder of $XDG_CONFIG_DIRS
+    // that holds a default set gives it.
     const fs::path xdg = home("xdg");
-    ASSERT_EQ(run_as_user({"/x"}, {"HOME=" + h.string(), "XDG_CONFIG_HOME=" + xdg.string()}), 0) << log();
+    ASSERT_EQ(run_as_user({"/x"}, {"HOME=" + h.string(), "XDG_CONFIG_HOME=" + xdg.string(),
+                                   "XDG_CONFIG_DIRS=" + (root / "none").string() + ":relative:" + etc.string()}),
+              0)
+        << log();
     EXPECT_EQ(slurp(xdg / "mokemoke" / ini_name), default_set);
 }
 
+// Root is no exception: the installed program run as root makes root's own
+// file and writes nothing beside itself.
+TEST_F(SharedInstall, RootGetsAFileOfItsOwnAndNothingIsWrittenBesideTheProgram) {
+    { std::ofstream(admin_set, std::ios::binary) << default_set; }
+    const fs::path h = root / "root-home";
+    fs::create_directory(h);
+    ASSERT_EQ(run_as_user({"/x"}, {"HOME=" + h.string()}, 0), 0) << log();
+    EXPECT_EQ(slurp(h / ".config" / "mokemoke" / ini_name), default_set) << log();
+    // And without a default set, the first run's file, again in root's folder.
+    fs::remove(admin_set);
+    const fs::path xdg = root / "root-xdg";
+    ASSERT_EQ(run_as_user({"/x"}, {"HOME=" + h.string(), "XDG_CONFIG_HOME=" + xdg.string()}, 0), 0) << log();
+    EXPECT_TRUE(slurp(xdg / "mokemoke" / ini_name).starts_with("[PRESET]\r\nINDEX=0\r\n")) << log();
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(lib)) beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"mokemoke"});
+}
+
 TEST_F(SharedInstall, WithoutADefaultSetTheUsersFileIsTheFirstRunFile) {
+    { std::ofstream(lib / ini_name, std::ios::binary) << left_beside; }
     const fs::path h = home("home");
     ASSERT_EQ(run_as_user({"/x"}, {"HOME=" + h.string()}), 0) << log();
     const std::string made = slurp(h / ".config" / "mokemoke" / ini_name);
     EXPECT_TRUE(made.starts_with("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n\x91\xAC\x93x=192\r\n")) << made;
-    EXPECT_FALSE(fs::exists(lib / ini_name));
+    EXPECT_EQ(slurp(lib / ini_name), left_beside);
 }
 
 TEST_F(SharedInstall, AConfigurationFolderTheUserCannotWriteIsSaidAndFails) {
@@ -125,7 +165,7 @@ TEST_F(SharedInstall, AConfigurationFolderTheUserCannotWriteIsSaidAndFails) {
 }
 
 TEST_F(SharedInstall, TheRenderReadsTheDefaultSetUntilTheUserHasAFileAndWritesNeither) {
-    { std::ofstream(lib / ini_name, std::ios::binary) << default_set; }
+    { std::ofstream(admin_set, std::ios::binary) << default_set; }
     const fs::path h = home("home");
     const std::vector<std::string> env{"HOME=" + h.string()};
     const std::string picture = (h / "p.png").string();
@@ -133,7 +173,7 @@ TEST_F(SharedInstall, TheRenderReadsTheDefaultSetUntilTheUserHasAFileAndWritesNe
         << log();
     EXPECT_FALSE(fs::exists(h / ".config")) << "the render wrote a settings file";
     EXPECT_NE(run_as_user({"--render", picture, "--preset", "nothing"}, env), 0);
-    EXPECT_NE(log().find(lib / ini_name), std::string::npos) << log();
+    EXPECT_NE(log().find(admin_set), std::string::npos) << log();
 }
 
 // The user's configuration folder is a link to another user's folder that
@@ -172,7 +212,7 @@ TEST_F(SharedInstall, HelpNamesTheUsersFile) {
     ASSERT_EQ(run_as_user({"--help"}, {"HOME=" + h.string()}), 0);
     EXPECT_NE(log().find("Settings file: " + (h / ".config" / "mokemoke" / ini_name).string()), std::string::npos)
         << log();
-    EXPECT_NE(log().find("a copy of " + (lib / ini_name).string()), std::string::npos) << log();
+    EXPECT_NE(log().find("a copy of " + admin_set.string()), std::string::npos) << log();
 }
 
 }  // namespace

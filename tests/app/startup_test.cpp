@@ -100,6 +100,11 @@ TEST(StartupProgram, ASettingsFileThatCannotBeReadIsReportedOnceAndLeftAlone) {
         const fs::path folder = dir / (kind.name == "mode 000" ? "mode-000" : kind.name);
         fs::create_directory(folder);
         ::chmod(folder.c_str(), 0777);
+        // A portable copy's folder, so the file beside the program is used:
+        // one of root's would be a system folder.
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        }
         fs::copy_file(MM_PROGRAM, folder / "mokemoke");
         const fs::path settings = folder / "もけもけ光線.ini";
         ASSERT_TRUE(mokemoke::test::make_unreadable(settings, kind.name)) << kind.name;

@@ -7,6 +7,7 @@
 #include "dialog_model/dialog_model.h"
 #include "dialog_model/preset_messages.h"
 #include "preset_fixture.h"
+#include "settings/utf8_path.h"
 
 namespace mokemoke {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(PresetCommandsTest, ASavedPresetIsPickedAndReadBack) {
 }
 
 TEST(PresetMessages, SayWhatWentWrongInOneLineAndWhere) {
-    const std::filesystem::path path = "/nowhere/もけもけ光線.ini";
+    const std::filesystem::path path = utf8_path("/nowhere/もけもけ光線.ini");
     struct Case {
         PresetOutcome outcome;
         NameProblem problem;
@@ -120,10 +121,10 @@ TEST_F(PresetCommandsTest, OkSavesTheRecordOrSaysWhyNot) {
     EXPECT_EQ(saved, style);
 
     // The file's folder is a regular file: no one can write there, root included.
-    const std::filesystem::path blocked = path() / "もけもけ光線.ini";
+    const std::filesystem::path blocked = path() / utf8_path("もけもけ光線.ini");
     const auto message = ok_click(style, blocked);
     ASSERT_TRUE(message);
-    EXPECT_EQ(*message, "設定を保存できませんでした。\n保存先: " + blocked.string());
+    EXPECT_EQ(*message, "設定を保存できませんでした。\n保存先: " + utf8_text(blocked));
 }
 
 }  // namespace

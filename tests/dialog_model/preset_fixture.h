@@ -14,6 +14,7 @@
 #include "dialog_model/preset_list.h"
 #include "settings/temp_folder.h"
 #include "settings/settings_file.h"
+#include "settings/utf8_path.h"
 #include "settings/ray_style.h"
 
 namespace mokemoke::test {
@@ -49,7 +50,7 @@ inline RayStyle distinct_style(int seed = 1) {
 
 class PresetFile : public ::testing::Test {
 protected:
-    std::filesystem::path path() const { return folder_ / "もけもけ光線.ini"; }
+    std::filesystem::path path() const { return folder_ / utf8_path("もけもけ光線.ini"); }
 
     void write(const std::string& bytes) const { write_bytes(path(), bytes); }
     std::string bytes() const { return read_bytes(path()); }
@@ -75,6 +76,21 @@ protected:
     }
 
     TempFolder folder_;
+};
+
+// A preset file and the list read from it.
+class PresetListFile : public test::PresetFile {
+protected:
+    PresetList filled() const {
+        PresetList list(path());
+        EXPECT_TRUE(list.fill_preset_list());
+        return list;
+    }
+    RayStyle loaded(std::string_view section) const {
+        RayStyle style;
+        load_style_from(document(), style, section);
+        return style;
+    }
 };
 
 }  // namespace mokemoke::test

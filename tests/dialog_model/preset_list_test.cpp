@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "preset_fixture.h"
 #include "settings/settings_file.h"
@@ -17,6 +15,7 @@ using test::distinct_style;
 using test::ini_bytes;
 using Names = std::vector<std::string>;
 using Keys = std::vector<std::pair<std::string, std::string>>;
+using PresetListTest = test::PresetListFile;
 
 std::string repeat(std::string_view text, int times) {
     std::string out;
@@ -24,19 +23,6 @@ std::string repeat(std::string_view text, int times) {
     return out;
 }
 
-class PresetListTest : public test::PresetFile {
-protected:
-    PresetList filled() const {
-        PresetList list(path());
-        EXPECT_TRUE(list.fill_preset_list());
-        return list;
-    }
-    RayStyle loaded(std::string_view section) const {
-        RayStyle style;
-        load_style_from(document(), style, section);
-        return style;
-    }
-};
 
 // ---- fill_preset_list ---------------------------------------------------------
 
@@ -301,45 +287,6 @@ TEST_F(PresetListTest, MovingANameDownKeepsAHandWrittenNameLongerThanAValueReads
     EXPECT_EQ(document().get_text("PRESET", "0"), long_name);
 }
 
-// ---- failures -------------------------------------------------------------------------
-
-TEST_F(PresetListTest, AFailingWriteLeavesTheFileAndTheListAsTheyWere) {
-    struct Operation {
-        const char* what;
-        PresetResult (*run)(PresetList&);
-    };
-    const Operation operations[] = {
-        {"save new", [](PresetList& l) { return l.save_preset_as("new", distinct_style(4)); }},
-        {"save existing", [](PresetList& l) { return l.save_preset_as("Y", distinct_style(4)); }},
-        {"delete first", [](PresetList& l) { return l.delete_preset(0); }},
-        {"delete last", [](PresetList& l) { return l.delete_preset(2); }},
-    };
-    for (const Operation& op : operations) {
-        SCOPED_TRACE(op.what);
-        write_presets({"x", "y", "z"});
-        const std::string before = bytes();
-        // Nothing must be left but the lock file, which stays for the next save.
-        const auto listing_without_lock = [&] {
-            auto names = test::folder_listing(folder_.path());
-            std::erase(names, ".もけもけ光線.ini.lock");
-            return names;
-        };
-        const auto listing = listing_without_lock();
-        PresetList list = filled();
-        PresetResult result;
-        {
-            const test::FileSizeLimit full_disk(16);
-            result = op.run(list);
-        }
-        EXPECT_EQ(result.outcome, PresetOutcome::write_failed);
-        EXPECT_EQ(bytes(), before);
-        EXPECT_EQ(list.names(), (Names{"x", "y", "z"}));
-        EXPECT_EQ(listing_without_lock(), listing);
-        // The same operation goes through once the disk has room again.
-        EXPECT_EQ(op.run(list).outcome, PresetOutcome::done);
-    }
-}
-
 // ---- the file changed by another program -------------------------------------------
 
 TEST_F(PresetListTest, DeleteRemovesNothingWhenTheSlotNoLongerHoldsTheListedName) {
@@ -388,49 +335,6 @@ TEST_F(PresetListTest, SaveGoesByTheFilesListNotOurs) {
     EXPECT_FALSE(updated.list_refreshed);
     EXPECT_EQ(loaded("y"), distinct_style(9));
     EXPECT_EQ(filled().names(), (Names{"x", "y", "z"}));
-}
-
-// Two dialogs (two sessions on one file) saving presets at the same moment:
-// every preset of both is listed afterwards. Each save reads the list and
-// writes it back, which lost one of two saves nearly every time before the
-// saves took the file's lock.
-TEST_F(PresetListTest, SavesOfTwoProcessesAtOnceListEveryPreset) {
-    write_presets({});
-    constexpr int rounds = 15;
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-        children[c] = ::fork();
-        if (children[c] == 0) {
-            ::close(go[1]);
-            char byte;
-            (void)::read(go[0], &byte, 1);  // until the parent closes its end
-            ::alarm(30);
-            PresetList list(path());
-            for (int i = 0; i < rounds; ++i)
-                if (list.save_preset_as("p" + std::to_string(c) + "-" + std::to_string(i), distinct_style(c + 1))
-                        .outcome != PresetOutcome::done)
-                    ::_exit(1);
-            ::_exit(0);
-        }
-    }
-    ::close(go[0]);
-    ::close(go[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    Names names = filled().names();
-    EXPECT_EQ(names.size(), 2u * rounds);
-    std::sort(names.begin(), names.end());
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < rounds; ++i) {
-            const std::string name = "p" + std::to_string(c) + "-" + std::to_string(i);
-            EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name << " was lost";
-            EXPECT_EQ(loaded(name), distinct_style(c + 1)) << name;
-        }
 }
 
 // ---- load_preset -----------------------------------------------------------------------

@@ -8,6 +8,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 install="$here/../../scripts/install"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# Another user runs programs installed in here (run_as_owner).
+chmod 0755 "$work"
 
 failures=0
 fail() {
@@ -20,6 +22,23 @@ same_file() { cmp -s "$1" "$2" || { fail "$3"; diff -u "$1" "$2" >&2 || true; };
 mkdir -p "$work/fake-bin"
 printf '#!/bin/sh\nexit 0\n' >"$work/fake-bin/xscreensaver"
 chmod +x "$work/fake-bin/xscreensaver"
+
+# run_as_owner HOME PROGRAM ARGS...: runs the program installed in HOME as
+# the owner of its folder would. As root, that is another user, who is then
+# given the install's folders (root's are system folders).
+run_as_owner() {
+    local home="$1"
+    shift
+    local owner_runtime="$work/runtime-owner"
+    mkdir -p -m 0700 "$owner_runtime"
+    if [ "$(id -u)" -ne 0 ]; then
+        HOME="$home" XDG_RUNTIME_DIR="$owner_runtime" XDG_CONFIG_HOME="$home/.config" "$@"
+        return
+    fi
+    chown -R 65534:65534 "$home/.local/lib/mokemoke" "$owner_runtime"
+    HOME="$home" XDG_RUNTIME_DIR="$owner_runtime" XDG_CONFIG_HOME="$home/.config" \
+        setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
 
 # run_install HOME XSCREENSAVER(present|absent) [PREFIX]
 run_install() {
@@ -61,11 +80,19 @@ for file in share/man/man6/mokemoke.6.gz share/icons/hicolor/48x48/apps/mokemoke
 done
 [ ! -e "$home/.local/share/xscreensaver" ] || fail "a hack description where xscreensaver-settings does not look"
 [ ! -e "$home/.xscreensaver" ] || fail "~/.xscreensaver written without xscreensaver"
-# Started by its link, the program keeps its settings file beside itself.
+# Started by its link as the install's owner, the program keeps its settings
+# file beside itself. For root a folder of root's is a system folder: root's
+# run keeps root's own file and writes nothing beside the program.
 runtime="$work/runtime"
 mkdir -m 0700 "$runtime"
 settings="$home/.local/lib/mokemoke/もけもけ光線.ini"
-HOME="$home" XDG_RUNTIME_DIR="$runtime" "$link" /x || fail "the installed program did not run"
+if [ "$(id -u)" -eq 0 ]; then
+    HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$work/root-config" "$link" /x ||
+        fail "the installed program did not run as root"
+    [ -f "$work/root-config/mokemoke/もけもけ光線.ini" ] || fail "root's run made no file of its own"
+    [ ! -e "$settings" ] || fail "root's run wrote beside the program"
+fi
+run_as_owner "$home" "$link" /x || fail "the installed program did not run"
 [ -f "$settings" ] || fail "no settings file beside the program"
 echo "; kept" >>"$settings"
 cp "$settings" "$work/settings-before"
@@ -157,8 +184,7 @@ echo "mine" >"$home/.local/share/applications/other.desktop"
 echo "mine" >"$home/.local/share/man/man1/other.1"
 listing "$home" >"$work/before"
 run_install "$home" absent || fail "install failed: $(cat "$work/output")"
-HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$work/config9" "$home/.local/bin/mokemoke" /x ||
-    fail "the installed program did not run"
+run_as_owner "$home" "$home/.local/bin/mokemoke" /x || fail "the installed program did not run"
 settings="$home/.local/lib/mokemoke/もけもけ光線.ini"
 [ -f "$settings" ] || fail "no settings file beside the program"
 cp "$settings" "$work/settings-before"

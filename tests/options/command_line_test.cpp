@@ -87,7 +87,9 @@ TEST(CommandLine, ArgumentListsGiveTheirLaunchRequest) {
         {{}, {}, make(M::dialog, "")},
         {{"s"}, {}, make(M::dialog, "")},
         {{"/c"}, {}, make(M::dialog, "C")},
-        {{"/c:1234"}, {}, make(M::dialog, "C")},
+        {{"/c:1234"}, {}, make(M::dialog, "C", 1234)},
+        {{"/c", "1234"}, {}, make(M::dialog, "C", 1234)},
+        {{"/c:x"}, {}, make(M::dialog, "C")},
         {{"/x"}, {}, make(M::end_at_once, "X")},
         {{"//"}, {}, make(M::end_at_once, "/")},
         // Joined by one blank: " s" has "s" second, "/" then blank has the blank.
@@ -261,9 +263,9 @@ TEST(CommandLine, HelpSaysWhichSettingsFileIsUsedAndWhy) {
 
     const std::string own =
         settings_file_usage({utf8_path("/home/u/.config/mokemoke/もけもけ光線.ini"), true,
-                             utf8_path("/usr/lib/mm/もけもけ光線.ini")});
+                             utf8_path("/etc/xdg/mokemoke/もけもけ光線.ini")});
     EXPECT_NE(own.find("Settings file: /home/u/.config/mokemoke/もけもけ光線.ini\n"), std::string::npos) << own;
-    EXPECT_NE(own.find("a copy of /usr/lib/mm/もけもけ光線.ini"), std::string::npos) << own;
+    EXPECT_NE(own.find("a copy of /etc/xdg/mokemoke/もけもけ光線.ini"), std::string::npos) << own;
     EXPECT_EQ(own.find("beside the program"), std::string::npos) << own;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "settings/config_folder.h"
+#include "settings/program_path.h"
 
 #include <variant>
 
@@ -415,12 +417,20 @@ TEST_F(SettingsFileTest, TheCutCountsCodePage932BytesInEitherEncoding) {
     EXPECT_EQ(file.read_setting("s", "k"), std::string(62, 'a'));
 }
 
-TEST(SettingsPath, IsBesideTheProgramFileInAWritableFolder) {
+// This test program's own answer: beside it in a folder of the user's,
+// the user's own file when the build lies in one of root's.
+TEST(SettingsPath, IsBesideAPortableProgramElseTheUsersOwn) {
     const fs::path path = settings_path();
     EXPECT_EQ(path.filename(), utf8_path("もけもけ光線.ini"));
     EXPECT_TRUE(path.is_absolute());
-    EXPECT_TRUE(fs::exists(path.parent_path() / "settings_tests") ||
-                fs::exists(path.parent_path() / "settings_tests.exe"));
+    const auto program = program_folder();
+    ASSERT_TRUE(program.has_value());
+    if (is_system_folder(*program)) {
+        EXPECT_EQ(path, *user_config_folder() / "mokemoke" / utf8_path("もけもけ光線.ini"));
+    } else {
+        EXPECT_TRUE(fs::exists(path.parent_path() / "settings_tests") ||
+                    fs::exists(path.parent_path() / "settings_tests.exe"));
+    }
 }
 
 }  // namespace

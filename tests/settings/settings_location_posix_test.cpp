@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -86,17 +87,37 @@ TEST(FolderWritable, IsWhatTheUserMayDoNotWhatTheFolderLooksLike) {
     EXPECT_TRUE(as_nobody([&] { return folder_writable(own); }));
 }
 
+TEST(SystemConfigFolders, AbsoluteEntriesOfXdgConfigDirsElseEtcXdg) {
+    using Folders = std::vector<fs::path>;
+    EXPECT_EQ(system_config_folders_from(std::nullopt), Folders{"/etc/xdg"});
+    EXPECT_EQ(system_config_folders_from(""), Folders{"/etc/xdg"});
+    EXPECT_EQ(system_config_folders_from("relative:also/relative"), Folders{"/etc/xdg"});
+    EXPECT_EQ(system_config_folders_from("/etc/xdg/kde:relative::/etc/xdg"), (Folders{"/etc/xdg/kde", "/etc/xdg"}));
+}
+
+// A folder of root's is a system folder for everyone, root included; the
+// folders of other users are not.
+TEST(IsSystemFolder, IsAFolderOfRoots) {
+    TempFolder dir;
+    EXPECT_EQ(is_system_folder(dir.path()), ::geteuid() == 0);
+    EXPECT_TRUE(is_system_folder("/"));
+    EXPECT_FALSE(is_system_folder(dir / "missing"));
+    if (::geteuid() != 0) return;
+    ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+    EXPECT_FALSE(is_system_folder(dir.path()));
+}
+
 class PrepareSettingsFileOnPosix : public testing::Test {
 protected:
     TempFolder dir;
-    fs::path beside() const { return dir / "program" / utf8_path(settings_file_name); }
+    fs::path seed() const { return dir / "etc" / "xdg" / "mokemoke" / utf8_path(settings_file_name); }
     fs::path own() const { return dir / "home" / ".config" / "mokemoke" / utf8_path(settings_file_name); }
-    SettingsLocation location() const { return {own(), true, beside()}; }
-    void SetUp() override { fs::create_directories(dir / "program"); }
+    SettingsLocation location() const { return {own(), true, seed()}; }
+    void SetUp() override { fs::create_directories(seed().parent_path()); }
 };
 
 TEST_F(PrepareSettingsFileOnPosix, TheNewFoldersAreTheUsersAlone) {
-    write_bytes(beside(), "seed");
+    write_bytes(seed(), "seed");
     ASSERT_TRUE(prepare_settings_file(location()));
     struct stat st {};
     ASSERT_EQ(::stat(own().parent_path().c_str(), &st), 0);
@@ -107,13 +128,13 @@ TEST_F(PrepareSettingsFileOnPosix, TheNewFoldersAreTheUsersAlone) {
 
 TEST_F(PrepareSettingsFileOnPosix, AFifoSeedIsNotOpenedAndALinkInTheWayIsKept) {
     // A FIFO in the seed's place is not opened (that would block the start).
-    ASSERT_EQ(::mkfifo(beside().c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(seed().c_str(), 0644), 0);
     ASSERT_TRUE(prepare_settings_file(location()));
     EXPECT_FALSE(fs::exists(own()));
 
     // Something already in the file's place is never replaced, even a dangling link.
-    fs::remove(beside());
-    write_bytes(beside(), "seed");
+    fs::remove(seed());
+    write_bytes(seed(), "seed");
     fs::create_symlink(dir / "nowhere", own());
     ASSERT_TRUE(prepare_settings_file(location()));
     EXPECT_TRUE(fs::is_symlink(own()));

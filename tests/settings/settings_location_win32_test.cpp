@@ -30,10 +30,17 @@ TEST(SettingsLocationOnWindows, AProgramFolderThatCannotBeWrittenSendsTheFileToA
     EXPECT_TRUE(fs::equivalent(*app_data, fs::path(environment)));
 
     const fs::path system_folder = L"C:\\Windows\\System32";
-    const SettingsLocation location = choose_settings_location(system_folder, false, app_data);
+    // The administrator's default set lies in the machine's program data.
+    const auto default_set = default_set_file(system_config_folders());
+    ASSERT_TRUE(default_set);
+    EXPECT_EQ(default_set->filename(), fs::path(L"もけもけ光線.ini"));
+    if (const wchar_t* program_data = _wgetenv(L"ProgramData")) {
+        EXPECT_TRUE(fs::equivalent(default_set->parent_path().parent_path(), fs::path(program_data)));
+    }
+    const SettingsLocation location = choose_settings_location(system_folder, false, app_data, default_set);
     EXPECT_EQ(location.file, *app_data / L"mokemoke" / L"もけもけ光線.ini");
     EXPECT_TRUE(location.per_user);
-    EXPECT_EQ(location.seed, system_folder / L"もけもけ光線.ini");
+    EXPECT_EQ(location.seed, *default_set);
 }
 
 TEST(SettingsLocationOnWindows, TheProgramFolderIsTheRunningFilesAndCanBeWritten) {

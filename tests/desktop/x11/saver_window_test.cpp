@@ -372,8 +372,8 @@ TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
     EXPECT_EQ(preview.wait_exit(2s), std::optional<int>(0)) << log();
 }
 
-// Installed where its user cannot write: OK in the dialog saves into the
-// user's own file, which started as a copy of the file beside the program.
+// Installed in a system folder: OK in the dialog saves into the user's own
+// file, which started as a copy of the administrator's default set.
 TEST_F(SaverOnX, OnASharedInstallOkSavesIntoTheUsersOwnFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
     if (!have_tool("setpriv")) GTEST_SKIP() << "setpriv is not installed";
@@ -389,7 +389,11 @@ TEST_F(SaverOnX, OnASharedInstallOkSavesIntoTheUsersOwnFile) {
     }
     // "50.0" reads as 50 and is written back as "50": the save shows.
     const std::string seed = "[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n\x91\xAC\x93x=50.0\r\n";
-    { std::ofstream(rig.settings_file(), std::ios::binary) << seed; }
+    fs::create_directories(rig.default_set().parent_path());
+    for (const fs::path& folder : {rig.default_set().parent_path().parent_path(), rig.default_set().parent_path()})
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    { std::ofstream(rig.default_set(), std::ios::binary) << seed; }
 
     Process dialog({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", rig.program().string(), "/c"},
                    rig.environment(server.display()), rig.folder() / "output.log");
@@ -404,7 +408,7 @@ TEST_F(SaverOnX, OnASharedInstallOkSavesIntoTheUsersOwnFile) {
         << log();
     ASSERT_NE(window, 0u) << log();
     const fs::path own = rig.folder() / "config" / "mokemoke" / "もけもけ光線.ini";
-    EXPECT_EQ(test_bytes(own), seed) << "the first use copies the file beside the program";
+    EXPECT_EQ(test_bytes(own), seed) << "the first use copies the default set";
 
     // OK lies at 5400, 6480 twips, 915 x 315: its centre in pixels.
     const auto g = client.geometry(window);
@@ -415,7 +419,8 @@ TEST_F(SaverOnX, OnASharedInstallOkSavesIntoTheUsersOwnFile) {
     const std::string saved = test_bytes(own);
     EXPECT_NE(saved.find("\x91\xAC\x93x=50\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\x8F\x64\x97\xCD=0\r\n"), std::string::npos) << "all 38 keys written";
-    EXPECT_EQ(test_bytes(rig.settings_file()), seed) << "the file beside the program was written";
+    EXPECT_EQ(test_bytes(rig.default_set()), seed) << "the default set was written";
+    EXPECT_FALSE(fs::exists(rig.folder() / "もけもけ光線.ini")) << "a file beside the program";
 }
 
 // A preview with nowhere to go opens nothing and says why.

@@ -379,6 +379,11 @@ Image XClient::screenshot() {
 SaverRig::SaverRig() {
     fs::copy_file(MM_PROGRAM, program());
     fs::permissions(program(), fs::perms::owner_all);
+    // A program run as another user may read only what that user can: the
+    // checkout may lie in a folder closed to others (root's home).
+    fs::copy_file(fs::path(MM_TEST_DATA_DIR) / "desktop/x11/lsan.supp", folder() / "lsan.supp");
+    fs::permissions(folder() / "lsan.supp", fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::others_read);
     fs::create_directories(folder() / "config");
     fs::create_directories(folder() / "run");
     fs::permissions(folder() / "config", fs::perms::owner_all);
@@ -386,14 +391,16 @@ SaverRig::SaverRig() {
 }
 
 fs::path SaverRig::program() const { return folder() / "mokemoke"; }
-fs::path SaverRig::settings_file() const { return folder() / "もけもけ光線.ini"; }
+fs::path SaverRig::settings_file() const { return folder() / "config" / "mokemoke" / "もけもけ光線.ini"; }
+fs::path SaverRig::default_set() const { return folder() / "xdg" / "mokemoke" / "もけもけ光線.ini"; }
 fs::path SaverRig::desktop_settings() const { return folder() / "config" / "mokemoke" / "desktop.ini"; }
 
 std::vector<std::string> SaverRig::environment(const std::string& display) const {
     return {"DISPLAY=" + display, "HOME=" + folder().string(), "XDG_CONFIG_HOME=" + (folder() / "config").string(),
-            "XDG_RUNTIME_DIR=" + (folder() / "run").string(), "QT_QPA_PLATFORM=xcb",
+            "XDG_CONFIG_DIRS=" + (folder() / "xdg").string(), "XDG_RUNTIME_DIR=" + (folder() / "run").string(),
+            "QT_QPA_PLATFORM=xcb",
             // Matters only in a sanitizer build.
-            std::string("LSAN_OPTIONS=suppressions=") + MM_TEST_DATA_DIR + "/desktop/x11/lsan.supp"};
+            "LSAN_OPTIONS=suppressions=" + (folder() / "lsan.supp").string()};
 }
 
 Process SaverRig::start(const std::string& display, const std::vector<std::string>& args) const {
@@ -411,6 +418,7 @@ int SaverRig::xdotool(const std::string& display, const std::vector<std::string>
 void write_style(const fs::path& settings_file, const std::function<void(RayStyle&)>& edit) {
     RayStyle style;
     edit(style);
+    fs::create_directories(settings_file.parent_path());
     SettingsFile file(settings_file);
     ASSERT_TRUE(file.save_style(style, "RayStyle"));
 }

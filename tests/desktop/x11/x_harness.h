@@ -144,13 +144,18 @@ private:
 };
 
 // The program under test, copied into a folder of its own with HOME,
-// XDG_CONFIG_HOME and XDG_RUNTIME_DIR inside it.
+// XDG_CONFIG_HOME, XDG_CONFIG_DIRS and XDG_RUNTIME_DIR inside it. The
+// folder is root's when the tests run as root, a system folder: the
+// program then keeps the user's own settings file in XDG_CONFIG_HOME.
 class SaverRig {
 public:
     SaverRig();
     const std::filesystem::path& folder() const { return temp_.path(); }
     std::filesystem::path program() const;
+    // The settings file a run as the user of the tests uses.
     std::filesystem::path settings_file() const;
+    // The administrator's default set, in XDG_CONFIG_DIRS.
+    std::filesystem::path default_set() const;
     std::filesystem::path desktop_settings() const;
     // The environment every process of this rig gets.
     std::vector<std::string> environment(const std::string& display) const;

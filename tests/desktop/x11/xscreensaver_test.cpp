@@ -64,9 +64,11 @@ TEST(XScreenSaver, ActivateRunsTheHackOverTheDesktopAndDeactivateEndsIt) {
 
     std::vector<std::string> as_user;
     if (::geteuid() == 0) {
+        // The rig's folder stays root's, a system folder like the package's.
         for (const auto& entry : fs::recursive_directory_iterator(rig.folder()))
             ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0);
-        ASSERT_EQ(::chown(rig.folder().c_str(), nobody, nobody), 0);
+        fs::permissions(rig.folder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
         as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
     auto command = [&](std::vector<std::string> argv) {
