@@ -27,9 +27,11 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbe
 TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xscreensaver
     xscreensaver-gl weston sway swayidle wtype)
 # What the Windows build and its tests need: the cross compiler (posix thread
-# model), GoogleTest's and zlib's for it, Wine to run what it makes, and
-# Python for the scripts that run it there.
-WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 googletest libz-mingw-w64-dev wine wine64 python3)
+# model), GoogleTest's and zlib's for it, Wine to run what it makes,
+# Python for the scripts that run it there, and the virtual X server and
+# Japanese font the settings dialog's tests show it with.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 googletest libz-mingw-w64-dev wine wine64 python3 xvfb
+    fonts-ipafont-gothic)
 # What making and checking the Debian package needs, and the manual's check.
 PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 

@@ -109,6 +109,10 @@ LaunchRequest dispatch_letters(std::string_view text, std::string_view* number_t
         if (number_text) *number_text = number;
     } else if (letter == "C") {
         request.mode = LaunchMode::dialog;
+        // /c:HWND: the window that owns the dialog (Screen Saver Settings).
+        std::string_view number = trim_blanks(text.substr(rest));
+        if (!number.empty() && number.front() == ':') number.remove_prefix(1);
+        request.window_number = leading_number(trim_blanks(number));
     } else {
         request.mode = LaunchMode::end_at_once;
     }

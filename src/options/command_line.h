@@ -31,8 +31,8 @@ struct LaunchRequest {
     // only); empty when that text is shorter than two characters. "S" also
     // for --window given without a letter.
     std::string mode_letter;
-    // For "A": the leading decimal digits after the letter, 0 when there are
-    // none, saturated at the largest 32-bit value. For "P": the host window,
+    // For "A", and for "C" after an optional colon (the dialog's owner): the
+    // leading decimal digits after the letter, 0 when there are none, saturated at the largest 32-bit value. For "P": the host window,
     // the whole text after the letter as a decimal number other than 0 (any
     // other text is an error).
     std::uint32_t window_number = 0;

@@ -87,7 +87,9 @@ TEST(CommandLine, ArgumentListsGiveTheirLaunchRequest) {
         {{}, {}, make(M::dialog, "")},
         {{"s"}, {}, make(M::dialog, "")},
         {{"/c"}, {}, make(M::dialog, "C")},
-        {{"/c:1234"}, {}, make(M::dialog, "C")},
+        {{"/c:1234"}, {}, make(M::dialog, "C", 1234)},
+        {{"/c", "1234"}, {}, make(M::dialog, "C", 1234)},
+        {{"/c:x"}, {}, make(M::dialog, "C")},
         {{"/x"}, {}, make(M::end_at_once, "X")},
         {{"//"}, {}, make(M::end_at_once, "/")},
         // Joined by one blank: " s" has "s" second, "/" then blank has the blank.

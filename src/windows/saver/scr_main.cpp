@@ -11,6 +11,7 @@
 
 #include "options/command_line.h"
 #include "options/render_options.h"
+#include "windows/dialog/run_dialog.h"
 #include "windows/saver/scr_modes.h"
 #include "windows/saver/scr_render.h"
 #include "windows/saver/wide_text.h"
@@ -54,5 +55,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     case CommandAction::launch:
         break;
     }
-    return run_scr_mode(command.request);
+    return run_scr_mode(command.request, run_settings_dialog);
 }

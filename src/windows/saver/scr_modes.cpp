@@ -49,7 +49,7 @@ int show_settings_file(const std::filesystem::path& file) {
 
 }  // namespace
 
-int run_scr_mode(const LaunchRequest& launch) {
+int run_scr_mode(const LaunchRequest& launch, DialogRun dialog) {
     if (launch.mode == LaunchMode::xscreensaver_hack || launch.in_window) {
         print_error_line("mokemoke: --root, --window-id and --window are for X11; on Windows use /s or /p");
         return 2;
@@ -93,8 +93,11 @@ int run_scr_mode(const LaunchRequest& launch) {
         passwords.change_password(owner);
         return 0;
     }
-    case LaunchMode::dialog:
-        return show_settings_file(location.file);
+    case LaunchMode::dialog: {
+        if (!dialog) return show_settings_file(location.file);
+        HWND owner = window_from_number(launch.window_number);
+        return dialog(style, location.file, IsWindow(owner) ? owner : nullptr);
+    }
     case LaunchMode::end_at_once:
         return 0;
     case LaunchMode::xscreensaver_hack:

@@ -4,13 +4,21 @@
 // the password change, the settings, or the end.
 #pragma once
 
+#include <windows.h>
+
+#include <filesystem>
+
 #include "options/command_line.h"
+#include "settings/ray_style.h"
 
 namespace mokemoke {
 
 // Runs the start-up and the mode; the process's exit status.
 // A request for a mode Windows has no counterpart of (the xscreensaver
 // hack, --window) is refused with a message and status 2.
-int run_scr_mode(const LaunchRequest& launch);
+// `dialog` runs the settings dialog (owner null for none); without one the
+// settings file's place is shown.
+using DialogRun = int (*)(RayStyle& style, const std::filesystem::path& settings_path, HWND owner);
+int run_scr_mode(const LaunchRequest& launch, DialogRun dialog = nullptr);
 
 }  // namespace mokemoke

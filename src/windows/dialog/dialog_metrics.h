@@ -1,0 +1,33 @@
+// Sizes of the Win32 dialog: twips to pixels at a monitor's DPI, the
+// Japanese UI font every Windows has, and the extent of a text in a font.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "dialog_model/control_table.h"
+
+namespace mokemoke {
+
+// Twips to pixels at `dpi` (1440 twips to the inch), to the nearest.
+int twips_to_pixels(int twips, UINT dpi);
+
+// The DPI of `window`'s monitor (96 where Windows cannot say).
+UINT window_dpi(HWND window);
+
+// The first of "Yu Gothic UI", "Meiryo UI", "MS UI Gothic" this system has
+// (the last also where none is found, for Windows' own substitution).
+std::wstring ui_font_family();
+
+// `points` of the UI font at `dpi`; the caller deletes it.
+HFONT make_ui_font(double points, UINT dpi, bool underline = false);
+
+// The extent of `text` in `font`, in pixels.
+SIZE text_extent(HFONT font, const std::wstring& text);
+
+// A check box's or option button's indicator with the gap before its
+// caption, at `dpi`.
+int indicator_width(UINT dpi);
+
+}  // namespace mokemoke

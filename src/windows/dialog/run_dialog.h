@@ -1,0 +1,17 @@
+// The settings run of mokemoke.scr: the dialog on the loaded record, its
+// messages until OK saved or the dialog was closed.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+
+#include "settings/ray_style.h"
+
+namespace mokemoke {
+
+// Shows the dialog, owned by `owner` (may be null), and runs it; the exit
+// status.
+int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner);
+
+}  // namespace mokemoke

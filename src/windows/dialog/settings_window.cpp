@@ -1,0 +1,640 @@
+#include "windows/dialog/settings_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "dialog_model/dialog_commands.h"
+#include "dialog_model/preset_messages.h"
+#include "windows/dialog/dialog_boxes.h"
+#include "windows/dialog/dialog_metrics.h"
+#include "windows/saver/wide_text.h"
+
+namespace mokemoke {
+
+namespace {
+
+constexpr wchar_t dialog_class[] = L"mokemoke-settings";
+constexpr wchar_t page_class[] = L"mokemoke-page";
+constexpr wchar_t swatch_class[] = L"mokemoke-swatch";
+constexpr int first_control_id = 100;
+// Posted when a box has closed, so that it is deleted outside its own calls.
+constexpr UINT box_closed_message = WM_APP + 1;
+
+constexpr double ui_points = 9.0;
+constexpr wchar_t message_title[] = L"もけもけポルメナ光線";
+
+void register_classes(WNDPROC dialog, WNDPROC page, WNDPROC swatch) {
+    static const bool registered = [&] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        WNDCLASSEXW c{};
+        c.cbSize = sizeof c;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        c.lpfnWndProc = dialog;
+        c.lpszClassName = dialog_class;
+        RegisterClassExW(&c);
+        c.lpfnWndProc = page;
+        c.lpszClassName = page_class;
+        RegisterClassExW(&c);
+        c.lpfnWndProc = swatch;
+        c.lpszClassName = swatch_class;
+        c.hbrBackground = nullptr;
+        RegisterClassExW(&c);
+        return true;
+    }();
+    (void)registered;
+}
+
+std::wstring caption_of(const ControlInfo& info) { return wide_text(info.caption); }
+
+std::wstring window_text(HWND w) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+int button_check(Tick tick) {
+    return tick == Tick::on ? BST_CHECKED : tick == Tick::mixed ? BST_INDETERMINATE : BST_UNCHECKED;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, DialogHost* host,
+                               SharedRayState* shared)
+    : settings_path_(std::move(settings_path)),
+      host_(host),
+      model_(style, NumberFormat{}, shared),
+      presets_(settings_path_) {
+    show_message = [](HWND owner_window, const std::wstring& text) {
+        MessageBoxW(owner_window, text.c_str(), message_title, MB_OK);
+    };
+    register_classes(&SettingsWindow::procedure, &SettingsWindow::page_procedure, &SettingsWindow::swatch_procedure);
+    build(owner);
+    if (!window_) return;
+    // The load step: the preset list, then the record into the controls.
+    model_.fill_preset_list(presets_);
+    carry_out(model_.set_par());
+    show_state();
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+}
+
+SettingsWindow::~SettingsWindow() {
+    box_.reset();
+    if (window_) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+    if (font_) DeleteObject(font_);
+    if (small_font_) DeleteObject(small_font_);
+}
+
+HWND SettingsWindow::control(std::string_view name, int index) const {
+    const auto row = find_control(name, index);
+    return row ? controls_[*row] : nullptr;
+}
+
+HWND SettingsWindow::open_box() const { return box_ ? box_->handle() : nullptr; }
+
+void SettingsWindow::make_fonts() {
+    if (font_) DeleteObject(font_);
+    if (small_font_) DeleteObject(small_font_);
+    // The design's 9.75 pt is MS UI Gothic's 13 pixels; the UI fonts of
+    // today set wider, so Windows' own dialog size (9 pt) keeps the captions
+    // within their designed places. The small font keeps its ratio to it.
+    font_ = make_ui_font(ui_points, dpi_);
+    small_font_ = make_ui_font(ui_points * dialog_window.small_font.points / dialog_window.font.points, dpi_);
+}
+
+void SettingsWindow::build(HWND owner) {
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+    const DWORD ex_style = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+    window_ = CreateWindowExW(ex_style, dialog_class, wide_text(dialog_window.caption).c_str(), style, 0, 0, 100,
+                              100, owner, nullptr, GetModuleHandleW(nullptr), this);
+    if (!window_) return;
+    dpi_ = window_dpi(window_);
+    make_fonts();
+
+    const auto table = dialog_controls();
+    controls_.assign(table.size(), nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    bool group_start = true;
+    std::string_view last_group;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const ControlInfo& info = table[row];
+        HWND parent = info.page == Page::dialog ? window_ : pages_[static_cast<std::size_t>(info.page)];
+        const wchar_t* cls = L"STATIC";
+        DWORD s = WS_CHILD | WS_VISIBLE;
+        DWORD ex = 0;
+        std::wstring caption = caption_of(info);
+        switch (info.kind) {
+        case ControlKind::tab_strip:
+            cls = WC_TABCONTROLW;
+            s |= WS_CLIPSIBLINGS | WS_TABSTOP;
+            break;
+        case ControlKind::page:
+            cls = page_class;
+            s = WS_CHILD | WS_CLIPSIBLINGS;
+            ex = WS_EX_CONTROLPARENT;
+            break;
+        case ControlKind::group_frame:
+            cls = L"BUTTON";
+            s |= BS_GROUPBOX;
+            break;
+        case ControlKind::title:
+            s |= SS_NOPREFIX | SS_NOTIFY |
+                 (info.align == Align::right ? SS_RIGHT : info.align == Align::centre ? SS_CENTER : SS_LEFT);
+            break;
+        case ControlKind::value_label:
+            s |= SS_NOPREFIX | SS_CENTER;
+            break;
+        case ControlKind::slider:
+            cls = TRACKBAR_CLASSW;
+            s |= WS_TABSTOP | TBS_HORZ | TBS_NOTICKS | TBS_ENABLESELRANGE;
+            break;
+        case ControlKind::check_box:
+            cls = L"BUTTON";
+            s |= WS_TABSTOP | BS_3STATE;
+            break;
+        case ControlKind::toggle_button:
+            cls = L"BUTTON";
+            s |= WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE;
+            break;
+        case ControlKind::option_button:
+            cls = L"BUTTON";
+            s |= BS_RADIOBUTTON;
+            group_start = info.name != last_group;
+            last_group = info.name;
+            if (group_start) s |= WS_GROUP | WS_TABSTOP;
+            break;
+        case ControlKind::drop_down:
+            cls = WC_COMBOBOXW;
+            s |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+            break;
+        case ControlKind::swatch:
+            cls = swatch_class;
+            break;
+        case ControlKind::push_button:
+            cls = L"BUTTON";
+            s |= WS_TABSTOP | BS_PUSHBUTTON;
+            break;
+        }
+        if (info.kind != ControlKind::option_button) last_group = {};
+        HWND w = CreateWindowExW(ex, cls, caption.c_str(), s, 0, 0, 10, 10, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + row)), instance,
+                                 nullptr);
+        controls_[row] = w;
+        if (info.kind == ControlKind::page) pages_[static_cast<std::size_t>(info.index)] = w;
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(info.small_font ? small_font_ : font_), FALSE);
+        switch (info.kind) {
+        case ControlKind::tab_strip:
+            for (std::size_t t = 0; t < tab_captions.size(); ++t) {
+                std::wstring tab = wide_text(tab_captions[t]);
+                TCITEMW item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = tab.data();
+                SendMessageW(w, TCM_INSERTITEMW, t, reinterpret_cast<LPARAM>(&item));
+            }
+            break;
+        case ControlKind::slider:
+            SendMessageW(w, TBM_SETRANGEMIN, FALSE, info.minimum);
+            SendMessageW(w, TBM_SETRANGEMAX, TRUE, info.maximum);
+            SendMessageW(w, TBM_SETLINESIZE, 0, 1);
+            SendMessageW(w, TBM_SETPAGESIZE, 0, 1);
+            if (range_slider_info(info.index)) SetWindowSubclass(w, &SettingsWindow::range_procedure, 1,
+                                                                 reinterpret_cast<DWORD_PTR>(this));
+            break;
+        case ControlKind::drop_down:
+            if (info.name == "Combo2")
+                for (std::string_view entry : draw_mode_entries)
+                    SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(entry).c_str()));
+            break;
+        default:
+            break;
+        }
+    }
+    // The pages over the tab control that frames them.
+    for (HWND page : pages_) SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    tool_tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                 instance, nullptr);
+    SendMessageW(tool_tips_, TTM_SETMAXTIPWIDTH, 0, twips_to_pixels(4500, dpi_));
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (table[row].tool_tip.empty()) continue;
+        std::wstring tip = wide_text(table[row].tool_tip);
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = GetParent(controls_[row]);
+        tool.uId = reinterpret_cast<UINT_PTR>(controls_[row]);
+        tool.lpszText = tip.data();
+        SendMessageW(tool_tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
+    lay_out();
+
+    // Centred on the owner's monitor, or the primary one.
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner ? owner : window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT SettingsWindow::designed_rect(std::size_t row) const {
+    const ControlInfo& info = dialog_controls()[row];
+    Twips p = info.place;
+    if (!info.frame.empty()) {
+        const Twips& frame = dialog_controls()[*find_control(info.frame)].place;
+        p.x += frame.x;
+        p.y += frame.y;
+    }
+    const int left = twips_to_pixels(p.x, dpi_), top = twips_to_pixels(p.y, dpi_);
+    return {left, top, left + twips_to_pixels(p.width, dpi_), top + twips_to_pixels(p.height, dpi_)};
+}
+
+void SettingsWindow::lay_out() {
+    RECT frame{0, 0, twips_to_pixels(dialog_window.client_width, dpi_),
+               twips_to_pixels(dialog_window.client_height, dpi_)};
+    AdjustWindowRectEx(&frame, GetWindowLongW(window_, GWL_STYLE), FALSE, GetWindowLongW(window_, GWL_EXSTYLE));
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto table = dialog_controls();
+    const auto& state = model_.state();
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const ControlInfo& info = table[row];
+        HWND w = controls_[row];
+        HFONT font = info.small_font ? small_font_ : font_;
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        RECT r = designed_rect(row);
+        const SIZE text = text_extent(font, caption_of(info));
+        switch (info.kind) {
+        case ControlKind::title:
+            // A stand-in font a little wider than the designed one never clips.
+            if (text.cx > r.right - r.left) {
+                if (info.align == Align::right) r.left = r.right - text.cx;
+                else r.right = r.left + text.cx;
+            }
+            r.bottom = std::max<LONG>(r.bottom, r.top + text.cy);
+            break;
+        case ControlKind::check_box:
+        case ControlKind::option_button:
+            r.right = std::max<LONG>(r.right, r.left + indicator_width(dpi_) + text.cx);
+            r.bottom = std::max<LONG>(r.bottom, r.top + text.cy);
+            break;
+        case ControlKind::slider:
+            if (state[row].height > 0) r.bottom = r.top + twips_to_pixels(state[row].height, dpi_);
+            break;
+        case ControlKind::drop_down: {
+            // The closed box shows the picked entry whole, and the list opens below it.
+            const int count = static_cast<int>(SendMessageW(w, CB_GETCOUNT, 0, 0));
+            int widest = 0;
+            for (int i = 0; i < count; ++i) {
+                std::wstring entry(static_cast<std::size_t>(SendMessageW(w, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+                entry.resize(static_cast<std::size_t>(
+                    SendMessageW(w, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
+                widest = std::max<int>(widest, text_extent(font, entry).cx);
+            }
+            const int room = widest + GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi_) / 96 +
+                             MulDiv(10, static_cast<int>(dpi_), 96);
+            if (info.name == "Combo2") r.right = std::max<LONG>(r.right, r.left + room);
+            SendMessageW(w, CB_SETDROPPEDWIDTH, std::max<int>(room, r.right - r.left), 0);
+            r.bottom = r.top + twips_to_pixels(info.place.height, dpi_) * 9;
+            break;
+        }
+        default:
+            break;
+        }
+        // A control grown past its page's or the dialog's edge moves back inside.
+        RECT parent{};
+        GetClientRect(GetParent(w), &parent);
+        if (info.kind != ControlKind::page && r.right > parent.right) {
+            const LONG over = std::min<LONG>(r.right - parent.right, r.left);
+            r.left -= over;
+            r.right -= over;
+        }
+        SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (info.kind == ControlKind::value_label) place_value_label(row);
+    }
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void SettingsWindow::place_value_label(std::size_t row) {
+    // Sized to its text and centred on its designed place.
+    HWND w = controls_[row];
+    const RECT designed = designed_rect(row);
+    const SIZE text = text_extent(font_, window_text(w));
+    const int width = std::max<int>(text.cx, 1);
+    const int centre = (designed.left + designed.right) / 2;
+    SetWindowPos(w, nullptr, centre - width / 2, designed.top, width,
+                 std::max<int>(designed.bottom - designed.top, text.cy), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SettingsWindow::show_state() {
+    showing_ = true;
+    const auto table = dialog_controls();
+    const auto& state = model_.state();
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const ControlInfo& info = table[row];
+        const ControlState& s = state[row];
+        HWND w = controls_[row];
+        switch (info.kind) {
+        case ControlKind::tab_strip:
+            SendMessageW(w, TCM_SETCURSEL, static_cast<WPARAM>(s.value - 1), 0);
+            break;
+        case ControlKind::value_label: {
+            const std::wstring text = wide_text(s.text);
+            if (window_text(w) != text) {
+                SetWindowTextW(w, text.c_str());
+                place_value_label(row);
+            }
+            break;
+        }
+        case ControlKind::slider: {
+            if (SendMessageW(w, TBM_GETPOS, 0, 0) != s.value) SendMessageW(w, TBM_SETPOS, TRUE, s.value);
+            RECT r{};
+            GetWindowRect(w, &r);
+            const int height = twips_to_pixels(s.height, dpi_);
+            if (s.height > 0 && r.bottom - r.top != height)
+                SetWindowPos(w, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (s.selection_shown) {
+                SendMessageW(w, TBM_SETSELSTART, FALSE, s.selection_start);
+                SendMessageW(w, TBM_SETSELEND, TRUE, s.selection_start + s.selection_length);
+            } else if (SendMessageW(w, TBM_GETSELEND, 0, 0) != SendMessageW(w, TBM_GETSELSTART, 0, 0)) {
+                SendMessageW(w, TBM_CLEARSEL, TRUE, 0);
+            }
+            break;
+        }
+        case ControlKind::check_box:
+        case ControlKind::toggle_button:
+        case ControlKind::option_button:
+            if (SendMessageW(w, BM_GETCHECK, 0, 0) != button_check(s.tick))
+                SendMessageW(w, BM_SETCHECK, static_cast<WPARAM>(button_check(s.tick)), 0);
+            break;
+        case ControlKind::drop_down: {
+            if (info.name == "Combo1") {
+                const auto& names = model_.preset_names();
+                bool same = SendMessageW(w, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(names.size());
+                for (std::size_t i = 0; same && i < names.size(); ++i) {
+                    std::wstring entry(static_cast<std::size_t>(SendMessageW(w, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+                    entry.resize(static_cast<std::size_t>(
+                        SendMessageW(w, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
+                    same = entry == wide_text(names[i]);
+                }
+                if (!same) {
+                    SendMessageW(w, CB_RESETCONTENT, 0, 0);
+                    for (const std::string& name : names)
+                        SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(name).c_str()));
+                }
+            }
+            if (SendMessageW(w, CB_GETCURSEL, 0, 0) != s.value) SendMessageW(w, CB_SETCURSEL, s.value, 0);
+            break;
+        }
+        case ControlKind::swatch:
+            if (static_cast<std::uint32_t>(GetWindowLongPtrW(w, GWLP_USERDATA)) != s.colour) {
+                SetWindowLongPtrW(w, GWLP_USERDATA, static_cast<LONG_PTR>(s.colour));
+                InvalidateRect(w, nullptr, TRUE);
+            }
+            break;
+        default:
+            break;
+        }
+        if (info.kind != ControlKind::page && static_cast<bool>(IsWindowEnabled(w)) != s.enabled)
+            EnableWindow(w, s.enabled);
+        const bool shown = (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != s.visible) ShowWindow(w, s.visible ? SW_SHOWNA : SW_HIDE);
+    }
+    showing_ = false;
+}
+
+void SettingsWindow::carry_out(const HostRequests& requests) {
+    if (!host_) return;
+    if (requests.draw_mode) host_->set_draw_mode(*requests.draw_mode);
+    if (requests.preview) host_->set_preview(*requests.preview);
+    if (requests.trail_length_changed) host_->trail_length_changed();
+}
+
+void SettingsWindow::preview_closed() {
+    model_.preview_closed();
+    show_state();
+}
+
+int SettingsWindow::row_of(HWND control) const {
+    const auto found = std::find(controls_.begin(), controls_.end(), control);
+    return found == controls_.end() ? -1 : static_cast<int>(found - controls_.begin());
+}
+
+void SettingsWindow::command(std::size_t row, int code) {
+    const ControlInfo& info = dialog_controls()[row];
+    HWND w = controls_[row];
+    switch (info.kind) {
+    case ControlKind::check_box:
+    case ControlKind::toggle_button: {
+        if (code != BN_CLICKED) return;
+        // A click ticks a box that was not ticked, mixed included.
+        const bool ticked = SendMessageW(w, BM_GETCHECK, 0, 0) != BST_CHECKED;
+        if (info.name == "Check3") {
+            const HostRequests requests = model_.check3_click(ticked);
+            show_state();  // the length slider is greyed before the preview starts
+            carry_out(requests);
+            SetForegroundWindow(window_);
+            return;
+        }
+        model_.check_click(info.name, info.index, ticked);
+        break;
+    }
+    case ControlKind::option_button:
+        if (code != BN_CLICKED) return;
+        model_.option_click(info.name, info.index);
+        break;
+    case ControlKind::drop_down: {
+        if (code != CBN_SELCHANGE) return;
+        const int position = static_cast<int>(SendMessageW(w, CB_GETCURSEL, 0, 0));
+        HostRequests requests = info.name == "Combo2" ? model_.combo2_click(position)
+                                                      : model_.load_preset(presets_, position);
+        show_state();
+        carry_out(requests);
+        return;
+    }
+    case ControlKind::push_button:
+        if (code != BN_CLICKED) return;
+        if (info.name == "btn") {
+            if (info.index == 0) ok_clicked();
+            else end();
+        } else if (info.name == "Command1") {
+            open_about();
+        } else if (info.name == "Command2") {
+            open_save_as();
+        } else if (info.name == "Command3") {
+            const PresetReply reply = model_.delete_preset(presets_);
+            show_state();
+            if (!reply.message.empty()) show_message(window_, wide_text(reply.message));
+        }
+        return;
+    default:
+        return;
+    }
+    show_state();
+}
+
+void SettingsWindow::ok_clicked() {
+    const auto failure = ok_click(model_.style(), settings_path_);
+    if (!failure) {
+        end();
+        return;
+    }
+    // The dialog stays open, everything as it was.
+    show_message(window_, wide_text(*failure));
+}
+
+void SettingsWindow::end() {
+    if (ended_) return;
+    ended_ = true;
+    if (on_end_) on_end_();
+}
+
+void SettingsWindow::open_save_as() {
+    if (box_) return;
+    box_ = std::make_unique<SaveAsBox>(
+        window_, presets_, model_.style(), [this](HWND owner, const std::wstring& text) { show_message(owner, text); },
+        [this](const PresetResult& result) {
+            const HostRequests requests = model_.preset_saved(presets_, result);
+            show_state();
+            carry_out(requests);
+        },
+        [this] { box_closed(); });
+}
+
+void SettingsWindow::open_about() {
+    if (box_) return;
+    box_ = std::make_unique<AboutBox>(window_, wide_text(MOKEMOKE_HOME_PAGE), [this] { box_closed(); });
+}
+
+void SettingsWindow::box_closed() {
+    PostMessageW(window_, box_closed_message, 0, 0);
+    SetForegroundWindow(window_);
+}
+
+bool SettingsWindow::dialog_message(MSG& message) {
+    if (box_ && box_->handle() && IsDialogMessageW(box_->handle(), &message)) return true;
+    return window_ && IsDialogMessageW(window_, &message);
+}
+
+LRESULT CALLBACK SettingsWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<SettingsWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = window;
+    }
+    auto* self = reinterpret_cast<SettingsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, w, l);
+    return self->handle_message(message, w, l);
+}
+
+LRESULT SettingsWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_COMMAND: {
+        // IDOK and IDCANCEL are Enter and Escape: neither presses a button here.
+        const int row = static_cast<int>(LOWORD(w)) - first_control_id;
+        if (!showing_ && l && row >= 0 && row < static_cast<int>(controls_.size()))
+            command(static_cast<std::size_t>(row), HIWORD(w));
+        return 0;
+    }
+    case WM_HSCROLL: {
+        const int row = row_of(reinterpret_cast<HWND>(l));
+        if (showing_ || row < 0) break;
+        const ControlInfo& info = dialog_controls()[static_cast<std::size_t>(row)];
+        if (info.kind != ControlKind::slider) break;
+        const int value = static_cast<int>(SendMessageW(reinterpret_cast<HWND>(l), TBM_GETPOS, 0, 0));
+        if (value != model_.state()[static_cast<std::size_t>(row)].value) {
+            model_.bar_scroll(info.index, value);
+            show_state();
+        }
+        return 0;
+    }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(l);
+        if (!showing_ && header->hwndFrom == control("TabStrip1") && header->code == TCN_SELCHANGE) {
+            model_.tab_strip_click(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)) + 1);
+            show_state();
+        }
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(w);
+        make_fonts();
+        const auto* suggested = reinterpret_cast<const RECT*>(l);
+        lay_out();
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_CLOSE:
+        // While a box has the dialog disabled, the dialog cannot be closed.
+        if (IsWindowEnabled(window_)) end();
+        return 0;
+    case box_closed_message:
+        box_.reset();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+LRESULT CALLBACK SettingsWindow::page_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_NOTIFY:
+        return SendMessageW(GetParent(window), message, w, l);
+    default:
+        return DefWindowProcW(window, message, w, l);
+    }
+}
+
+LRESULT CALLBACK SettingsWindow::swatch_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message != WM_PAINT) return DefWindowProcW(window, message, w, l);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT r{};
+    GetClientRect(window, &r);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    // An oval without border, filled solid.
+    HBRUSH fill = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+    HGDIOBJ old_brush = SelectObject(dc, fill);
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Ellipse(dc, r.left, r.top, r.right + 1, r.bottom + 1);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(fill);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LRESULT CALLBACK SettingsWindow::range_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                                                 DWORD_PTR data) {
+    auto* self = reinterpret_cast<SettingsWindow*>(data);
+    if (message != WM_LBUTTONDOWN && message != WM_LBUTTONUP) return DefSubclassProc(window, message, w, l);
+    const LRESULT result = DefSubclassProc(window, message, w, l);
+    const int row = self->row_of(window);
+    if (row >= 0) {
+        const int bar = dialog_controls()[static_cast<std::size_t>(row)].index;
+        const int value = static_cast<int>(SendMessageW(window, TBM_GETPOS, 0, 0));
+        if (message == WM_LBUTTONDOWN) self->model_.bar_mouse_down(bar, value);
+        else self->model_.bar_mouse_up(bar, value);
+        self->show_state();
+    }
+    return result;
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,78 @@
+// mokemoke.scr started as Screen Saver Settings starts it: /c:HWND opens the
+// dialog owned by that window, /c alone or no argument opens it unowned;
+// closing it ends the program and writes nothing.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "settings/temp_folder.h"
+
+namespace mokemoke {
+namespace {
+
+struct Found {
+    DWORD process;
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK find_dialog(HWND window, LPARAM data) {
+    auto* found = reinterpret_cast<Found*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (process == found->process && std::wstring(name) == L"mokemoke-settings" && IsWindowVisible(window)) {
+        found->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST(ScrDialog, SlashCOpensTheDialogOwnedByTheNamedWindowOrUnowned) {
+    test::TempFolder folder;
+    const std::filesystem::path scr = folder / "mokemoke.scr";
+    std::filesystem::copy_file(MM_SCR_PROGRAM, scr);
+    HWND host = CreateWindowExW(0, L"STATIC", L"Screen Saver Settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                                300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(host);
+    const std::wstring number = std::to_wstring(reinterpret_cast<std::uintptr_t>(host));
+    const struct {
+        std::wstring arguments;
+        HWND owner;
+    } cases[] = {{L"/c:" + number, host}, {L"/c", nullptr}, {L"", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments.begin(), c.arguments.end()));
+        std::wstring command = L"\"" + scr.wstring() + L"\" " + c.arguments;
+        STARTUPINFOW start{};
+        start.cb = sizeof start;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   folder.path().c_str(), &start, &process));
+        Found found{process.dwProcessId};
+        for (int i = 0; i < 300 && !found.window; ++i) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&found));
+            if (!found.window) Sleep(100);
+        }
+        EXPECT_TRUE(found.window) << "no dialog opened";
+        if (found.window) {
+            EXPECT_EQ(GetWindow(found.window, GW_OWNER), c.owner);
+            PostMessageW(found.window, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+        DWORD status = 1;
+        GetExitCodeProcess(process.hProcess, &status);
+        EXPECT_EQ(status, 0u);
+        if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    DestroyWindow(host);
+}
+
+}  // namespace
+}  // namespace mokemoke
