@@ -1,16 +1,20 @@
 #include "windows/dialog/run_dialog.h"
 
+#include "windows/dialog/dialog_preview.h"
 #include "windows/dialog/settings_window.h"
 #include "windows/saver/wide_text.h"
 
 namespace mokemoke {
 
 int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner) {
-    SettingsWindow dialog(style, settings_path, owner);
+    DialogPreview preview(style);
+    SettingsWindow dialog(style, settings_path, owner, &preview);
     if (!dialog.handle()) {
         print_error_line("mokemoke: Windows cannot make the settings dialog");
         return 1;
     }
+    preview.set_dialog(dialog.handle());
+    preview.on_closed([&dialog] { dialog.preview_closed(); });
     dialog.on_end([] { PostQuitMessage(0); });
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
