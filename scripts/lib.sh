@@ -32,6 +32,8 @@ TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils x11-xserver-utils x
 # Japanese font the settings dialog's tests show it with.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 googletest libz-mingw-w64-dev wine wine64 python3 xvfb
     fonts-ipafont-gothic)
+# What making the Windows installer and zip needs (scripts/package-windows).
+WINDOWS_PACKAGE_PACKAGES=(nsis zip binutils-mingw-w64-x86-64)
 # What making and checking the Debian package needs, and the manual's check.
 PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 
