@@ -61,10 +61,10 @@ BoxWindow::BoxWindow(const BoxInfo& info, std::span<const BoxControl> controls, 
         DWORD cex = 0;
         switch (c.kind) {
         case BoxControlKind::label:
-            cstyle |= SS_LEFT | SS_NOPREFIX;
+            cstyle |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
             break;
         case BoxControlKind::link_label:
-            cstyle |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+            cstyle |= SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
             break;
         case BoxControlKind::text_box:
             cls = L"EDIT";
@@ -187,6 +187,17 @@ AboutBox::AboutBox(HWND dialog, std::wstring address, std::function<void()> clos
     const SIZE extent = text_extent(link_font_, shown);
     if (extent.cx > r.right - r.left)
         SetWindowPos(label1, nullptr, 0, 0, extent.cx, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    // A long address widens the box rather than being cut.
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const LONG wanted = r.left + extent.cx + r.left / 4;
+    if (wanted > client.right) {
+        RECT frame{};
+        GetWindowRect(handle(), &frame);
+        const LONG grow = wanted - client.right;
+        SetWindowPos(handle(), nullptr, frame.left - grow / 2, frame.top, frame.right - frame.left + grow,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 AboutBox::~AboutBox() {

@@ -60,13 +60,23 @@ int button_check(Tick tick) {
     return tick == Tick::on ? BST_CHECKED : tick == Tick::mixed ? BST_INDETERMINATE : BST_UNCHECKED;
 }
 
+// The user's decimal separator and minus sign, for the value labels.
+NumberFormat user_number_format() {
+    NumberFormat format;
+    wchar_t sign[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, sign, 8) > 1) format.decimal_point = utf8_from_wide(sign);
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SNEGATIVESIGN, sign, 8) > 1)
+        format.minus_sign = utf8_from_wide(sign);
+    return format;
+}
+
 }  // namespace
 
 SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, DialogHost* host,
                                SharedRayState* shared)
     : settings_path_(std::move(settings_path)),
       host_(host),
-      model_(style, NumberFormat{}, shared),
+      model_(style, user_number_format(), shared),
       presets_(settings_path_) {
     show_message = [](HWND owner_window, const std::wstring& text) {
         MessageBoxW(owner_window, text.c_str(), message_title, MB_OK);

@@ -380,6 +380,20 @@ TEST_F(SettingsWindowTest, AboutBoxShowsTheAddressAndGivesTheDialogBack) {
     ASSERT_TRUE(box);
     EXPECT_EQ(GetWindow(box, GW_OWNER), dialog->handle());
     EXPECT_FALSE(IsWindowEnabled(dialog->handle()));
+    // Every label shows its whole text on one line, the address with its blank.
+    for (HWND label = GetWindow(box, GW_CHILD); label; label = GetWindow(label, GW_HWNDNEXT)) {
+        if (class_of(label) != L"Static") continue;
+        const std::wstring text = window_text(label);
+        RECT r{};
+        GetClientRect(label, &r);
+        EXPECT_GE(r.right, text_extent(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), text).cx)
+            << utf8_from_wide(text);
+        EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & SS_LEFTNOWORDWRAP) << utf8_from_wide(text);
+        RECT client{};
+        GetClientRect(box, &client);
+        EXPECT_LE(rect_in(label, box).right, client.right) << utf8_from_wide(text) << " leaves the box";
+    }
+    EXPECT_EQ(window_text(GetDlgItem(box, 102)), wide_text(MM_HOME_PAGE) + L" ");
     // While the box is open the dialog cannot be closed.
     SendMessageW(dialog->handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(dialog->ended());
