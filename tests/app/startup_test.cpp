@@ -110,11 +110,19 @@ TEST(StartupProgram, ASettingsFileThatCannotBeReadIsReportedOnceAndLeftAlone) {
         ASSERT_TRUE(mokemoke::test::make_unreadable(settings, kind.name)) << kind.name;
         struct stat before {};
         ::lstat(settings.c_str(), &before);
+        // A lock folder of its own, the runner's: a saver another test runs must not end it.
+        const fs::path runtime = folder / "runtime";
+        fs::create_directory(runtime);
+        ::chmod(runtime.c_str(), 0700);
+        if (!kind.runner.empty() && ::geteuid() == 0) {
+            ASSERT_EQ(::chown(runtime.c_str(), 65534, 65534), 0);
+        }
 
         // "/x" runs the whole start-up, first-run writes included, then ends.
         const fs::path err = dir / "stderr.txt";
         const std::string cmd = "cd '" + dir.string() + "' && HOME='" + (dir / "home").string() +
-                                "' XDG_CONFIG_HOME='" + (dir / "home").string() + "' timeout 10 " + kind.runner +
+                                "' XDG_CONFIG_HOME='" + (dir / "home").string() + "' XDG_RUNTIME_DIR='" +
+                                runtime.string() + "' timeout 10 " + kind.runner +
                                 "'" + (folder / "mokemoke").string() + "' /x 2>'" + err.string() + "'";
         const int raw = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(raw)) << kind.name;

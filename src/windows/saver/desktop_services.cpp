@@ -15,7 +15,7 @@ Function function_at(FARPROC address) {
 }  // namespace
 
 bool saver_window_exists() {
-    return FindWindowW(nullptr, saver_title) != nullptr;
+    return FindWindowW(saver_window_class, saver_title) != nullptr;
 }
 
 std::int16_t password_flag_from_value(DWORD type, const BYTE* data, DWORD size) {

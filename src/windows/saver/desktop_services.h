@@ -14,9 +14,11 @@ namespace mokemoke {
 
 // The saver window's title, the single-instance marker, and the preview's.
 inline constexpr wchar_t saver_title[] = L"もけもけポルメナ光線";
+// The saver window's class; the About box and message boxes share its title.
+inline constexpr wchar_t saver_window_class[] = L"mokemoke saver";
 inline constexpr wchar_t preview_title[] = L"もけもけプレビュー";
 
-// A top-level window titled saver_title exists, visible or not.
+// A top-level saver window titled saver_title exists, visible or not.
 bool saver_window_exists();
 
 // How a "ScreenSaveUsePassword" value reads as the password flag: a number

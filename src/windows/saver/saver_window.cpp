@@ -16,7 +16,6 @@
 namespace mokemoke {
 namespace {
 
-constexpr wchar_t window_class[] = L"mokemoke saver";
 // The first icon resource (see mokemoke.rc).
 constexpr int icon_resource = 100;
 // The share of a frame the walker may take in one wake-up; the rest is left
@@ -29,7 +28,7 @@ TickClock::Nanos steady_now() {
 
 bool register_class(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW cls{};
-    if (GetClassInfoExW(instance, window_class, &cls)) return true;
+    if (GetClassInfoExW(instance, saver_window_class, &cls)) return true;
     cls.cbSize = sizeof cls;
     cls.lpfnWndProc = procedure;
     cls.hInstance = instance;
@@ -37,7 +36,7 @@ bool register_class(HINSTANCE instance, WNDPROC procedure) {
     cls.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(icon_resource), IMAGE_ICON,
                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    cls.lpszClassName = window_class;
+    cls.lpszClassName = saver_window_class;
     return RegisterClassExW(&cls) != 0;
 }
 
@@ -99,7 +98,7 @@ bool SaverWindow::open() {
     if (preview) {
         // The preview starts on the desktop's colour, not on a picture.
         surface_->fill(static_cast<Colour>(GetSysColor(COLOR_DESKTOP)));
-        window_ = CreateWindowExW(0, window_class, preview_title, WS_CHILD, 0, 0, width, height, setup_.host,
+        window_ = CreateWindowExW(0, saver_window_class, preview_title, WS_CHILD, 0, 0, width, height, setup_.host,
                                   nullptr, instance, this);
     } else {
         // The desktop as it is, before our window covers it: the ray starts
@@ -109,7 +108,7 @@ bool SaverWindow::open() {
             ReleaseDC(nullptr, screen);
             GdiFlush();
         }
-        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, window_class, saver_title, WS_POPUP, left,
+        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, saver_window_class, saver_title, WS_POPUP, left,
                                   top, width, height, nullptr, nullptr, instance, this);
     }
     if (!window_) {

@@ -72,7 +72,9 @@ protected:
         const auto lines = output_lines();
         ASSERT_EQ(lines.size(), 1u) << log();
         EXPECT_TRUE(lines[0].starts_with("mokemoke: ")) << lines[0];
-        if (!reason.empty()) EXPECT_NE(lines[0].find(reason), std::string::npos) << lines[0];
+        if (!reason.empty()) {
+            EXPECT_NE(lines[0].find(reason), std::string::npos) << lines[0];
+        }
         EXPECT_TRUE(client.find_viewable(preview_title).empty());
         EXPECT_TRUE(client.find_viewable(saver_title).empty());
     }
