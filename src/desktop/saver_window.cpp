@@ -141,6 +141,12 @@ void SaverWindow::set_background(Colour colour) {
 
 void SaverWindow::record_pointer() {
     if (!input_ends_ || !pointer_moves_end_) return;
+    // Wayland gives no pointer position before the first move over the
+    // window; QCursor::pos() there would claim (0, 0).
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        exit_.pointer_position_unknown();
+        return;
+    }
     const QPointF at = mapFromGlobal(QCursor::pos().toPointF());
     const double ratio = devicePixelRatioF();
     exit_.mouse_move(at.x() * ratio, at.y() * ratio, context_.ray.stepped(),

@@ -57,12 +57,13 @@ void SaverExit::request_exit() {
 
 void SaverExit::mouse_move(double x, double y, bool walker_started,
                            std::int32_t mouse_sensitivity) {
-    if (walker_started) {
+    if (walker_started && position_known_) {
         // Formed in 64 bits, so that a hostile record cannot overflow it.
         const double tolerance = static_cast<double>(static_cast<std::int64_t>(mouse_sensitivity) * 10);
         if (std::fabs(x - last_mouse_x_) > tolerance) request_exit();
         if (std::fabs(y - last_mouse_y_) > tolerance) request_exit();
     }
+    position_known_ = true;
     last_mouse_x_ = round_to_long(x);
     last_mouse_y_ = round_to_long(y);
 }

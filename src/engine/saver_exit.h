@@ -70,6 +70,10 @@ public:
     // that every move is measured, whatever the walker's ring slot.
     void mouse_move(double x, double y, bool walker_started, std::int32_t mouse_sensitivity);
 
+    // Where the pointer is cannot be asked (Wayland tells a window nothing
+    // before the pointer moves over it): the next move only records it.
+    void pointer_position_unknown() { position_known_ = false; }
+
     // True once the window has been unloaded; later requests do nothing.
     bool unloaded() const { return unloaded_; }
 
@@ -83,6 +87,7 @@ private:
     ExitHost& host_;
     std::int32_t last_mouse_x_ = 0;
     std::int32_t last_mouse_y_ = 0;
+    bool position_known_ = true;
     bool unloaded_ = false;
 };
 

@@ -218,5 +218,20 @@ TEST(SaverExit, DiagonalJumpWithoutPasswordUnloadsOnce) {
     EXPECT_EQ(rig.host.log, (std::vector<std::string>{"clear", "unload@1"}));
 }
 
+TEST(SaverExit, AnUnknownPointerPositionIsTakenFromTheFirstMove) {
+    Rig rig;
+    SaverExit exit("S", 0, rig.pointer, rig.host);
+    exit.pointer_position_unknown();
+    // Far from (0, 0), after the walker has run: only recorded.
+    exit.mouse_move(900.0, 700.0, true, 1);
+    EXPECT_FALSE(exit.unloaded());
+    EXPECT_EQ(exit.last_mouse_x(), 900);
+    // From then on every move is measured.
+    exit.mouse_move(905.0, 700.0, true, 1);
+    EXPECT_FALSE(exit.unloaded());
+    exit.mouse_move(916.0, 700.0, true, 1);
+    EXPECT_TRUE(exit.unloaded());
+}
+
 }  // namespace
 }  // namespace mokemoke
