@@ -29,6 +29,8 @@ import tempfile
 import time
 import zipfile
 
+from checks import check, finish, z
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NAME = "もけもけポルメナ光線"
 SETTINGS_NAME = "もけもけ光線.ini"
@@ -36,26 +38,6 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\mokem
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 SCR_PATH = r"C:\windows\system32\mokemoke.scr"
 UNINSTALLER = r"C:\Program Files\mokemoke\uninstall.exe"
-
-passed = 0
-failed = 0
-
-
-def check(ok, what, detail=""):
-    global passed, failed
-    if ok:
-        passed += 1
-        print("ok: " + what)
-    else:
-        failed += 1
-        print("FAILED: " + what + (" (" + str(detail) + ")" if detail != "" else ""))
-    sys.stdout.flush()
-    return ok
-
-
-def z(path):
-    """The path as a Wine program sees it, on drive Z:."""
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def parse_reg_export(text):
@@ -316,8 +298,7 @@ def main():
         check_languages(wine, setup)
         subprocess.run(["wineserver", "-k"], env=wine.env, stderr=subprocess.DEVNULL)
 
-    print("%d passed, %d failed" % (passed, failed))
-    sys.exit(1 if failed else 0)
+    finish()
 
 
 if __name__ == "__main__":

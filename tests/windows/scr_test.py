@@ -26,31 +26,13 @@ import sys
 import tempfile
 import time
 
+from checks import check, finish, z
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TITLE = "もけもけポルメナ光線"
 SETTINGS_NAME = "もけもけ光線.ini"
 ROOT_COLOUR = (0x2A, 0x55, 0x99)
 SCREEN = (1024, 768)
-
-passed = 0
-failed = 0
-
-
-def check(ok, what, detail=""):
-    global passed, failed
-    if ok:
-        passed += 1
-        print("ok: " + what)
-    else:
-        failed += 1
-        print("FAILED: " + what + (" (" + detail + ")" if detail else ""))
-    sys.stdout.flush()
-    return ok
-
-
-def z(path):
-    """The path as a Wine program sees it, on drive Z:."""
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 class Wine:
@@ -363,8 +345,7 @@ def main():
         finally:
             server.terminate()
             server.wait()
-    print("%d passed, %d failed" % (passed, failed))
-    sys.exit(1 if failed else 0)
+    finish()
 
 
 if __name__ == "__main__":
