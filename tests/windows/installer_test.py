@@ -29,7 +29,7 @@ import tempfile
 import time
 import zipfile
 
-from checks import check, finish, z
+from wine_test_support import check, finish, start_x, z
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NAME = "もけもけポルメナ光線"
@@ -113,21 +113,6 @@ class Wine:
     def reg_delete(self, key, name):
         self.run("reg", "delete", key, "/v", name, "/f")
 
-
-def start_x():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
 
 
 def find_window(display, title, seconds):

@@ -26,7 +26,8 @@ import sys
 import tempfile
 import time
 
-from checks import check, finish, z
+import wine_test_support
+from wine_test_support import check, finish, z
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TITLE = "もけもけポルメナ光線"
@@ -88,19 +89,7 @@ def pixels(display, work, name):
 
 
 def start_x(work):
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                               "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    display = ":" + number.decode().strip()
+    server, display = wine_test_support.start_x(*SCREEN)
     x_tool(display, "xsetroot", "-solid", "#%02x%02x%02x" % ROOT_COLOUR)
     return server, display
 

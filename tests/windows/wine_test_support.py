@@ -1,0 +1,49 @@
+"""What the Wine test scripts share: counted checks, Wine's view of a path, a virtual X server."""
+
+import os
+import subprocess
+import sys
+
+passed = 0
+failed = 0
+
+
+def check(ok, what, detail=""):
+    """Counts and prints one check; gives back whether it held."""
+    global passed, failed
+    if ok:
+        passed += 1
+        print("ok: " + what)
+    else:
+        failed += 1
+        print("FAILED: " + what + (" (" + str(detail) + ")" if detail != "" else ""))
+    sys.stdout.flush()
+    return ok
+
+
+def finish():
+    """The closing line "N passed, N failed", and the exit status from it."""
+    print("%d passed, %d failed" % (passed, failed))
+    sys.exit(1 if failed else 0)
+
+
+def z(path):
+    """The path as a Wine program sees it, on drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def start_x(width=1024, height=768):
+    """An Xvfb of its own on a free display; gives back the process and the display's name."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height),
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    return server, ":" + number.decode().strip()
