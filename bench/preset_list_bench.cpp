@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "dialog_model/preset_list.h"
-#include "settings/number_text.h"
-#include "settings/settings_file.h"
+#include "core/dialog_model/preset_list.h"
+#include "core/settings/number_text.h"
+#include "core/settings/settings_file.h"
 
 namespace mokemoke {
 namespace {

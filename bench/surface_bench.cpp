@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bandwidth.h"
-#include "raster/framebuffer_surface.h"
-#include "raster/wide_line.h"
+#include "core/raster/framebuffer_surface.h"
+#include "core/raster/wide_line.h"
 
 namespace mokemoke::bench {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bandwidth.h"
-#include "engine/ray_session.h"
-#include "raster/framebuffer_surface.h"
+#include "core/engine/ray_session.h"
+#include "core/raster/framebuffer_surface.h"
 
 namespace mokemoke {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "settings/profile_store.h"
-#include "settings/settings_file.h"
+#include "core/settings/profile_store.h"
+#include "core/settings/settings_file.h"
 
 using namespace mokemoke;
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/profile_store.h"
+#include "core/settings/profile_store.h"
 
 using mokemoke::ProfileDocument;
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "settings/ray_style.h"
+#include "core/settings/ray_style.h"
 
 namespace mokemoke {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "options/option_table.h"
+#include "core/options/option_table.h"
 
 namespace mokemoke {
 namespace {

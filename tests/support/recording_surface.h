@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/draw_surface.h"
+#include "core/raster/draw_surface.h"
 
 namespace mokemoke::testing {
 

@@ -312,7 +312,7 @@ def main():
     windows_build, linux_build = (os.path.abspath(a) for a in sys.argv[1:])
     scr = os.path.join(windows_build, "src", "windows", "saver", "mokemoke.scr")
     host = os.path.join(windows_build, "tests", "preview_host.exe")
-    linux_program = os.path.join(linux_build, "src", "app", "mokemoke")
+    linux_program = os.path.join(linux_build, "src", "linux", "app", "mokemoke")
     for path in (scr, host, linux_program):
         if not os.path.exists(path):
             sys.exit("scr_test: %s is missing (build first)" % path)

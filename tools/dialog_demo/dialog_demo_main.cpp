@@ -13,9 +13,9 @@
 #include <cstring>
 #include <functional>
 
-#include "desktop/preview_host.h"
-#include "dialog/settings_dialog.h"
-#include "settings/settings_file.h"
+#include "linux/desktop/preview_host.h"
+#include "linux/dialog/settings_dialog.h"
+#include "core/settings/settings_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "dialog_model/preset_messages.h"
+#include "core/dialog_model/preset_messages.h"
 #include "windows/dialog/dialog_metrics.h"
 #include "windows/saver/wide_text.h"
 

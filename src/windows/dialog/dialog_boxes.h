@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialog_model/box_tables.h"
-#include "dialog_model/preset_list.h"
-#include "settings/ray_style.h"
+#include "core/dialog_model/box_tables.h"
+#include "core/dialog_model/preset_list.h"
+#include "core/settings/ray_style.h"
 
 namespace mokemoke {
 

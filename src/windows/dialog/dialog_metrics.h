@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dialog_model/control_table.h"
+#include "core/dialog_model/control_table.h"
 
 namespace mokemoke {
 

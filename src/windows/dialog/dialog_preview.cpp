@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "engine/random_source.h"
+#include "core/engine/random_source.h"
 
 namespace mokemoke {
 

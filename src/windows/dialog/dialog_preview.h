@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/ray_session.h"
-#include "settings/ray_style.h"
+#include "core/engine/ray_session.h"
+#include "core/settings/ray_style.h"
 #include "windows/dialog/settings_window.h"
 #include "windows/saver/desktop_services.h"
 #include "windows/saver/saver_window.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "settings/ray_style.h"
+#include "core/settings/ray_style.h"
 
 namespace mokemoke {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "dialog_model/dialog_commands.h"
-#include "dialog_model/preset_messages.h"
+#include "core/dialog_model/dialog_commands.h"
+#include "core/dialog_model/preset_messages.h"
 #include "windows/dialog/dialog_boxes.h"
 #include "windows/dialog/dialog_metrics.h"
 #include "windows/saver/wide_text.h"

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialog_model/dialog_model.h"
-#include "dialog_model/preset_list.h"
-#include "settings/ray_style.h"
+#include "core/dialog_model/dialog_model.h"
+#include "core/dialog_model/preset_list.h"
+#include "core/settings/ray_style.h"
 
 namespace mokemoke {
 

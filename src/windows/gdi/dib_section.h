@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "raster/framebuffer_surface.h"
+#include "core/raster/framebuffer_surface.h"
 
 namespace mokemoke {
 

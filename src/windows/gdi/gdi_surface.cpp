@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "settings/numeric.h"
+#include "core/numeric/numeric.h"
 
 namespace mokemoke {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/draw_surface.h"
+#include "core/raster/draw_surface.h"
 
 namespace mokemoke {
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/ray_session.h"
-#include "engine/saver_exit.h"
-#include "raster/framebuffer_surface.h"
+#include "core/engine/ray_session.h"
+#include "core/engine/saver_exit.h"
+#include "core/raster/framebuffer_surface.h"
 #include "windows/gdi/dib_section.h"
 #include "windows/saver/desktop_services.h"
 

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "options/command_line.h"
-#include "options/render_options.h"
+#include "core/options/command_line.h"
+#include "core/options/render_options.h"
 #include "windows/dialog/run_dialog.h"
 #include "windows/saver/scr_modes.h"
 #include "windows/saver/scr_render.h"

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "engine/preview_scale.h"
-#include "engine/random_source.h"
-#include "engine/ray_session.h"
-#include "settings/ray_style.h"
-#include "settings/settings_file.h"
-#include "settings/settings_location.h"
+#include "core/engine/preview_scale.h"
+#include "core/engine/random_source.h"
+#include "core/engine/ray_session.h"
+#include "core/settings/ray_style.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_location.h"
 #include "windows/saver/desktop_services.h"
 #include "windows/saver/saver_window.h"
 #include "windows/saver/wide_text.h"

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "options/command_line.h"
-#include "settings/ray_style.h"
+#include "core/options/command_line.h"
+#include "core/settings/ray_style.h"
 
 namespace mokemoke {
 

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/random_source.h"
-#include "engine/ray_session.h"
-#include "raster/framebuffer_surface.h"
-#include "settings/atomic_file.h"
-#include "settings/ray_style.h"
-#include "settings/settings_file.h"
-#include "settings/settings_location.h"
+#include "core/engine/random_source.h"
+#include "core/engine/ray_session.h"
+#include "core/raster/framebuffer_surface.h"
+#include "core/files/atomic_file.h"
+#include "core/settings/ray_style.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_location.h"
 #include "windows/saver/bmp_file.h"
 #include "windows/saver/wide_text.h"
 

@@ -2,7 +2,7 @@
 // Linux program's --render, the picture written as a BMP file.
 #pragma once
 
-#include "options/render_options.h"
+#include "core/options/render_options.h"
 
 namespace mokemoke {
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "settings/temp_folder.h"
+#include "support/temp_folder.h"
 #include "windows/dialog/settings_window.h"
 
 namespace mokemoke {

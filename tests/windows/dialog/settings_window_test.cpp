@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "dialog_model/control_table.h"
-#include "dialog_model/parity_changes.h"
-#include "dialog_model/preset_messages.h"
-#include "settings/temp_folder.h"
+#include "core/dialog_model/control_table.h"
+#include "core/dialog_model/parity_changes.h"
+#include "core/dialog_model/preset_messages.h"
+#include "support/temp_folder.h"
 #include "windows/dialog/dialog_metrics.h"
 #include "windows/saver/wide_text.h"
 
@@ -320,7 +320,7 @@ TEST_F(SettingsWindowTest, OkWritesTheBytesTheLinuxDialogWritesAndCancelWritesNo
     click(c("btn", 0));
     EXPECT_TRUE(dialog->ended());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(test::read_bytes(path), test::read_bytes(MM_TEST_DATA_DIR "/dialog_model/parity_ok.ini"));
+    EXPECT_EQ(test::read_bytes(path), test::read_bytes(MM_TEST_DATA_DIR "/core/dialog_model/parity_ok.ini"));
 }
 
 TEST_F(SettingsWindowTest, OkThatCannotSaveSaysSoAndStaysOpen) {
@@ -356,13 +356,13 @@ TEST_F(SettingsWindowTest, SaveAsBoxSavesThePresetBothSystemsReadAndKeepsTheDial
     pump();
     EXPECT_EQ(dialog->open_box(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(dialog->handle()));
-    EXPECT_EQ(test::read_bytes(path), test::read_bytes(MM_TEST_DATA_DIR "/dialog_model/parity_preset.ini"));
+    EXPECT_EQ(test::read_bytes(path), test::read_bytes(MM_TEST_DATA_DIR "/core/dialog_model/parity_preset.ini"));
     ASSERT_EQ(SendMessageW(c("Combo1"), CB_GETCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(c("Combo1"), CB_GETCURSEL, 0, 0), 0);
     dialog.reset();
 
     // The file the Linux build writes loads here.
-    test::write_bytes(path, test::read_bytes(MM_TEST_DATA_DIR "/dialog_model/parity_preset.ini"));
+    test::write_bytes(path, test::read_bytes(MM_TEST_DATA_DIR "/core/dialog_model/parity_preset.ini"));
     style = RayStyle{};
     messages.clear();
     open();

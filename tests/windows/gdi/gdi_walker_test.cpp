@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/ray_session.h"
-#include "raster/framebuffer_surface.h"
+#include "core/engine/ray_session.h"
+#include "core/raster/framebuffer_surface.h"
 #include "windows/gdi/dib_section.h"
 #include "windows/gdi/gdi_surface.h"
 

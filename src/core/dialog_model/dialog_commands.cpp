@@ -1,0 +1,13 @@
+#include "core/dialog_model/dialog_commands.h"
+
+#include "core/settings/settings_file.h"
+#include "core/files/utf8_path.h"
+
+namespace mokemoke {
+
+std::optional<std::string> ok_click(const RayStyle& style, const std::filesystem::path& settings_path) {
+    if (SettingsFile(settings_path).save_style(style, "RayStyle")) return std::nullopt;
+    return "設定を保存できませんでした。\n保存先: " + utf8_text(settings_path);
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,136 @@
+// The settings dialog without a toolkit: the state of every control of the
+// table, set_par, and the handlers, each a function from a control event to
+// changes of the record and of the controls' state. A view creates its
+// widgets from the table, passes each user event here, then shows state()
+// and carries out the returned requests to the saver window.
+//
+// The model keeps no copy of the parameters: every handler writes its field
+// of the record at once, and set_par copies the whole record into the state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dialog_model/control_table.h"
+#include "core/dialog_model/preset_list.h"
+#include "core/dialog_model/value_text.h"
+#include "core/settings/ray_style.h"
+
+namespace mokemoke {
+
+struct SharedRayState;
+
+// A check box's or button's tick. A flag that is neither 0 nor 1 (a
+// hand-edited file) shows as mixed on a check box and up on a toggle button.
+enum class Tick { off, on, mixed };
+
+// What one control shows; which members count depends on its kind.
+struct ControlState {
+    bool enabled = true;
+    bool visible = true;
+    std::string text;     // value labels (UTF-8)
+    int value = 0;        // sliders: the thumb; drop-downs: the picked position, -1 none; the tab strip: 1..3
+    Tick tick = Tick::off;  // check boxes, toggle buttons, option buttons
+    int height = 0;       // sliders, twips (range mode makes Bar(0) and Bar(2) taller)
+    bool selection_shown = false;  // Bar(0), Bar(2)
+    int selection_start = 0;
+    int selection_length = 0;
+    std::uint32_t colour = 0;  // the swatch, 0x00BBGGRR
+
+    friend bool operator==(const ControlState&, const ControlState&) = default;
+};
+
+// What the saver window behind the dialog must be told after an event.
+struct HostRequests {
+    std::optional<std::int32_t> draw_mode;  // its raster mode, at once
+    std::optional<bool> preview;            // show and run, or hide and stop
+    bool trail_length_changed = false;      // a preset load changed trail_length
+};
+
+// What a preset command did, and the one-line message to show, if any.
+struct PresetReply {
+    PresetResult result;
+    std::string message;  // empty: nothing to say
+    HostRequests requests;
+};
+
+class DialogModel {
+public:
+    // `style` (and `colour_target`, where given) must outlive the model. The
+    // swatch's colour is also the engine's colour target, as the walker's
+    // own colour change fills it. The state starts as designed (every
+    // control enabled and shown, nothing ticked); the view runs set_par.
+    DialogModel(RayStyle& style, NumberFormat format = {}, SharedRayState* colour_target = nullptr);
+
+    RayStyle& style() { return style_; }
+    const RayStyle& style() const { return style_; }
+
+    // Parallel to dialog_controls().
+    const std::vector<ControlState>& state() const { return state_; }
+    // The state of `name`(`index`); aborts for a control not in the table.
+    const ControlState& at(std::string_view name, int index = -1) const;
+
+    bool preview() const { return preview_; }
+    // Combo1's entries, the preset names in list order.
+    const std::vector<std::string>& preset_names() const { return preset_names_; }
+
+    // Copies the whole record into the state, in the dialog's order. Writes
+    // nothing back; the enabled and visible states follow.
+    HostRequests set_par();
+
+    // The handlers. `value` is the slider's thumb after the event (for
+    // mouse_down: at the moment of the press); `ticked` what the box shows
+    // after the click.
+    void bar_scroll(int bar, int value);
+    void bar_mouse_down(int bar, int value);
+    void bar_mouse_up(int bar, int value);
+    void check_click(std::string_view name, int index, bool ticked);  // Check1, 2, 4(i), 5..8
+    void option_click(std::string_view group, int index);             // Option1..Option4
+    HostRequests combo2_click(int position);
+    void tab_strip_click(int tab);
+
+    // The live preview (Check3): the length slider is greyed first, then the
+    // saver window is shown and run, or hidden and stopped.
+    HostRequests check3_click(bool on);
+    // Input on the preview unloaded the saver window: the box shows it off.
+    void preview_closed();
+
+    // Presets (Combo1, Command3 and the save-as box's result).
+    void fill_preset_list(PresetList& list);
+    HostRequests load_preset(PresetList& list, int position);
+    PresetReply delete_preset(PresetList& list);
+    // After the save-as box saved: the list shown again, the saved entry
+    // picked and read back from the file.
+    HostRequests preset_saved(PresetList& list, const PresetResult& saved);
+
+private:
+    ControlState& state_of(std::string_view name, int index = -1);
+    void show_slider(int bar);
+    void apply_range_state(const RangeSliderInfo& range);
+    void update_swatch();
+    void update_flags();
+    void show_presets(const PresetList& list, int picked);
+
+    RayStyle& style_;
+    NumberFormat format_;
+    SharedRayState* colour_target_;
+    std::vector<ControlState> state_;
+    bool preview_ = false;
+    std::vector<std::string> preset_names_;
+};
+
+// The slider position that shows `style`'s field of Bar(`bar`): the field,
+// times 100 for the hundredths, rounded ties to even, clamped into the range.
+int slider_position(const RayStyle& style, int bar);
+
+// Bar(`bar`)'s value `value` stored into its field of `style`.
+void store_slider_value(RayStyle& style, int bar, int value);
+
+// The value label's text of a field.
+std::string field_text(const RayStyle& style, const FieldPointer& field, const NumberFormat& format);
+
+}  // namespace mokemoke

@@ -1,0 +1,55 @@
+// The lock of a file on POSIX systems: flock on the lock file beside it.
+#include "core/files/file_lock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "core/files/descriptor.h"
+#include "core/files/trusted_path.h"
+
+namespace mokemoke {
+
+FileLock::~FileLock() {
+    if (held_ != none) ::close(static_cast<int>(held_));
+}
+
+std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string* why,
+                                  std::chrono::milliseconds patience) {
+    const auto fail = [&](int error, const char* text = nullptr) -> std::optional<FileLock> {
+        if (why) *why = text ? text : std::strerror(error);
+        errno = error;
+        return std::nullopt;
+    };
+    auto walked = walk_path(path, why);
+    if (!walked) return std::nullopt;
+    const std::string name = "." + walked->name + ".lock";
+    const int folder = walked->folder.get();
+    // Read access is enough for flock, and never lets anyone change it.
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Descriptor fd(::openat(folder, name.c_str(), flags | O_CREAT | O_EXCL, 0666));
+    if (fd) {
+        if (walked->exists) (void)::fchmod(fd.get(), walked->file.st_mode & 0666);
+    } else if (errno == EEXIST) {
+        fd.reset(::openat(folder, name.c_str(), flags));
+    }
+    if (!fd) return fail(errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return fail(errno);
+    if (!S_ISREG(st.st_mode)) return fail(EINVAL, "its lock file is not a regular file");
+
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return fail(errno);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return fail(EWOULDBLOCK, "another program has kept it locked for too long");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return FileLock(fd.release());
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,50 @@
+// The headless render's arguments, read against the option table. Parsing
+// is a pure function, free of any toolkit, so that another front end takes
+// the same options.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/settings/ray_style.h"
+
+namespace mokemoke {
+
+struct RenderOptions {
+    std::filesystem::path output;
+    std::int32_t width = 1024;
+    std::int32_t height = 768;
+    std::int64_t ticks = 1000;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> background;
+    std::optional<std::filesystem::path> settings;  // default: the saver's own (settings_location)
+    std::optional<std::string> preset;
+    std::vector<std::pair<std::string, std::string>> overrides;  // --set FIELD=VALUE
+    std::optional<std::filesystem::path> trace;
+};
+
+// A one-line message naming the argument that could not be used.
+struct ArgumentError {
+    std::string message;
+};
+
+// The arguments of a command line that holds --render. The output's picture
+// format is the caller's to check.
+std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vector<std::string>& args);
+
+// Applies FIELD=VALUE to the record; the message when it cannot.
+std::optional<std::string> apply_override(RayStyle& style, const std::string& field, const std::string& value);
+
+// The render's options for --help, ending with field_usage().
+std::string render_usage();
+
+// Every field --set takes, one a line: its name, type ("float" or "int"),
+// default in number text, and the dialog's caption for it.
+std::string field_usage();
+
+}  // namespace mokemoke

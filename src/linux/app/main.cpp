@@ -1,0 +1,62 @@
+// The program's entry: the headless render, or the screen-saver start-up and
+// its dispatch on the mode letter.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/options/command_line.h"
+#include "linux/app/render_command.h"
+#include "linux/app/saver_modes.h"
+#include "linux/app/startup.h"
+#include "linux/desktop/quit_signals.h"
+
+namespace {
+
+int render(const std::vector<std::string>& args) {
+    auto parsed = mokemoke::parse_render_options(args);
+    if (const auto* error = std::get_if<mokemoke::ArgumentError>(&parsed)) {
+        std::fprintf(stderr, "mokemoke: %s\n", error->message.c_str());
+        return 2;
+    }
+    return mokemoke::run_render(std::get<mokemoke::RenderOptions>(parsed));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::optional<std::string_view> hack_window;
+    if (const char* env = std::getenv("XSCREENSAVER_WINDOW")) hack_window = env;
+
+    const mokemoke::CommandLine command = mokemoke::parse_command_line(args, hack_window);
+    switch (command.action) {
+    case mokemoke::CommandAction::render:
+        return render(args);
+    case mokemoke::CommandAction::help:
+        std::printf("%s%s\nThe headless render:\n%s", mokemoke::usage_text("mokemoke").c_str(),
+                    mokemoke::settings_file_usage(mokemoke::settings_location()).c_str(),
+                    mokemoke::render_usage().c_str());
+        return 0;
+    case mokemoke::CommandAction::version:
+        std::printf("mokemoke %s\n", MOKEMOKE_VERSION);
+        return 0;
+    case mokemoke::CommandAction::error:
+        std::fprintf(stderr, "mokemoke: %s\n", command.message.c_str());
+        return 2;
+    case mokemoke::CommandAction::launch:
+        break;
+    }
+
+    auto state = mokemoke::prepare_start(command.request, mokemoke::default_startup_paths());
+    if (!state) return 0;  // another instance's saver window exists
+    // Such a letter only makes the settings file; that failing is a failure.
+    if (command.request.mode == mokemoke::LaunchMode::end_at_once) return state->settings_unwritable ? 1 : 0;
+    const int status = mokemoke::run_saver_mode(command.request, *state, argv[0]);
+    // Cleaned up by now (the windows and the toolkit are gone); a hack then
+    // ends by the signal that stopped it, as its host expects of a hack.
+    if (command.request.mode == mokemoke::LaunchMode::xscreensaver_hack)
+        mokemoke::end_by_signal(mokemoke::received_quit_signal());
+    return status;
+}

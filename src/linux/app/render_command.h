@@ -1,0 +1,16 @@
+// The headless render: runs the walker for a number of ticks on an
+// off-screen surface and saves the picture, optionally with a trace of every
+// step. It reads the settings file but never writes it.
+#pragma once
+
+#include "core/options/render_options.h"
+
+namespace mokemoke {
+
+// Runs the render; 0 on success, 2 for a bad argument found late (an
+// output whose extension names no format Qt writes, preset, settings file,
+// background, trace), 1 when the output could not be written (then no
+// picture is left at the output's name; an older one stays as it was).
+int run_render(const RenderOptions& options);
+
+}  // namespace mokemoke

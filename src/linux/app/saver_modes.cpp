@@ -1,0 +1,382 @@
+#include "linux/app/saver_modes.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "linux/dialog/settings_dialog.h"
+#include "linux/desktop/desktop_change_watch.h"
+#include "linux/desktop/password_dialogs.h"
+#include "linux/desktop/quit_signals.h"
+#include "linux/desktop/saver_session.h"
+#include "linux/desktop/x11_display.h"
+#include "linux/desktop/x11_window_watch.h"
+#include "linux/app/toolkit_start.h"
+#include "linux/boxes/about_box.h"
+#include "linux/boxes/preset_binding.h"
+#include "core/engine/preview_scale.h"
+
+namespace mokemoke {
+namespace {
+
+// Linux desktops have no desktop colour to ask for; the preview uses the
+// one Windows has shown behind its icons for decades, RGB(0, 128, 128).
+constexpr Colour desktop_colour = 0x00808000u;
+
+// How often a host window is asked whether it is still there and how big.
+constexpr int host_poll_ms = 200;
+
+// The default size of --window, as a share of the screen.
+constexpr double window_share = 0.6;
+
+// Ends the program's event loop now. Not quit(): that first asks every
+// window to close, and a saver window refuses (its close is an exit request).
+void end_event_loop() { QCoreApplication::exit(0); }
+
+// $MOKEMOKE_MEASURE_FILE, when set, receives the window's tick and frame
+// counts with the time of the wake-up that ran them (the monotonic clock),
+// once a second and at the end of a run, for scripts/measure-saver. Replaced
+// whole, so that a reader never sees half.
+void write_measurement(const SaverSession& session) {
+    const QByteArray path = qgetenv("MOKEMOKE_MEASURE_FILE");
+    const SaverWindow* w = session.current();
+    if (path.isEmpty() || !w) return;
+    const long long at = w->last_wake().count();
+    const QByteArray temporary = path + ".new";
+    if (std::FILE* out = std::fopen(temporary.constData(), "w")) {
+        std::fprintf(out, "time %lld.%09lld\nticks %llu\nframes %llu\n", at / 1'000'000'000,
+                     at % 1'000'000'000, static_cast<unsigned long long>(w->ticks()),
+                     static_cast<unsigned long long>(w->frames()));
+        if (std::fclose(out) == 0) std::rename(temporary.constData(), path.constData());
+    }
+}
+
+void say_no_x_display() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        std::fprintf(stderr, "mokemoke: no X display could be opened: DISPLAY is not set\n");
+    else
+        std::fprintf(stderr, "mokemoke: no X display could be opened (DISPLAY=%s)\n", name);
+}
+
+bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+bool on_wayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
+SaverContext make_context(StartupState& state, RaySession& ray, PointerDisplay& pointer) {
+    return SaverContext{state.style, ray, pointer, state.mode_letter, state.password_protected,
+                        default_desktop_settings_file()};
+}
+
+StartPicture picture_of(const std::optional<X11Pixels>& pixels) {
+    if (!pixels) return {};
+    return {pixels->pixels.data(), pixels->width, pixels->height,
+            static_cast<std::size_t>(pixels->width)};
+}
+
+// The desktop's pixels, before our window covers them; nothing where there
+// is no X11 (the saver then starts from black).
+std::optional<X11Pixels> desktop_snapshot() {
+    if (!on_x11()) return std::nullopt;
+    const auto display = X11Display::open();
+    if (!display) return std::nullopt;
+    return display->grab_root();
+}
+
+// False when another instance's saver window exists (a start that raced
+// ours got there first). Going ahead without any lock is said, since a second
+// saver could then start beside this one.
+bool single_instance(SaverWindow& w) {
+    if (!w.first_instance()) return false;
+    if (w.without_instance_lock())
+        std::fprintf(stderr,
+                     "mokemoke: going ahead without the single-instance lock: neither "
+                     "$XDG_RUNTIME_DIR/mokemoke nor mokemoke in the cache folder is a folder of yours "
+                     "closed to others\n");
+    return true;
+}
+
+int run_full_screen(QApplication& app, SaverSession& session, StartupState& state, bool in_window,
+                    PointerDisplay& pointer) {
+    SaverWindow& w = session.window();
+    if (!single_instance(w)) return 0;
+    const auto snapshot = desktop_snapshot();
+    const QRect desktop = desktop_geometry();
+    if (in_window) {
+        // On a desktop: a key, a click or the close button ends it, never
+        // the pointer passing over it.
+        w.set_pointer_moves_end(false);
+        w.setWindowFlags(Qt::Window);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        w.resize(static_cast<int>(screen.width() * window_share),
+                 static_cast<int>(screen.height() * window_share));
+    } else if (on_wayland()) {
+        // A Wayland client can neither place its window nor keep it on top;
+        // what the compositor puts above its panels is a full-screen window,
+        // on one output.
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        w.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    } else {
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        w.setGeometry(desktop);
+    }
+    if (!in_window && on_wayland()) w.showFullScreen();
+    else w.show();
+    if (!in_window) {
+        w.raise();
+        w.activateWindow();
+        w.set_keyboard_grab(true);
+    }
+    w.record_pointer();
+    w.start(picture_of(snapshot), RaySession::Head::centre);
+    if (state.style.hide_pointer == 1) hide_pointer(pointer);
+    QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
+    // Taken away by another client: destroyed, or, full screen, unmapped
+    // (a window on a desktop is unmapped when it is minimised).
+    X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop);
+    // Full screen on X11, it covers the desktop as the monitors make it
+    // now; the walker's area follows the window's size. (On Wayland the
+    // compositor sizes a full-screen window to its output itself.)
+    std::optional<DesktopChangeWatch> screens;
+    if (!in_window && on_x11())
+        screens.emplace([&session] {
+            if (SaverWindow* current = session.current()) current->setGeometry(desktop_geometry());
+        });
+    QTimer measure;
+    if (qEnvironmentVariableIsSet("MOKEMOKE_MEASURE_FILE")) {
+        QObject::connect(&measure, &QTimer::timeout, &app, [&session] { write_measurement(session); });
+        measure.start(1000);
+    }
+    const int status = app.exec();
+    write_measurement(session);
+    return status;
+}
+
+// The size, in device pixels, of the monitor under `point` (root window
+// coordinates), or of the primary one when no monitor is there.
+QSize monitor_size_at(QPoint point) {
+    QSize fallback;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        // A screen's origin is kept in device pixels; only its size is scaled.
+        const QRect g = screen->geometry();
+        const double r = screen->devicePixelRatio();
+        const QRect device(g.topLeft(), QSize(static_cast<int>(std::lround(g.width() * r)),
+                                              static_cast<int>(std::lround(g.height() * r))));
+        if (device.contains(point)) return device.size();
+        if (screen == QGuiApplication::primaryScreen()) fallback = device.size();
+    }
+    return fallback;
+}
+
+// Says why `host` cannot take our window. A preview on the root window
+// covers the screen and no input ends it; a window that is no window, or one
+// of our own, never goes, so neither would we.
+void refuse_host(HostWindow kind, std::uint32_t host, bool preview) {
+    const char* why = "";
+    switch (kind) {
+    case HostWindow::missing: why = "there is no such window"; break;
+    case HostWindow::root: why = "it is the root window, which the preview would cover"; break;
+    case HostWindow::input_only: why = "it is an input-only window, which shows nothing"; break;
+    case HostWindow::own: why = "it is one of this program's own windows"; break;
+    case HostWindow::usable: return;
+    }
+    if (preview)
+        std::fprintf(stderr, "mokemoke: the preview cannot be shown in window %lu: %s\n",
+                     static_cast<unsigned long>(host), why);
+    else
+        std::fprintf(stderr, "mokemoke: the hack cannot draw in window 0x%lx: %s\n",
+                     static_cast<unsigned long>(host), why);
+}
+
+// The preview and the hack: a child filling a foreign window, following its
+// size, ending when it goes or when our own window is destroyed. With
+// `scale_when_small`, a host as small as a preview gets the preview's
+// scaling, before the window's load step.
+int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Colour background,
+               bool use_screenshot, RayStyle* scale_when_small) {
+    const bool preview = !use_screenshot;  // only the hack starts from xscreensaver's picture
+    if (!on_x11()) return 0;
+    const auto display = X11Display::open();
+    if (!display) {
+        say_no_x_display();
+        return 1;
+    }
+    if (host == 0) host = display->root();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const HostWindow kind = display->host_window(host, x11 ? x11->connection() : nullptr);
+    const auto size = display->window_size(host);
+    if (kind != HostWindow::usable && !(kind == HostWindow::root && !preview)) {
+        refuse_host(kind, host, preview);
+        return 2;
+    }
+    if (!size) {
+        refuse_host(HostWindow::missing, host, preview);
+        return 2;
+    }
+    if (scale_when_small) {
+        const auto at = display->root_position(host).value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
+        const QSize monitor = monitor_size_at(QPoint(at.first + size->width / 2, at.second + size->height / 2));
+        if (preview_sized(size->width, size->height, monitor.width(), monitor.height()))
+            scale_for_preview(*scale_when_small);
+    }
+
+    SaverWindow& w = session.window();
+    std::unique_ptr<QWindow> host_window(QWindow::fromWinId(static_cast<WId>(host)));
+    w.winId();
+    QWindow* own = w.windowHandle();
+    own->setFlag(Qt::WindowTransparentForInput);
+    own->setParent(host_window.get());
+    const double ratio = w.devicePixelRatioF();
+    w.setGeometry(0, 0, static_cast<int>(std::lround(size->width / ratio)),
+                  static_cast<int>(std::lround(size->height / ratio)));
+    w.resize_surface(size->width, size->height);
+    w.set_background(background);
+    const auto shot = use_screenshot ? display->screensaver_screenshot(host) : std::nullopt;
+    w.show();
+    w.start(picture_of(shot), RaySession::Head::centre);
+    const auto own_id = static_cast<std::uint32_t>(w.winId());
+
+    X11Size last = *size;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        const auto now = display->window_size(host);
+        if (!now || !display->window_size(own_id)) {
+            end_event_loop();
+            return;
+        }
+        if (*now != last && session.current()) {
+            last = *now;
+            SaverWindow& current = *session.current();
+            const double r = current.devicePixelRatioF();
+            current.setGeometry(0, 0, static_cast<int>(std::lround(now->width / r)),
+                                static_cast<int>(std::lround(now->height / r)));
+        }
+    });
+    poll.start(host_poll_ms);
+    QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
+    const int status = app.exec();
+    // Our window may already be gone with its host; Qt must not touch it.
+    delete session.current();
+    return status;
+}
+
+int run_dialog(QApplication& app, SaverSession& session, StartupState& state, RaySession& ray) {
+    SaverWindow& w = session.window();
+    if (!single_instance(w)) return 0;
+    // Maximised and hidden: the dialog's preview shows it.
+    w.setGeometry(desktop_geometry());
+    w.resize_surface(w.device_width(), w.device_height());
+
+    SettingsDialog dialog(state.style, state.settings_file, session, &ray.shared());
+    PresetBinding presets(dialog, state.settings_file);
+    dialog.set_box_opener(1, [&dialog] { open_about_box(&dialog); });
+    dialog.set_box_opener(2, [&presets] { presets.open_save_as_box(); });
+    QObject::connect(&dialog, &SettingsDialog::end_program, &app, end_event_loop);
+    dialog.show();
+    return app.exec();
+}
+
+// Whether Qt will look for an X display: the xcb platform asked for, or no
+// platform asked for outside a Wayland session.
+bool wants_x_display() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty()) return platform == "xcb" || platform.startsWith("xcb:");
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Qt answers a missing display with abort() and a hint to reinstall; the
+// user needs to hear which display could not be opened.
+bool x_display_missing() {
+    if (!wants_x_display() || X11Display::open()) return false;
+    say_no_x_display();
+    return true;
+}
+
+// Qt could not start after all, even where the display answered our own
+// check (a server may refuse any one connection).
+void say_no_window_system(const std::string& qt_said) {
+    if (wants_x_display()) {
+        say_no_x_display();
+        return;
+    }
+    std::string why = qt_said.substr(0, qt_said.find('\n'));
+    std::fprintf(stderr, "mokemoke: the window system could not be opened (Qt: %s)\n", why.c_str());
+}
+
+// The mode itself, once the toolkit runs.
+int run_mode(QApplication& app, const LaunchRequest& request, StartupState& state, SaverContext& context,
+             RaySession& ray, PointerDisplay& pointer) {
+    switch (request.mode) {
+    case LaunchMode::change_password: {
+        // No number: the desktop's active window owns the dialog.
+        std::uint64_t owner = request.window_number;
+        if (owner == 0 && on_x11())
+            if (const auto display = X11Display::open())
+                owner = display->active_window().value_or(0);
+        if (context.desktop_settings) change_screensaver_password(owner, *context.desktop_settings);
+        return 0;
+    }
+    case LaunchMode::full_screen: {
+        SaverSession session(context, SaverRole::saver);
+        return run_full_screen(app, session, state, request.in_window, pointer);
+    }
+    case LaunchMode::preview: {
+        scale_for_preview(state.style);
+        SaverSession session(context, SaverRole::preview);
+        return run_inside(app, session, request.window_number, desktop_colour, false, nullptr);
+    }
+    case LaunchMode::xscreensaver_hack: {
+        SaverSession session(context, SaverRole::hack);
+        return run_inside(app, session, request.hack_window, 0, true, &state.style);
+    }
+    case LaunchMode::dialog: {
+        SaverSession session(context, SaverRole::saver);
+        return run_dialog(app, session, state, ray);
+    }
+    case LaunchMode::end_at_once:
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int run_saver_mode(const LaunchRequest& request, StartupState& state, char* program_name) {
+    const bool foreign_window =
+        request.mode == LaunchMode::preview || request.mode == LaunchMode::xscreensaver_hack;
+    // Window numbers are X11 ids, also inside a Wayland session.
+    if (foreign_window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (x_display_missing()) return 1;
+
+    int qt_argc = 1;
+    char* qt_argv[] = {program_name, nullptr};
+    const std::unique_ptr<QApplication> toolkit = start_toolkit(qt_argc, qt_argv, say_no_window_system);
+    QApplication& app = *toolkit;
+    QApplication::setQuitOnLastWindowClosed(false);
+    quit_event_loop_on_signals();
+
+    RaySession ray(state.style, state.seed);
+    PointerDisplay pointer;
+    SaverContext context = make_context(state, ray, pointer);
+
+    const int status = run_mode(app, request, state, context, ray, pointer);
+    if (on_wayland()) {
+        // Qt 6.4's Wayland plugin can wait for ever in its display's
+        // teardown (its event thread waits for a read that the main thread
+        // never finishes). The mode has cleaned up after itself; the
+        // compositor frees what the connection held.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,67 @@
+// The About box (Form3): the saver's name and version and a link label that
+// hands the home-page address to the desktop's handler.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+#include "linux/boxes/dialog_box.h"
+
+class QPushButton;
+
+namespace mokemoke {
+
+// The home-page address, a build setting (MOKEMOKE_HOME_PAGE).
+QString home_page_address();
+
+// A label that acts as a link: red while a mouse button is held on it, blue
+// otherwise, and a left click (press and release on it) emits `clicked`.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit LinkLabel(const QString& text, QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void set_colour(const QColor& colour);
+    bool left_pressed_ = false;
+};
+
+class AboutBox : public DialogBox {
+    Q_OBJECT
+
+public:
+    // The link shows `address` followed by one blank; a click opens
+    // `address` with QDesktopServices::openUrl, whatever the result.
+    explicit AboutBox(const QString& address = home_page_address());
+
+    LinkLabel* label1() const { return label1_; }
+    QLabel* label2() const { return label2_; }
+    QLabel* label3() const { return label3_; }
+    QPushButton* command1() const { return command1_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void open_address();
+
+    QString address_;
+    LinkLabel* label1_;
+    QLabel* label2_;
+    QLabel* label3_;
+    QPushButton* command1_;
+};
+
+// Command1_Click of the settings dialog: shows a new About box and disables
+// `dialog` until it closes.
+AboutBox* open_about_box(QWidget* dialog, const QString& address = home_page_address());
+
+}  // namespace mokemoke

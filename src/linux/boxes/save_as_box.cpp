@@ -1,0 +1,81 @@
+#include "linux/boxes/save_as_box.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/dialog_model/box_tables.h"
+#include "core/dialog_model/preset_messages.h"
+
+namespace mokemoke {
+
+QString save_failure_text(const PresetResult& result, const PresetList& list, const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    return QString::fromStdString(mokemoke::save_failure_text(
+        result, list.settings_path(), std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+}
+
+SaveAsBox::SaveAsBox(PresetList& list, const RayStyle& style)
+    : DialogBox(save_as_box), list_(list), style_(style) {
+    label1_ = static_cast<QLabel*>(control("Label1"));
+    text1_ = static_cast<QLineEdit*>(control("Text1"));
+    command1_ = static_cast<QPushButton*>(control("Command1"));
+    command2_ = static_cast<QPushButton*>(control("Command2"));
+
+    connect(command1_, &QPushButton::clicked, this, &SaveAsBox::save_preset_as);
+    // Return and keypad Enter alike; a name is typed and confirmed there.
+    connect(text1_, &QLineEdit::returnPressed, this, &SaveAsBox::save_preset_as);
+    // cancel_save_as: closing writes nothing, and the frame's close box does
+    // the same through closeEvent.
+    connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void SaveAsBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    DialogBox::keyPressEvent(event);
+}
+
+QMessageBox* SaveAsBox::message() const { return findChild<QMessageBox*>(QStringLiteral("preset_message")); }
+
+void SaveAsBox::save_preset_as() {
+    const QByteArray name = text1_->text().toUtf8();
+    const PresetResult result = list_.save_preset_as(std::string_view(name.constData(), name.size()), style_);
+    if (result.outcome != PresetOutcome::done) {
+        show_message(save_failure_text(result, list_, text1_->text()));
+        return;
+    }
+    emit saved(result);
+    close();
+}
+
+void SaveAsBox::show_message(const QString& text) {
+    if (QMessageBox* old = message()) {
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("もけもけポルメナ光線"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("preset_message"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // The box stays in front of the disabled dialog, so the name can be
+    // corrected at once.
+    connect(box, &QMessageBox::finished, this, [this] {
+        raise();
+        activateWindow();
+        text1_->setFocus();
+    });
+    box->open();
+}
+
+SaveAsBox* open_save_as_box(QWidget* dialog, PresetList& list, const RayStyle& style) {
+    auto* box = new SaveAsBox(list, style);
+    show_over_dialog(box, dialog);
+    return box;
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,61 @@
+// The save-as box (Form4): asks for a name and saves the current parameters
+// as a preset under it.
+#pragma once
+
+#include "linux/boxes/dialog_box.h"
+#include "core/dialog_model/preset_list.h"
+
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QPushButton;
+
+namespace mokemoke {
+
+class SaveAsBox : public DialogBox {
+    Q_OBJECT
+
+public:
+    // `list` and `style` must outlive the box.
+    SaveAsBox(PresetList& list, const RayStyle& style);
+
+    QLabel* label1() const { return label1_; }
+    QLineEdit* text1() const { return text1_; }
+    QPushButton* command1() const { return command1_; }
+    QPushButton* command2() const { return command2_; }
+
+    // The message box open over this box, if any (for tests).
+    QMessageBox* message() const;
+
+signals:
+    // The preset was written; `result.position` is its entry in the list.
+    // Emitted just before the box closes.
+    void saved(const mokemoke::PresetResult& result);
+
+protected:
+    // Escape cancels, as キャンセル does.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Command1 (OK), also Enter in the name field. A name that cannot be saved, or a write that fails,
+    // leaves the box open with a message and nothing written.
+    void save_preset_as();
+    void show_message(const QString& text);
+
+    PresetList& list_;
+    const RayStyle& style_;
+    QLabel* label1_;
+    QLineEdit* text1_;
+    QPushButton* command1_;
+    QPushButton* command2_;
+};
+
+// The message that save_preset_as shows for an outcome other than done,
+// `name` being the name it was given.
+QString save_failure_text(const PresetResult& result, const PresetList& list, const QString& name);
+
+// Command2_Click of the settings dialog: shows a new save-as box and
+// disables `dialog` until it closes.
+SaveAsBox* open_save_as_box(QWidget* dialog, PresetList& list, const RayStyle& style);
+
+}  // namespace mokemoke

@@ -1,0 +1,64 @@
+#include "linux/desktop/quit_signals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mokemoke {
+namespace {
+
+// The handler may only write a byte, the signal's number; the event loop reads it.
+int signal_pipe[2] = {-1, -1};
+int quit_signal = 0;
+
+extern "C" void on_quit_signal(int sig) {
+    const char byte = static_cast<char>(sig);
+    [[maybe_unused]] const auto written = ::write(signal_pipe[1], &byte, 1);
+}
+
+}  // namespace
+
+void quit_event_loop_on_signals() {
+    if (signal_pipe[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signal_pipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char byte = 0;
+        while (::read(signal_pipe[0], &byte, 1) > 0) {
+            if (quit_signal == 0) quit_signal = static_cast<unsigned char>(byte);
+        }
+        // exit(), not quit(): a saver window refuses to be closed.
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+}
+
+int received_quit_signal() { return quit_signal; }
+
+void end_by_signal(int sig) {
+    if (sig == 0) return;
+    std::fflush(nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+    // A signal whose default is to be ignored would come back here.
+    std::_Exit(128 + sig);
+}
+
+}  // namespace mokemoke

@@ -1,0 +1,50 @@
+#include "linux/desktop/saver_session.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace mokemoke {
+
+QRect desktop_geometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : QRect(0, 0, 640, 480);
+}
+
+SaverSession::SaverSession(SaverContext& context, SaverRole role) : context_(context), role_(role) {}
+
+SaverSession::~SaverSession() { delete window_.data(); }
+
+SaverWindow& SaverSession::window() {
+    if (!window_) {
+        window_ = new SaverWindow(context_, role_);
+        connect(window_.data(), &SaverWindow::unloaded, this, [this] {
+            // Cleared at once, so that the next use loads a new window even
+            // before the old one is deleted.
+            window_.clear();
+            emit window_unloaded();
+            if (preview_closed_) preview_closed_();
+        });
+    }
+    return *window_;
+}
+
+void SaverSession::set_preview(bool on) {
+    SaverWindow& w = window();
+    if (on) {
+        w.setGeometry(desktop_geometry());
+        w.show();
+        // The dialog's preview continues the process's ray where it was.
+        w.start({}, RaySession::Head::kept);
+    } else {
+        w.hide();
+        w.stop();
+    }
+}
+
+void SaverSession::set_draw_mode(std::int32_t mode) { window().set_draw_mode(mode); }
+
+void SaverSession::trail_length_changed() {
+    window().trail_length_changed();
+}
+
+}  // namespace mokemoke

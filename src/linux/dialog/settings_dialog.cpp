@@ -1,0 +1,469 @@
+#include "linux/dialog/settings_dialog.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+
+#include <algorithm>
+
+#include "linux/dialog/colour_swatch.h"
+#include "linux/dialog/dialog_layout.h"
+#include "linux/dialog/range_slider.h"
+#include "core/dialog_model/dialog_commands.h"
+
+namespace mokemoke {
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+NumberFormat locale_format() {
+    const QLocale locale;
+    return {locale.decimalPoint().toStdString(), locale.negativeSign().toStdString()};
+}
+
+QString object_name(const ControlInfo& info) {
+    return info.index < 0 ? text(info.name) : QStringLiteral("%1(%2)").arg(text(info.name)).arg(info.index);
+}
+
+void set_enabled(QWidget* w, bool enabled) {
+    if (w->isEnabled() != enabled) w->setEnabled(enabled);
+}
+
+void set_shown(QWidget* w, bool shown) {
+    if (w->isHidden() == shown) w->setVisible(shown);
+}
+
+// Selects the button of `index`, or none when no button has that index.
+void select_option(QButtonGroup* group, int index) {
+    if (QAbstractButton* button = group->button(index)) {
+        if (!button->isChecked()) button->setChecked(true);
+        return;
+    }
+    if (!group->checkedButton()) return;
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+}
+
+void show_tick(QAbstractButton* button, Tick tick) {
+    if (auto* box = qobject_cast<QCheckBox*>(button)) {
+        box->setTristate(tick == Tick::mixed);
+        box->setCheckState(tick == Tick::mixed ? Qt::PartiallyChecked : tick == Tick::on ? Qt::Checked : Qt::Unchecked);
+        return;
+    }
+    button->setChecked(tick == Tick::on);
+}
+
+QColor colour_of(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>(bgr >> 8 & 0xFF), static_cast<int>(bgr >> 16 & 0xFF));
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(RayStyle& style, std::filesystem::path settings_path, PreviewHost& host,
+                               SharedRayState* shared, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      settings_path_(std::move(settings_path)),
+      host_(host),
+      model_(style, locale_format(), shared) {
+    build();
+    // The load step: the list entries (made with Combo2), then the record
+    // into the controls.
+    set_par();
+    connect_handlers();
+    host_.on_preview_closed([this] {
+        model_.preview_closed();
+        show_state();
+    });
+}
+
+SettingsDialog::~SettingsDialog() {
+    host_.on_preview_closed({});
+    if (open_box_) delete open_box_.data();
+}
+
+void SettingsDialog::build() {
+    setWindowTitle(text(dialog_window.caption));
+    setFont(dialog_font());
+    setFixedSize(twips(dialog_window.client_width), twips(dialog_window.client_height));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    const auto table = dialog_controls();
+    widgets_.assign(table.size(), nullptr);
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const ControlInfo& info = table[row];
+        QWidget* parent = this;
+        if (info.page != Page::dialog) parent = c_.frame3[static_cast<std::size_t>(info.page)];
+        if (!info.frame.empty()) parent = widgets_[*find_control(info.frame)];
+        QWidget* w = make_widget(info, parent);
+        w->setObjectName(object_name(info));
+        if (!info.tool_tip.empty()) w->setToolTip(text(info.tool_tip));
+        widgets_[row] = w;
+    }
+}
+
+QWidget* SettingsDialog::make_widget(const ControlInfo& info, QWidget* parent) {
+    const Twips& p = info.place;
+    const auto i = static_cast<std::size_t>(std::max(info.index, 0));
+    switch (info.kind) {
+    case ControlKind::tab_strip: {
+        c_.tab_strip = new QTabBar(parent);
+        for (std::string_view caption : tab_captions) c_.tab_strip->addTab(text(caption));
+        c_.tab_strip->setExpanding(false);
+        c_.tab_strip->setDrawBase(false);
+        c_.tab_strip->move(twips(p.x), twips(p.y));
+        c_.tab_strip->resize(c_.tab_strip->sizeHint());
+        // The tab strip's client area, framed like a tab widget's pane.
+        auto* pane = new QFrame(parent);
+        pane->setFrameShape(QFrame::StyledPanel);
+        const int pane_top = c_.tab_strip->geometry().bottom();
+        pane->setGeometry(twips(p.x), pane_top, twips(p.width), twips(p.y) + twips(p.height) - pane_top);
+        return c_.tab_strip;
+    }
+    case ControlKind::page: {
+        auto* page = new QWidget(parent);
+        place(page, p.x, p.y, p.width, p.height);
+        page->setAutoFillBackground(true);
+        c_.frame3[i] = page;
+        return page;
+    }
+    case ControlKind::group_frame: {
+        auto* frame = new QGroupBox(text(info.caption), parent);
+        if (info.small_font) frame->setFont(small_font());
+        place(frame, p.x, p.y, p.width, p.height);
+        QGroupBox** slot = info.name == "Frame1"   ? &c_.frame1
+                           : info.name == "Frame2" ? &c_.frame2
+                           : info.name == "Frame4" ? &c_.frame4
+                           : info.name == "Frame5" ? &c_.frame5
+                                                   : &c_.frame6;
+        *slot = frame;
+        return frame;
+    }
+    case ControlKind::title:
+    case ControlKind::value_label: {
+        auto* label = new QLabel(text(info.caption), parent);
+        const Qt::Alignment horizontal = info.align == Align::right    ? Qt::AlignRight
+                                         : info.align == Align::centre ? Qt::AlignHCenter
+                                                                       : Qt::AlignLeft;
+        label->setAlignment(horizontal | Qt::AlignTop);
+        place(label, p.x, p.y, p.width, p.height);
+        (info.kind == ControlKind::title ? c_.tit[i] : c_.par[i]) = label;
+        return label;
+    }
+    case ControlKind::slider: {
+        QSlider* slider = range_slider_info(info.index) ? new RangeSlider(parent) : new QSlider(parent);
+        configure_slider(slider, info.minimum, info.maximum, p.x, p.y, p.width, p.height);
+        c_.bar[i] = slider;
+        return slider;
+    }
+    case ControlKind::check_box: {
+        auto* box = new QCheckBox(text(info.caption), parent);
+        if (info.small_font) box->setFont(small_font());
+        place(box, p.x, p.y, p.width, p.height);
+        QCheckBox** slot = info.name == "Check1"   ? &c_.check1
+                           : info.name == "Check2" ? &c_.check2
+                           : info.name == "Check3" ? &c_.check3
+                           : info.name == "Check5" ? &c_.check5
+                           : info.name == "Check6" ? &c_.check6
+                           : info.name == "Check7" ? &c_.check7
+                                                   : &c_.check8;
+        *slot = box;
+        return box;
+    }
+    case ControlKind::toggle_button: {
+        auto* button = new QPushButton(text(info.caption), parent);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        place(button, p.x, p.y, p.width, p.height);
+        c_.check4[i] = button;
+        return button;
+    }
+    case ControlKind::option_button: {
+        auto* option = new QRadioButton(text(info.caption), parent);
+        // The caption's size decides the button's, so the font comes first.
+        if (info.small_font) option->setFont(small_font());
+        place(option, p.x, p.y, p.width, p.height);
+        const int group = info.name.back() - '0';  // Option1..Option4
+        QButtonGroup*& g = group == 1 ? c_.group1 : group == 2 ? c_.group2 : group == 3 ? c_.group3 : c_.group4;
+        if (!g) g = new QButtonGroup(this);
+        g->addButton(option, info.index);
+        (group == 1 ? c_.option1[i] : group == 2 ? c_.option2[i] : group == 3 ? c_.option3[i] : c_.option4[i]) = option;
+        return option;
+    }
+    case ControlKind::drop_down: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(false);
+        place(combo, p.x, p.y, p.width, p.height);
+        if (info.name == "Combo2") {
+            for (std::string_view entry : draw_mode_entries) combo->addItem(text(entry));
+            // The closed box shows the picked entry whole, and the open list
+            // every entry.
+            combo->resize(std::max(combo->width(), combo->sizeHint().width()), combo->height());
+            combo->view()->setTextElideMode(Qt::ElideNone);
+            c_.combo2 = combo;
+        } else {
+            c_.combo1 = combo;
+        }
+        return combo;
+    }
+    case ControlKind::swatch:
+        c_.shape1 = new ColourSwatch(parent);
+        place(c_.shape1, p.x, p.y, p.width, p.height);
+        return c_.shape1;
+    case ControlKind::push_button: {
+        auto* b = new QPushButton(text(info.caption), parent);
+        // Neither Enter nor Escape presses a button of this dialog.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        place(b, p.x, p.y, p.width, p.height);
+        if (info.name == "btn") c_.btn[i] = b;
+        else if (info.name == "Command1") c_.command1 = b;
+        else if (info.name == "Command2") c_.command2 = b;
+        else c_.command3 = b;
+        return b;
+    }
+    }
+    return nullptr;
+}
+
+void SettingsDialog::connect_handlers() {
+    for (int i = 0; i < 19; ++i)
+        connect(c_.bar[i], &QSlider::valueChanged, this, [this, i](int value) {
+            model_.bar_scroll(i, value);
+            show_state();
+        });
+    for (const RangeSliderInfo& range : range_sliders) {
+        const int i = range.bar;
+        RangeSlider* slider = range_slider(i);
+        connect(slider, &RangeSlider::mouse_down, this, [this, i, slider] {
+            model_.bar_mouse_down(i, slider->value());
+            show_state();
+        });
+        connect(slider, &RangeSlider::mouse_up, this, [this, i, slider] {
+            model_.bar_mouse_up(i, slider->value());
+            show_state();
+        });
+    }
+
+    const auto table = dialog_controls();
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const ControlInfo& info = table[row];
+        if ((info.kind != ControlKind::check_box && info.kind != ControlKind::toggle_button) || info.name == "Check3")
+            continue;
+        auto* button = static_cast<QAbstractButton*>(widgets_[row]);
+        connect(button, &QAbstractButton::clicked, this, [this, info, button] {
+            model_.check_click(info.name, info.index, button->isChecked());
+            show_state();
+        });
+    }
+    connect(c_.check3, &QCheckBox::clicked, this, [this] {
+        const HostRequests requests = model_.check3_click(c_.check3->isChecked());
+        show_state();  // the length slider is greyed before the preview starts
+        carry_out(requests);
+        raise();
+        activateWindow();
+    });
+
+    const std::pair<QButtonGroup*, std::string_view> groups[] = {
+        {c_.group1, "Option1"}, {c_.group2, "Option2"}, {c_.group3, "Option3"}, {c_.group4, "Option4"}};
+    for (const auto& [group, name] : groups)
+        connect(group, &QButtonGroup::idClicked, this, [this, name](int index) {
+            model_.option_click(name, index);
+            show_state();
+        });
+
+    connect(c_.combo2, &QComboBox::activated, this, [this](int position) {
+        const HostRequests requests = model_.combo2_click(position);
+        show_state();
+        carry_out(requests);
+    });
+    connect(c_.combo1, &QComboBox::activated, this, &SettingsDialog::preset_picked);
+    connect(c_.command3, &QPushButton::clicked, this, &SettingsDialog::delete_clicked);
+    connect(c_.tab_strip, &QTabBar::currentChanged, this, [this](int tab) {
+        if (tab < 0) return;
+        model_.tab_strip_click(tab + 1);
+        show_state();
+    });
+
+    connect(c_.btn[0], &QPushButton::clicked, this, [this] { btn_click(0); });
+    connect(c_.btn[1], &QPushButton::clicked, this, [this] { btn_click(1); });
+    connect(c_.command1, &QPushButton::clicked, this, [this] { command1_click(); });
+    connect(c_.command2, &QPushButton::clicked, this, [this] { command2_click(); });
+}
+
+RangeSlider* SettingsDialog::range_slider(int bar_index) const {
+    return static_cast<RangeSlider*>(c_.bar[bar_index]);
+}
+
+void SettingsDialog::set_par() {
+    const HostRequests requests = model_.set_par();
+    show_state();
+    carry_out(requests);
+}
+
+void SettingsDialog::carry_out(const HostRequests& requests) {
+    if (requests.draw_mode) host_.set_draw_mode(*requests.draw_mode);
+    if (requests.preview) host_.set_preview(*requests.preview);
+    if (requests.trail_length_changed) host_.trail_length_changed();
+}
+
+void SettingsDialog::show_state() {
+    const auto table = dialog_controls();
+    const auto& state = model_.state();
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const ControlInfo& info = table[row];
+        const ControlState& s = state[row];
+        QWidget* w = widgets_[row];
+        const QSignalBlocker block(w);
+        switch (info.kind) {
+        case ControlKind::tab_strip:
+            c_.tab_strip->setCurrentIndex(s.value - 1);
+            break;
+        case ControlKind::page:
+            // The front page covers the others; those behind are also hidden
+            // so that the keyboard focus cannot wander onto a covered control.
+            if (w->isHidden() == s.visible) {
+                w->setVisible(s.visible);
+                if (s.visible) w->raise();
+            }
+            continue;
+        case ControlKind::value_label:
+            show_value_label(static_cast<QLabel*>(w), info.place, text(s.text));
+            break;
+        case ControlKind::slider: {
+            auto* slider = static_cast<QSlider*>(w);
+            slider->setValue(s.value);
+            if (slider->height() != twips(s.height)) slider->resize(slider->width(), twips(s.height));
+            if (auto* range = qobject_cast<RangeSlider*>(slider)) {
+                if (range->selection_start() != s.selection_start || range->selection_length() != s.selection_length)
+                    range->set_selection(s.selection_start, s.selection_length);
+                if (range->selection_shown() != s.selection_shown) range->set_selection_shown(s.selection_shown);
+            }
+            break;
+        }
+        case ControlKind::check_box:
+        case ControlKind::toggle_button:
+            show_tick(static_cast<QAbstractButton*>(w), s.tick);
+            break;
+        case ControlKind::drop_down: {
+            auto* combo = static_cast<QComboBox*>(w);
+            if (combo == c_.combo1) {
+                const auto& names = model_.preset_names();
+                bool same = combo->count() == static_cast<int>(names.size());
+                for (int i = 0; same && i < combo->count(); ++i)
+                    same = combo->itemText(i) == QString::fromStdString(names[static_cast<std::size_t>(i)]);
+                if (!same) {
+                    combo->clear();
+                    for (const std::string& name : names) combo->addItem(QString::fromStdString(name));
+                }
+            }
+            combo->setCurrentIndex(s.value);
+            break;
+        }
+        case ControlKind::swatch:
+            c_.shape1->set_colour(colour_of(s.colour));
+            break;
+        default:
+            break;
+        }
+        set_enabled(w, s.enabled);
+        set_shown(w, s.visible);
+    }
+    // The option groups, as a whole: a choice outside a group picks none.
+    const std::pair<QButtonGroup*, std::string_view> groups[] = {
+        {c_.group1, "Option1"}, {c_.group2, "Option2"}, {c_.group3, "Option3"}, {c_.group4, "Option4"}};
+    for (const auto& [group, name] : groups) {
+        int picked = -1;
+        for (QAbstractButton* b : group->buttons())
+            if (model_.at(name, group->id(b)).tick == Tick::on) picked = group->id(b);
+        const QSignalBlocker block(group);
+        select_option(group, picked);
+    }
+}
+
+void SettingsDialog::btn_click(int index) {
+    if (index == 1) {
+        request_end();
+        return;
+    }
+    const auto failure = ok_click(model_.style(), settings_path_);
+    if (!failure) {
+        request_end();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle().trimmed(), QString::fromStdString(*failure),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("save_failed_box"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void SettingsDialog::set_box_opener(int command, std::function<void()> open) {
+    (command == 1 ? about_opener_ : save_as_opener_) = std::move(open);
+}
+
+void SettingsDialog::command1_click() {
+    if (about_opener_)
+        about_opener_();
+    else
+        show_placeholder_box(QStringLiteral("About"));
+}
+
+void SettingsDialog::command2_click() {
+    if (save_as_opener_)
+        save_as_opener_();
+    else
+        show_placeholder_box(QStringLiteral("名前を付けて保存"));
+}
+
+void SettingsDialog::show_placeholder_box(const QString& title) {
+    // Stands in for the About and save-as boxes until they exist. It has no
+    // parent: a child window would be disabled along with the dialog.
+    auto* box = new QMessageBox(QMessageBox::Information, title, QStringLiteral("この機能はまだありません。"),
+                                QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("placeholder_box"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    connect(box, &QMessageBox::finished, this, [this] {
+        setEnabled(true);
+        raise();
+        activateWindow();
+    });
+    open_box_ = box;
+    box->show();
+    setEnabled(false);
+}
+
+void SettingsDialog::request_end() {
+    if (ended_) return;
+    ended_ = true;
+    emit end_program();
+}
+
+void SettingsDialog::closeEvent(QCloseEvent* event) {
+    // While a box has the dialog disabled, the dialog cannot be closed.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    request_end();
+    event->accept();
+}
+
+}  // namespace mokemoke

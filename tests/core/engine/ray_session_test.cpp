@@ -1,0 +1,169 @@
+// The ray's life as every front end runs it: the start's order and what it
+// sets, the clock it starts, a resize, a stop and a new load, and that the
+// headless ticks and the clock's ticks draw the same picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/engine/ray_session.h"
+#include "core/raster/framebuffer_surface.h"
+#include "core/numeric/numeric.h"
+#include "walker_rig.h"
+
+namespace mokemoke::testing {
+namespace {
+
+using Nanos = RaySession::Nanos;
+constexpr Nanos period = TickClock::tick_period;
+constexpr auto never_out_of_time = [] { return false; };
+using Calls = std::vector<std::string>;
+
+TEST(RaySession, StartLoadsPlacesTheHeadAndStartsTheClock) {
+    const struct {
+        RaySession::Head head;
+        float x, y;
+    } cases[] = {
+        {RaySession::Head::centre, 511.5f, 300.0f},
+        // The dialog's preview: the head stays where the process left it.
+        {RaySession::Head::kept, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        RayStyle style = quiet_style();
+        style.draw_mode = 7;
+        RecordingSurface surface;
+        RaySession session(style, 5);
+        RandomSource probe(5);
+        EXPECT_FALSE(session.running());
+
+        session.start(surface, 1023, 600, c.head, Nanos{1000});
+        EXPECT_EQ(surface.calls, (Calls{"mode 7"})) << "the load step, and nothing drawn";
+        EXPECT_EQ(session.walker().heading, to_single(probe.random() * 6.28)) << "one draw";
+        EXPECT_EQ(session.shared().area_width, 1023.0f);
+        EXPECT_EQ(session.shared().area_height, 600.0f);
+        EXPECT_EQ(session.shared().head_x, c.x);
+        EXPECT_EQ(session.shared().head_y, c.y);
+        EXPECT_TRUE(session.running());
+        EXPECT_FALSE(session.stepped());
+
+        // The first tick falls due one period after the start.
+        EXPECT_EQ(session.advance(surface, Nanos{1000} + period - Nanos{1}, never_out_of_time), 0);
+        EXPECT_EQ(session.advance(surface, Nanos{1000} + period, never_out_of_time), 1);
+        EXPECT_TRUE(session.stepped());
+    }
+}
+
+TEST(RaySession, AStartAfterTheWindowsLoadStepKeepsItsWalker) {
+    // The dialog's hidden window loads when it is made; its preview starts
+    // later, with the walker of that load (speed read then).
+    RayStyle style = quiet_style();
+    RecordingSurface surface;
+    RaySession session(style, 9);
+    session.load(surface);
+    const float heading = session.walker().heading;
+    style.speed = 640.0f;
+    session.start(surface, 64, 48, RaySession::Head::centre);
+    EXPECT_EQ(session.walker().heading, heading);
+    EXPECT_EQ(session.walker().current_speed, RayStyle{}.speed / 32.0f);
+    EXPECT_EQ(surface.calls, (Calls{"mode 13"}));
+}
+
+TEST(RaySession, ThePictureIsWhatTheSurfaceStartsFromNotADrawing) {
+    RayStyle style = quiet_style();
+    FramebufferSurface surface(4, 3);
+    // Two rows of 3 pixels in a stride of 5, smaller than the surface.
+    const std::vector<std::uint32_t> pixels(10, 0x00123456u);
+    RaySession session(style, 1);
+    session.start(surface, StartPicture{pixels.data(), 3, 2, 5}, RaySession::Head::centre);
+    EXPECT_EQ(surface.get_pixel(2, 1), shown_colour(0x00123456u));
+    EXPECT_EQ(surface.get_pixel(3, 1), 0u) << "clipped to the picture";
+    EXPECT_EQ(surface.get_pixel(0, 2), 0u);
+    EXPECT_TRUE(surface.take_dirty().empty());
+    EXPECT_EQ(session.shared().area_width, 4.0f);
+    EXPECT_EQ(session.shared().head_y, 1.5f);
+}
+
+TEST(RaySession, ResizeMovesTheAreaAndLeavesTheHead) {
+    WalkerRig rig;
+    rig.shared.head_x = 700.0f;
+    rig.session.resize(320, 200);
+    EXPECT_EQ(rig.shared.area_width, 320.0f);
+    EXPECT_EQ(rig.shared.area_height, 200.0f);
+    EXPECT_EQ(rig.shared.head_x, 700.0f);
+    EXPECT_EQ(rig.shared.head_y, 300.0f);
+}
+
+TEST(RaySession, StopHoldsTheTicksAndANewLoadKeepsTheProcessState) {
+    RayStyle style = quiet_style();
+    style.turn_chance = 1.0f;
+    RecordingSurface surface;
+    RaySession session(style, 3);
+    session.start(surface, 200, 100, RaySession::Head::centre, Nanos{0});
+    ASSERT_EQ(session.advance(surface, 3 * period, never_out_of_time), 3);
+
+    session.stop();
+    EXPECT_FALSE(session.running());
+    EXPECT_EQ(session.advance(surface, 100 * period, never_out_of_time), 0);
+    session.start(surface, 200, 100, RaySession::Head::kept, 100 * period);
+    EXPECT_EQ(session.advance(surface, 101 * period, never_out_of_time), 1);
+    EXPECT_EQ(session.ticks_finished(), 4u);
+
+    // A new window: a fresh walker and clock; the head, the turn rate and
+    // the area carry over.
+    const SharedRayState before = session.shared();
+    ASSERT_NE(before.turn_rate, 0.0f);
+    session.load(surface);
+    EXPECT_EQ(session.walker().trail_slot, 0);
+    EXPECT_EQ(session.ticks_finished(), 0u);
+    EXPECT_FALSE(session.running());
+    EXPECT_FALSE(session.stepped());
+    EXPECT_EQ(session.shared().head_x, before.head_x);
+    EXPECT_EQ(session.shared().turn_rate, before.turn_rate);
+    EXPECT_EQ(session.shared().area_width, 200.0f);
+}
+
+TEST(RaySession, LongerRingsAreMadeWithTheListsModeAndTheClockRunsOn) {
+    RayStyle style = quiet_style();
+    style.trail_length = 16;
+    RecordingSurface surface;
+    RaySession session(style, 4);
+    session.start(surface, 200, 100, RaySession::Head::centre, Nanos{0});
+    session.set_draw_mode(surface, 6);
+    ASSERT_EQ(session.advance(surface, 2 * period, never_out_of_time), 2);
+
+    style.trail_length = 8;
+    session.grow_rings(surface);
+    EXPECT_EQ(session.walker().trail_x.size(), 16u) << "the rings there suffice";
+    style.trail_length = 40;
+    session.grow_rings(surface);
+    EXPECT_EQ(session.walker().trail_x.size(), 40u);
+    EXPECT_EQ(session.walker().trail_slot, 0);
+    EXPECT_EQ(surface.mode, 6);
+    EXPECT_EQ(session.draw_mode(), 6);
+    EXPECT_TRUE(session.running());
+    EXPECT_EQ(session.advance(surface, 3 * period, never_out_of_time), 1);
+}
+
+TEST(RaySession, TheClocksTicksDrawWhatTheHeadlessTicksDraw) {
+    RayStyle style;
+    style.turn_chance = 0.5f;
+    style.leave_painted = 0;
+    style.trail_length = 40;
+    FramebufferSurface headless(160, 120), clocked(160, 120);
+    RaySession a(style, 2026), b(style, 2026);
+    a.start(headless, StartPicture{}, RaySession::Head::centre);
+    b.start(clocked, StartPicture{}, RaySession::Head::centre, Nanos{0});
+    a.run_ticks(headless, 120);
+    // In bursts cut short every 7 steps, as a window's deadline cuts them.
+    int steps = 0;
+    for (std::int64_t t = 1; b.ticks_finished() < 120; t = std::min<std::int64_t>(t + 1, 120))
+        b.advance(clocked, t * period, [&] { return ++steps % 7 == 0; });
+    EXPECT_EQ(a.shared().head_x, b.shared().head_x);
+    EXPECT_EQ(a.shared().head_y, b.shared().head_y);
+    EXPECT_TRUE(std::equal(headless.pixels(), headless.pixels() + 160 * 120, clocked.pixels()));
+}
+
+}  // namespace
+}  // namespace mokemoke::testing

@@ -1,0 +1,129 @@
+// The lock of a file among processes, on POSIX systems: saves of two
+// processes at once, a holder that keeps it, the lock file's mode.
+#include "core/files/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/settings/settings_file.h"
+#include "support/temp_folder.h"
+
+namespace mokemoke {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::TempFolder;
+
+// Children that start together when the returned pipe is closed, each
+// running body(child number) and ending with its result as the exit status.
+template <class Body>
+std::vector<pid_t> start_together(int count, int go_pipe[2], Body body) {
+    std::vector<pid_t> children;
+    for (int c = 0; c < count; ++c) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go_pipe[1]);
+            char byte;
+            (void)::read(go_pipe[0], &byte, 1);  // returns when the parent closes its end
+            ::alarm(30);
+            ::_exit(body(c));
+        }
+        children.push_back(pid);
+    }
+    return children;
+}
+
+int exit_status(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Two processes save into one file at the same moment, over and over: every
+// change of both must be in the file afterwards. Each save reads the file
+// and writes it whole, so without the lock one process writes back what it
+// read before the other's save and loses that save.
+TEST(SettingsFile, SavesOfTwoProcessesAtOnceKeepEveryChange) {
+    TempFolder dir;
+    const fs::path path = dir / "もけもけ光線.ini";
+    ASSERT_TRUE(SettingsFile(path).initialise(RayStyle{}));
+    constexpr int rounds = 40;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const auto children = start_together(2, go, [&](int c) {
+        SettingsFile file(path);
+        RayStyle style;
+        style.trail_length = 100 + c;
+        for (int i = 0; i < rounds; ++i) {
+            const std::string section = "p" + std::to_string(c) + "-" + std::to_string(i);
+            if (!file.write_setting("PRESET", section, "listed")) return 1;
+            if (!file.save_style(style, section)) return 2;
+        }
+        return 0;
+    });
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t child : children) EXPECT_EQ(exit_status(child), 0);
+
+    const SettingsFile file(path);
+    int missing = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < rounds; ++i) {
+            const std::string section = "p" + std::to_string(c) + "-" + std::to_string(i);
+            missing += file.read_setting("PRESET", section) != "listed";
+            missing += file.read_setting(section, "長さ") != std::to_string(100 + c);
+        }
+    EXPECT_EQ(missing, 0) << "changes lost out of " << 4 * rounds;
+}
+
+TEST(FileLock, WaitsForItsHolderOnlyAsLongAsItMay) {
+    TempFolder dir;
+    const fs::path path = dir / "a.ini";
+    int held[2], go[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const auto holder = start_together(1, go, [&](int) {
+        const auto lock = lock_file(path);
+        if (!lock) return 1;
+        (void)::write(held[1], "x", 1);
+        ::usleep(400'000);
+        return 0;
+    });
+    ::close(go[0]);
+    ::close(go[1]);
+    char byte;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1);
+    std::string why;
+    EXPECT_FALSE(lock_file(path, &why, 50ms).has_value());
+    EXPECT_NE(why.find("locked"), std::string::npos) << why;
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(lock_file(path, &why, 10s).has_value()) << why;
+    EXPECT_GT(std::chrono::steady_clock::now() - before, 100ms) << "the holder's lock was not waited for";
+    EXPECT_EQ(exit_status(holder.front()), 0);
+    ::close(held[0]);
+    ::close(held[1]);
+    EXPECT_FALSE(fs::exists(path)) << "locking makes no file of its own name";
+}
+
+TEST(FileLock, TheLockFileTakesTheFilesPermissionsAndMustBeARegularFile) {
+    TempFolder dir;
+    test::write_bytes(dir / "shared.ini", "x");
+    ::chmod((dir / "shared.ini").c_str(), 0664);
+    ASSERT_TRUE(lock_file(dir / "shared.ini").has_value());
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / ".shared.ini.lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << "whoever may change the file may lock it";
+
+    ASSERT_EQ(::mkfifo((dir / ".fifo.ini.lock").c_str(), 0644), 0);
+    std::string why;
+    EXPECT_FALSE(lock_file(dir / "fifo.ini", &why, 50ms).has_value());
+    EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace mokemoke

@@ -1,0 +1,77 @@
+// Where the settings live on Windows: beside the program when its folder
+// can be written, else %APPDATA%\mokemoke, and Japanese folder names made
+// through the wide calls.
+#include "core/settings/settings_location.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "core/files/config_folder.h"
+#include "core/files/program_path.h"
+#include "core/files/utf8_path.h"
+#include "support/temp_folder.h"
+
+namespace mokemoke {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+using test::write_bytes;
+
+TEST(SettingsLocationOnWindows, AProgramFolderThatCannotBeWrittenSendsTheFileToAppData) {
+    const auto app_data = user_config_folder();
+    ASSERT_TRUE(app_data);
+    // Windows' own answer, through another door: the environment it sets.
+    const wchar_t* environment = _wgetenv(L"APPDATA");
+    ASSERT_NE(environment, nullptr);
+    EXPECT_TRUE(fs::equivalent(*app_data, fs::path(environment)));
+
+    const fs::path system_folder = L"C:\\Windows\\System32";
+    // The administrator's default set lies in the machine's program data.
+    const auto default_set = default_set_file(system_config_folders());
+    ASSERT_TRUE(default_set);
+    EXPECT_EQ(default_set->filename(), fs::path(L"もけもけ光線.ini"));
+    if (const wchar_t* program_data = _wgetenv(L"ProgramData")) {
+        EXPECT_TRUE(fs::equivalent(default_set->parent_path().parent_path(), fs::path(program_data)));
+    }
+    const SettingsLocation location = choose_settings_location(system_folder, false, app_data, default_set);
+    EXPECT_EQ(location.file, *app_data / L"mokemoke" / L"もけもけ光線.ini");
+    EXPECT_TRUE(location.per_user);
+    EXPECT_EQ(location.seed, *default_set);
+}
+
+TEST(SettingsLocationOnWindows, TheProgramFolderIsTheRunningFilesAndCanBeWritten) {
+    const auto folder = program_folder();
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(fs::exists(*folder / L"settings_tests.exe"));
+    EXPECT_TRUE(folder_writable(*folder));
+    // A portable copy keeps its settings with it.
+    EXPECT_EQ(settings_location().file, *folder / L"もけもけ光線.ini");
+}
+
+TEST(SettingsLocationOnWindows, FolderWritableLeavesNothingBehindAndRefusesWhatIsNoFolder) {
+    const TempFolder dir;
+    write_bytes(dir / "file", "x");
+    EXPECT_TRUE(folder_writable(dir.path()));
+    EXPECT_FALSE(folder_writable(dir / "file"));
+    EXPECT_FALSE(folder_writable(dir / "missing"));
+    EXPECT_EQ(test::folder_listing(dir.path()), std::vector<std::string>{"file"});
+}
+
+TEST(SettingsLocationOnWindows, MissingFoldersWithJapaneseNamesAreMadeAndTheSeedCopied) {
+    const TempFolder dir;
+    const fs::path own = dir / utf8_path("ユーザー") / utf8_path("設定") / L"mokemoke" / utf8_path(settings_file_name);
+    const fs::path beside = dir / utf8_path(settings_file_name);
+    write_bytes(beside, "[RayStyle]\r\n");
+    ASSERT_TRUE(prepare_settings_file({own, true, beside}));
+    EXPECT_EQ(test::read_bytes(own), "[RayStyle]\r\n");
+    EXPECT_EQ(test::folder_listing(own.parent_path()), std::vector<std::string>{settings_file_name});
+    // A drive's root and existing folders on the way are no failure.
+    EXPECT_TRUE(make_missing_folders(own.parent_path()));
+}
+
+}  // namespace
+}  // namespace mokemoke

@@ -1,0 +1,188 @@
+#include "linux/boxes/preset_binding.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "box_fixture.h"
+#include "core/dialog_model/preset_fixture.h"
+#include "linux/boxes/save_as_box.h"
+#include "core/settings/settings_file.h"
+
+namespace mokemoke {
+namespace {
+
+using test::control_states;
+using test::lively_style;
+using Names = std::vector<std::string>;
+
+class PresetBindingTest : public test::PresetFile {
+protected:
+    // A first-run file plus presets: "lively" (every control away from its
+    // default), "x" and "y" (distinct values).
+    void SetUp() override {
+        ProfileDocument doc;
+        doc.set("PRESET", "INDEX", "3");
+        doc.set("PRESET", "0", "lively");
+        doc.set("PRESET", "1", "x");
+        doc.set("PRESET", "2", "y");
+        store_style(doc, RayStyle{}, "RayStyle");
+        store_style(doc, lively_style(), "lively");
+        store_style(doc, test::distinct_style(1), "x");
+        store_style(doc, test::distinct_style(2), "y");
+        write(doc.bytes());
+        open_dialog();
+    }
+    void open_dialog() {
+        binding_ = nullptr;
+        dialog_ = std::make_unique<SettingsDialog>(style_, path(), host_);
+        binding_ = new PresetBinding(*dialog_, path());
+        dialog_->show();
+    }
+    QComboBox* combo1() const { return dialog_->controls().combo1; }
+    Names combo_names() const {
+        Names names;
+        for (int i = 0; i < combo1()->count(); ++i) names.push_back(combo1()->itemText(i).toStdString());
+        return names;
+    }
+    // What the user does when picking an entry of the list.
+    void pick(int position) {
+        combo1()->setCurrentIndex(position);
+        emit combo1()->activated(position);
+    }
+    void press_delete() { QTest::mouseClick(dialog_->controls().command3, Qt::LeftButton); }
+
+    RayStyle style_;
+    test::FakeHost host_;
+    std::unique_ptr<SettingsDialog> dialog_;
+    PresetBinding* binding_ = nullptr;
+};
+
+TEST_F(PresetBindingTest, OpensWithTheListFilledAndNothingPickedOrLoaded) {
+    EXPECT_EQ(combo_names(), (Names{"lively", "x", "y"}));
+    EXPECT_EQ(combo1()->currentIndex(), -1);
+    EXPECT_EQ(style_, RayStyle{});
+    EXPECT_EQ(binding_->list().preset_count(), 3);
+}
+
+TEST_F(PresetBindingTest, PickingAPresetShowsItInEveryControlAndCancelWritesNothing) {
+    const std::string before = bytes();
+    const QStringList default_controls = control_states(*dialog_);
+
+    pick(0);
+    EXPECT_EQ(style_, lively_style());
+    EXPECT_EQ(host_.draw_mode, lively_style().draw_mode);
+    EXPECT_EQ(host_.trail_length_changes, 1);
+
+    // Every control as a dialog opened on that record shows it.
+    RayStyle fresh_style = lively_style();
+    test::FakeHost fresh_host;
+    SettingsDialog fresh(fresh_style, path(), fresh_host);
+    fresh.show();
+    const QStringList shown = control_states(*dialog_);
+    EXPECT_EQ(shown, control_states(fresh));
+    EXPECT_NE(shown, default_controls);
+
+    QSignalSpy ended(dialog_.get(), &SettingsDialog::end_program);
+    QTest::mouseClick(dialog_->controls().btn[1], Qt::LeftButton);  // キャンセル
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(PresetBindingTest, DeleteRemovesThePickedEntryAndLeavesNonePicked) {
+    pick(1);
+    const RayStyle loaded = style_;
+    press_delete();
+    EXPECT_EQ(combo_names(), (Names{"lively", "y"}));
+    EXPECT_EQ(combo1()->currentIndex(), -1);
+    EXPECT_EQ(style_, loaded);  // the current parameters stay
+    EXPECT_FALSE(document().has_section("x"));
+
+    const std::string before = bytes();
+    press_delete();  // nothing picked: nothing happens
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(combo_names(), (Names{"lively", "y"}));
+}
+
+TEST_F(PresetBindingTest, ADeleteAfterTheFileChangedRefillsTheListAndTellsSo) {
+    pick(1);  // x
+    write_presets({"a", "b", "c"});  // another program rewrote the list
+    const std::string before = bytes();
+    press_delete();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(combo_names(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(combo1()->currentIndex(), -1);
+    const auto* message = dialog_->findChild<QMessageBox*>(QStringLiteral("preset_message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(QStringLiteral("読み直しました")));
+}
+
+TEST_F(PresetBindingTest, AFailedDeleteSaysSoAndKeepsTheList) {
+    pick(2);
+    const std::string before = bytes();
+    {
+        const test::FileSizeLimit full_disk(16);
+        press_delete();
+    }
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(combo_names(), (Names{"lively", "x", "y"}));
+    const auto* message = dialog_->findChild<QMessageBox*>(QStringLiteral("preset_message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(QStringLiteral("書き込めない")));
+}
+
+TEST_F(PresetBindingTest, SavingShowsTheSavedEntryPickedAndLoadsItBack) {
+    struct Case {
+        const char* name;
+        Names names;
+        int picked;
+    };
+    const Case cases[] = {
+        {"new", {"lively", "x", "y", "new"}, 3},
+        {"X", {"lively", "x", "y", "new"}, 1},  // already listed: updated in place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        style_ = test::distinct_style(7);
+        style_.speed = 1.23456789f;  // more digits than the file keeps
+        dialog_->set_par();
+        SaveAsBox* box = binding_->open_save_as_box();
+        EXPECT_FALSE(dialog_->isEnabled());
+        box->text1()->setText(QString::fromUtf8(c.name));
+        QTest::mouseClick(box->command1(), Qt::LeftButton);
+
+        EXPECT_TRUE(dialog_->isEnabled());
+        EXPECT_EQ(combo_names(), c.names);
+        EXPECT_EQ(combo1()->currentIndex(), c.picked);
+        // The record now holds what the file holds.
+        RayStyle stored;
+        load_style_from(document(), stored, c.name);
+        EXPECT_EQ(style_, stored);
+        EXPECT_EQ(style_.speed, 1.234568f);
+    }
+}
+
+TEST_F(PresetBindingTest, AnEmptyFileGivesAnEmptyListAndTheFirstSaveTakesSlotZero) {
+    std::filesystem::remove(path());
+    open_dialog();
+    EXPECT_EQ(combo1()->count(), 0);
+    press_delete();
+    EXPECT_FALSE(std::filesystem::exists(path()));
+
+    SaveAsBox* box = binding_->open_save_as_box();
+    box->text1()->setText(QStringLiteral("first"));
+    QTest::mouseClick(box->command1(), Qt::LeftButton);
+    EXPECT_EQ(combo_names(), Names{"first"});
+    EXPECT_EQ(document().get_text("PRESET", "0"), "first");
+    EXPECT_EQ(document().get_text("PRESET", "INDEX"), "1");
+}
+
+}  // namespace
+}  // namespace mokemoke
