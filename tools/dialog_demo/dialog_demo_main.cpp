@@ -19,7 +19,7 @@
 
 namespace {
 
-class ReportingHost : public mokemoke::PreviewHost {
+class ReportingHost : public mokemoke::qt::PreviewHost {
 public:
     void set_preview(bool on) override { std::fprintf(stderr, "preview %s\n", on ? "on" : "off"); }
     void set_draw_mode(std::int32_t mode) override { std::fprintf(stderr, "draw mode %d\n", mode); }
@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
         style.width_max = 400;
     }
     ReportingHost host;
-    mokemoke::SettingsDialog dialog(style, settings, host);
-    QObject::connect(&dialog, &mokemoke::SettingsDialog::end_program, &app, &QApplication::quit);
+    mokemoke::qt::SettingsDialog dialog(style, settings, host);
+    QObject::connect(&dialog, &mokemoke::qt::SettingsDialog::end_program, &app, &QApplication::quit);
     if (page >= 1 && page <= 3) dialog.controls().tab_strip->setCurrentIndex(page - 1);
     dialog.show();
 

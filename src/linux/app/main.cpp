@@ -20,7 +20,7 @@ int render(const std::vector<std::string>& args) {
         std::fprintf(stderr, "mokemoke: %s\n", error->message.c_str());
         return 2;
     }
-    return mokemoke::run_render(std::get<mokemoke::RenderOptions>(parsed));
+    return mokemoke::qt::run_render(std::get<mokemoke::RenderOptions>(parsed));
 }
 
 }  // namespace
@@ -49,14 +49,14 @@ int main(int argc, char** argv) {
         break;
     }
 
-    auto state = mokemoke::prepare_start(command.request, mokemoke::default_startup_paths());
+    auto state = mokemoke::qt::prepare_start(command.request, mokemoke::qt::default_startup_paths());
     if (!state) return 0;  // another instance's saver window exists
     // Such a letter only makes the settings file; that failing is a failure.
     if (command.request.mode == mokemoke::LaunchMode::end_at_once) return state->settings_unwritable ? 1 : 0;
-    const int status = mokemoke::run_saver_mode(command.request, *state, argv[0]);
+    const int status = mokemoke::qt::run_saver_mode(command.request, *state, argv[0]);
     // Cleaned up by now (the windows and the toolkit are gone); a hack then
     // ends by the signal that stopped it, as its host expects of a hack.
     if (command.request.mode == mokemoke::LaunchMode::xscreensaver_hack)
-        mokemoke::end_by_signal(mokemoke::received_quit_signal());
+        mokemoke::qt::end_by_signal(mokemoke::qt::received_quit_signal());
     return status;
 }

@@ -26,7 +26,7 @@
 #include "core/files/regular_file.h"
 #include "core/settings/settings_location.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 double process_cpu_seconds() {
@@ -235,4 +235,4 @@ int run_render(const RenderOptions& options) {
     return 0;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -5,7 +5,7 @@
 
 #include "core/options/render_options.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // Runs the render; 0 on success, 2 for a bad argument found late (an
 // output whose extension names no format Qt writes, preset, settings file,
@@ -13,4 +13,4 @@ namespace mokemoke {
 // picture is left at the output's name; an older one stays as it was).
 int run_render(const RenderOptions& options);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -25,7 +25,7 @@
 #include "linux/boxes/preset_binding.h"
 #include "core/engine/preview_scale.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 // Linux desktops have no desktop colour to ask for; the preview uses the
@@ -379,4 +379,4 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
     return status;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -7,10 +7,10 @@
 #include "core/options/command_line.h"
 #include "linux/app/startup.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // Runs the mode of `request` until the program ends; the exit status.
 // `program_name` is argv[0], for Qt.
 int run_saver_mode(const LaunchRequest& request, StartupState& state, char* program_name);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -10,7 +10,7 @@
 #include "core/options/argument_text.h"
 #include "core/settings/settings_file.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 StartupPaths default_startup_paths() {
     return {settings_location(), default_desktop_settings_file(), std::nullopt};
@@ -81,4 +81,4 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     return state;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -14,7 +14,7 @@
 #include "core/settings/ray_style.h"
 #include "core/settings/settings_location.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // What the rest of the run shares: set once here, read by the windows.
 struct StartupState {
@@ -43,4 +43,4 @@ StartupPaths default_startup_paths();
 // when the file has none of that name.
 std::optional<StartupState> prepare_start(const LaunchRequest& request, const StartupPaths& paths);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

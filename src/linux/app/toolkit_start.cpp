@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 struct HeldMessage {
@@ -65,4 +65,4 @@ std::unique_ptr<QApplication> start_toolkit(int& argc, char** argv,
     return app;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

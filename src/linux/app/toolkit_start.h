@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // `report` writes that line; it gets the last thing Qt said before it gave
 // up (such as "could not connect to display"). What Qt says while it starts
@@ -18,4 +18,4 @@ namespace mokemoke {
 std::unique_ptr<QApplication> start_toolkit(int& argc, char** argv,
                                             std::function<void(const std::string& qt_said)> report);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -8,7 +8,7 @@
 
 #include "linux/dialog/dialog_layout.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 namespace {
 
@@ -58,7 +58,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (click) emit clicked();
 }
 
-AboutBox::AboutBox(const QString& address) : DialogBox(about_box), address_(address) {
+AboutBox::AboutBox(const QString& address) : BoxWindow(about_box), address_(address) {
     label2_ = static_cast<QLabel*>(control("Label2"));
     label3_ = static_cast<QLabel*>(control("Label3"));
     command1_ = static_cast<QPushButton*>(control("Command1"));
@@ -81,7 +81,7 @@ void AboutBox::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     default:
-        DialogBox::keyPressEvent(event);
+        BoxWindow::keyPressEvent(event);
     }
 }
 
@@ -97,4 +97,4 @@ AboutBox* open_about_box(QWidget* dialog, const QString& address) {
     return box;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

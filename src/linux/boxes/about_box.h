@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QString>
 
-#include "linux/boxes/dialog_box.h"
+#include "linux/boxes/box_window.h"
 
 class QPushButton;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // The home-page address, a build setting (MOKEMOKE_HOME_PAGE).
 QString home_page_address();
@@ -34,7 +34,7 @@ private:
     bool left_pressed_ = false;
 };
 
-class AboutBox : public DialogBox {
+class AboutBox : public BoxWindow {
     Q_OBJECT
 
 public:
@@ -64,4 +64,4 @@ private:
 // `dialog` until it closes.
 AboutBox* open_about_box(QWidget* dialog, const QString& address = home_page_address());
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -5,7 +5,7 @@
 #include "linux/dialog/settings_dialog.h"
 #include "linux/boxes/save_as_box.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 PresetBinding::PresetBinding(SettingsDialog& dialog, std::filesystem::path settings_path)
     : QObject(&dialog), dialog_(dialog), list_(std::move(settings_path)) {
@@ -28,7 +28,7 @@ void PresetBinding::delete_preset() {
 }
 
 SaveAsBox* PresetBinding::open_save_as_box() {
-    SaveAsBox* box = mokemoke::open_save_as_box(&dialog_, list_, dialog_.model().style());
+    SaveAsBox* box = qt::open_save_as_box(&dialog_, list_, dialog_.model().style());
     connect(box, &SaveAsBox::saved, this, &PresetBinding::saved);
     return box;
 }
@@ -47,4 +47,4 @@ void PresetBinding::show_message(const QString& text) {
     box->open();
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -10,7 +10,7 @@
 
 #include "core/dialog_model/preset_list.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class SaveAsBox;
 class SettingsDialog;
@@ -45,4 +45,4 @@ private:
     PresetList list_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

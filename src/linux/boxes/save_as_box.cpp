@@ -9,7 +9,7 @@
 #include "core/dialog_model/box_tables.h"
 #include "core/dialog_model/preset_messages.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 QString save_failure_text(const PresetResult& result, const PresetList& list, const QString& name) {
     const QByteArray utf8 = name.toUtf8();
@@ -18,7 +18,7 @@ QString save_failure_text(const PresetResult& result, const PresetList& list, co
 }
 
 SaveAsBox::SaveAsBox(PresetList& list, const RayStyle& style)
-    : DialogBox(save_as_box), list_(list), style_(style) {
+    : BoxWindow(save_as_box), list_(list), style_(style) {
     label1_ = static_cast<QLabel*>(control("Label1"));
     text1_ = static_cast<QLineEdit*>(control("Text1"));
     command1_ = static_cast<QPushButton*>(control("Command1"));
@@ -38,7 +38,7 @@ void SaveAsBox::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
-    DialogBox::keyPressEvent(event);
+    BoxWindow::keyPressEvent(event);
 }
 
 QMessageBox* SaveAsBox::message() const { return findChild<QMessageBox*>(QStringLiteral("preset_message")); }
@@ -78,4 +78,4 @@ SaveAsBox* open_save_as_box(QWidget* dialog, PresetList& list, const RayStyle& s
     return box;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -2,7 +2,7 @@
 // as a preset under it.
 #pragma once
 
-#include "linux/boxes/dialog_box.h"
+#include "linux/boxes/box_window.h"
 #include "core/dialog_model/preset_list.h"
 
 class QLabel;
@@ -10,9 +10,9 @@ class QLineEdit;
 class QMessageBox;
 class QPushButton;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
-class SaveAsBox : public DialogBox {
+class SaveAsBox : public BoxWindow {
     Q_OBJECT
 
 public:
@@ -58,4 +58,4 @@ QString save_failure_text(const PresetResult& result, const PresetList& list, co
 // disables `dialog` until it closes.
 SaveAsBox* open_save_as_box(QWidget* dialog, PresetList& list, const RayStyle& style);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 DesktopChangeWatch::DesktopChangeWatch(std::function<void()> changed) : changed_(std::move(changed)) {
     settle_.setSingleShot(true);
@@ -24,4 +24,4 @@ void DesktopChangeWatch::watch(QScreen* screen) {
     connect(screen, &QScreen::virtualGeometryChanged, this, [this] { settle_.start(); });
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

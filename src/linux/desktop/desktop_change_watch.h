@@ -9,7 +9,7 @@
 
 class QScreen;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class DesktopChangeWatch final : public QObject {
 public:
@@ -24,4 +24,4 @@ private:
     QTimer settle_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -16,7 +16,7 @@
 #include "core/files/file_lock.h"
 #include "core/settings/profile_store.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,4 +234,4 @@ bool verify_password(const DesktopSettingsFile& file, std::string_view password)
     return answer && same_text(*answer, *hash);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

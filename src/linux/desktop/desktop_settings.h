@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 struct DesktopSettingsFile {
     std::filesystem::path path;
@@ -79,4 +79,4 @@ bool set_password(const DesktopSettingsFile& file, std::string_view password);
 // set_password() can still replace the hash.
 bool verify_password(const DesktopSettingsFile& file, std::string_view password);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -13,7 +13,7 @@
 
 #include "core/files/config_folder.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 constexpr const char* lock_file_name = "saver.lock";
@@ -140,4 +140,4 @@ bool saver_instance_running() {
     return path && saver_instance_running(*path);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // The lock file, "saver.lock" in $XDG_RUNTIME_DIR/mokemoke/ when that folder
 // is usable, else in the user's cache folder, $XDG_CACHE_HOME/mokemoke/ or
@@ -59,4 +59,4 @@ private:
 bool saver_instance_running();
 bool saver_instance_running(const std::filesystem::path& lock_file);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -27,7 +27,7 @@
 
 #include "linux/desktop/password_widgets.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 const QString dialog_title = QStringLiteral("もけもけポルメナ光線");
@@ -319,4 +319,4 @@ void change_screensaver_password(std::uint64_t owner, const DesktopSettingsFile&
     if (QWindow* handle = dialog.windowHandle()) handle->setTransientParent(nullptr);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

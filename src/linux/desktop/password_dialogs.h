@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // A modal prompt over `parent`; true when the user gives the right password,
 // false when it is refused or the prompt is cancelled. Timers of the program
@@ -21,4 +21,4 @@ bool verify_screensaver_password(QWidget* parent, const DesktopSettingsFile& fil
 // window). Returns when the user is done.
 void change_screensaver_password(std::uint64_t owner, const DesktopSettingsFile& file);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

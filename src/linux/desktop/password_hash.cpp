@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 constexpr std::string_view prefix = "$y$";
@@ -110,4 +110,4 @@ bool well_formed_hash(std::string_view stored) {
     return ours && cost && cost->log2_blocks <= ours->log2_blocks && cost->block_size <= ours->block_size;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

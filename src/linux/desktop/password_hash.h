@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // "$y$" PARAMETERS "$" SALT "$" HASH, as libcrypt writes it, and nothing
 // more: libcrypt accepts the text as a setting (crypt_checksalt), the
@@ -14,4 +14,4 @@ namespace mokemoke {
 // crypt's base-64 alphabet.
 bool well_formed_hash(std::string_view stored);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

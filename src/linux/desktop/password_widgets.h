@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // How long a refused password holds off the next try.
 inline constexpr int password_retry_pause_ms = 1000;
@@ -82,4 +82,4 @@ private:
     QTimer retry_pause_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

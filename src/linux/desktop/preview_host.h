@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class PreviewHost {
 public:
@@ -31,4 +31,4 @@ public:
     virtual void on_preview_closed(std::function<void()> closed) = 0;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

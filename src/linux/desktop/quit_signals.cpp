@@ -10,7 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 // The handler may only write a byte, the signal's number; the event loop reads it.
@@ -61,4 +61,4 @@ void end_by_signal(int sig) {
     std::_Exit(128 + sig);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -3,7 +3,7 @@
 // released as on any other end.
 #pragma once
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // Installs the handlers; call once, after the QApplication exists.
 void quit_event_loop_on_signals();
@@ -17,4 +17,4 @@ int received_quit_signal();
 // after everything has been cleaned up; returns only if `sig` is 0.
 void end_by_signal(int sig);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

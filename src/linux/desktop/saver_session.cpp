@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 QRect desktop_geometry() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -47,4 +47,4 @@ void SaverSession::trail_length_changed() {
     window().trail_length_changed();
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -9,7 +9,7 @@
 #include "linux/desktop/preview_host.h"
 #include "linux/desktop/saver_window.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class SaverSession final : public QObject, public PreviewHost {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
 // The whole virtual desktop, every monitor, in the coordinates of windows.
 QRect desktop_geometry();
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -17,7 +17,7 @@
 
 #include "linux/desktop/password_dialogs.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 // Timer1 wakes at a whole fraction of the screen's refresh (frame_period:
@@ -315,4 +315,4 @@ void SaverWindow::apply_pointer(bool visible) {
     else setCursor(Qt::BlankCursor);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -21,7 +21,7 @@
 #include "linux/desktop/instance_lock.h"
 #include "linux/desktop/x11_shared_image.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // The designed title, also the single-instance marker, and the preview's.
 inline constexpr char saver_title[] = "もけもけポルメナ光線";
@@ -160,4 +160,4 @@ private:
 // stands where Windows would clear it.
 void clear_screensaver_running_state();
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

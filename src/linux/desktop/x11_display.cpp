@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 template <class T>
@@ -158,4 +158,4 @@ std::optional<std::uint32_t> X11Display::active_window() {
     return focus->focus;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -12,7 +12,7 @@
 
 struct xcb_connection_t;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // Pixels as 0x??RRGGBB, row-major without padding.
 struct X11Pixels {
@@ -84,4 +84,4 @@ private:
     std::uint8_t root_depth_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

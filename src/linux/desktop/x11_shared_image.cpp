@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 // Our mapping of a segment; the server keeps its own until it detaches.
@@ -199,4 +199,4 @@ void X11SharedImage::put(std::uint32_t window, const PixelRect& r) {
 
 void X11SharedImage::flush() { xcb_flush(connection_); }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -12,7 +12,7 @@
 
 struct xcb_connection_t;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class X11SharedImage {
 public:
@@ -58,4 +58,4 @@ private:
     bool window_fits_ = false;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -6,7 +6,7 @@
 
 #include <xcb/xcb.h>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 X11WindowWatch::X11WindowWatch(std::uint32_t window, bool unmap_ends, std::function<void()> ended)
     : window_(window), unmap_ends_(unmap_ends), ended_(std::move(ended)) {
@@ -44,4 +44,4 @@ bool X11WindowWatch::nativeEventFilter(const QByteArray& type, void* message, qi
     return false;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class X11WindowWatch final : public QAbstractNativeEventFilter {
 public:
@@ -30,4 +30,4 @@ private:
     std::function<void()> ended_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 ColourSwatch::ColourSwatch(QWidget* parent) : QWidget(parent) {}
 
@@ -19,4 +19,4 @@ void ColourSwatch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(rect());
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QWidget>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class ColourSwatch : public QWidget {
 public:
@@ -20,4 +20,4 @@ private:
     QColor colour_{255, 0, 0};  // red until the record is shown
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 int twips(int t) {
     // 15 is odd, so no value lies half-way between two pixels.
@@ -111,11 +111,11 @@ void show_value_label(QLabel* label, const Twips& place, const QString& text) {
     if (label->geometry() != wanted) label->setGeometry(wanted);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt
 
 #include <QSlider>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 void configure_slider(QSlider* slider, int minimum, int maximum, int x, int y, int width, int height) {
     slider->setOrientation(Qt::Horizontal);
@@ -126,4 +126,4 @@ void configure_slider(QSlider* slider, int minimum, int maximum, int x, int y, i
     place(slider, x, y, width, height);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -11,7 +11,7 @@ class QLabel;
 class QStyle;
 class QWidget;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // Twips to logical pixels, 15 to a pixel, to the nearest.
 int twips(int t);
@@ -35,13 +35,13 @@ QStyle* compact_button_style();
 // designed place `place` (twips).
 void show_value_label(QLabel* label, const Twips& place, const QString& text);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt
 
 class QSlider;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 // No tick marks, steps of 1 for the arrow keys and the page keys alike.
 void configure_slider(QSlider* slider, int minimum, int maximum, int x, int y, int width, int height);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

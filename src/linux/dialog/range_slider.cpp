@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 RangeSlider::RangeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
@@ -70,4 +70,4 @@ void RangeSlider::mouseReleaseEvent(QMouseEvent* event) {
     emit mouse_up(event->button());
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -7,7 +7,7 @@
 
 #include <QSlider>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class RangeSlider : public QSlider {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
     bool selection_shown_ = false;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

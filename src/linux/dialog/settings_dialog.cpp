@@ -25,7 +25,7 @@
 #include "linux/dialog/range_slider.h"
 #include "core/dialog_model/dialog_commands.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 namespace {
 
@@ -466,4 +466,4 @@ void SettingsDialog::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -29,8 +29,11 @@ class QSlider;
 class QTabBar;
 
 namespace mokemoke {
-
 struct SharedRayState;
+}
+
+namespace mokemoke::qt {
+
 class RangeSlider;
 class ColourSwatch;
 
@@ -151,4 +154,4 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -3,10 +3,10 @@
 #include <shellapi.h>
 
 #include "core/dialog_model/preset_messages.h"
-#include "windows/dialog/dialog_metrics.h"
+#include "windows/dialog/dialog_layout.h"
 #include "windows/saver/wide_text.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 namespace {
 
@@ -222,4 +222,4 @@ HBRUSH AboutBox::static_colour(HWND control, HDC dc) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

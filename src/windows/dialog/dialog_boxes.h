@@ -15,7 +15,7 @@
 #include "core/dialog_model/preset_list.h"
 #include "core/settings/ray_style.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 class BoxWindow {
 public:
@@ -76,4 +76,4 @@ private:
     HFONT link_font_ = nullptr;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

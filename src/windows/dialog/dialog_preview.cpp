@@ -4,7 +4,7 @@
 
 #include "core/engine/random_source.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 namespace {
 
@@ -100,4 +100,4 @@ LRESULT CALLBACK DialogPreview::procedure(HWND window, UINT message, WPARAM w, L
     return DefWindowProcW(window, message, w, l);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -15,7 +15,7 @@
 #include "windows/saver/desktop_services.h"
 #include "windows/saver/saver_window.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 class DialogPreview final : public DialogHost {
 public:
@@ -56,4 +56,4 @@ private:
     std::function<void()> closed_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -4,7 +4,7 @@
 #include "windows/dialog/settings_window.h"
 #include "windows/saver/wide_text.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner) {
     DialogPreview preview(style);
@@ -25,4 +25,4 @@ int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_p
     return 0;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

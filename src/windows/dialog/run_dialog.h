@@ -8,10 +8,10 @@
 
 #include "core/settings/ray_style.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 // Shows the dialog, owned by `owner` (may be null), and runs it; the exit
 // status.
 int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -7,10 +7,10 @@
 #include "core/dialog_model/dialog_commands.h"
 #include "core/dialog_model/preset_messages.h"
 #include "windows/dialog/dialog_boxes.h"
-#include "windows/dialog/dialog_metrics.h"
+#include "windows/dialog/dialog_layout.h"
 #include "windows/saver/wide_text.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 namespace {
 
@@ -647,4 +647,4 @@ LRESULT CALLBACK SettingsWindow::range_procedure(HWND window, UINT message, WPAR
     return result;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -21,8 +21,11 @@
 #include "core/settings/ray_style.h"
 
 namespace mokemoke {
-
 struct SharedRayState;
+}
+
+namespace mokemoke::win32 {
+
 class BoxWindow;
 
 // The saver window behind the dialog, as the dialog tells it what changed.
@@ -108,4 +111,4 @@ private:
     std::unique_ptr<BoxWindow> box_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -1,6 +1,6 @@
 #include "windows/gdi/dib_section.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 std::unique_ptr<DibSection> DibSection::create(std::int32_t width, std::int32_t height) {
     if (width < 1 || height < 1) return nullptr;
@@ -33,4 +33,4 @@ DibSection::~DibSection() {
     DeleteDC(dc_);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

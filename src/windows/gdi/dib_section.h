@@ -10,7 +10,7 @@
 
 #include "core/raster/framebuffer_surface.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 class DibSection final : public PixelMemory {
 public:
@@ -39,4 +39,4 @@ private:
     std::int32_t width_, height_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

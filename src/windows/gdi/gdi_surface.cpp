@@ -5,7 +5,7 @@
 
 #include "core/numeric/numeric.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 GdiSurface::GdiSurface(HDC dc)
     : dc_(dc),
@@ -111,4 +111,4 @@ Colour GdiSurface::get_pixel(std::int32_t x, std::int32_t y) const {
     return c == CLR_INVALID ? outside_pixel : static_cast<Colour>(c);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

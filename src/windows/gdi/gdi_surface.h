@@ -11,7 +11,7 @@
 
 #include "core/raster/draw_surface.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 class GdiSurface final : public DrawSurface {
 public:
@@ -50,4 +50,4 @@ private:
     PenHandle selected_ = 0;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

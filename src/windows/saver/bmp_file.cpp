@@ -1,6 +1,6 @@
 #include "windows/saver/bmp_file.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 void put16(std::string& out, std::uint32_t v) {
@@ -47,4 +47,4 @@ std::string bmp_bytes(const std::uint32_t* pixels, std::int32_t width, std::int3
     return out;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 // The bytes of a BMP of width x height pixels from 0x??RRGGBB rows, top row
 // first, `stride` pixels apart.
 std::string bmp_bytes(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::size_t stride);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

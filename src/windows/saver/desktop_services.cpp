@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 // GetProcAddress's answer as the function it is; through void (*)(), the
@@ -86,4 +86,4 @@ bool PasswordFacility::verify_password(HWND window) const {
     return verify_(window) != FALSE;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 // The saver window's title, the single-instance marker, and the preview's.
 inline constexpr wchar_t saver_title[] = L"もけもけポルメナ光線";
@@ -66,4 +66,4 @@ private:
     VerifyFunction verify_ = nullptr;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

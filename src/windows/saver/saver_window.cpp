@@ -13,7 +13,7 @@
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 // The first icon resource (see mokemoke.rc).
@@ -182,7 +182,7 @@ bool SaverWindow::verify_password() {
 }
 
 void SaverWindow::clear_saver_running() {
-    mokemoke::clear_saver_running();
+    win32::clear_saver_running();
 }
 
 void SaverWindow::unload_window() {
@@ -274,4 +274,4 @@ int run_saver_loop(SaverWindow& window) {
     }
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -18,7 +18,7 @@
 #include "windows/gdi/dib_section.h"
 #include "windows/saver/desktop_services.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 struct SaverWindowSetup {
     std::string mode_letter;          // "S" or "P"
@@ -85,4 +85,4 @@ private:
 // timer, until the window is gone; the exit status of the message loop.
 int run_saver_loop(SaverWindow& window);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

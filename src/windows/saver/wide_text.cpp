@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 std::wstring wide_text(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -52,4 +52,4 @@ void print_output(std::string_view text) {
     write_to(STD_OUTPUT_HANDLE, text);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

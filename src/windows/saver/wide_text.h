@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 std::wstring wide_text(std::string_view utf8);
 std::string utf8_from_wide(std::wstring_view wide);
@@ -16,4 +16,4 @@ void print_error_line(std::string_view line);
 // Text on standard output, likewise (--help, --version).
 void print_output(std::string_view text);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -20,7 +20,7 @@
 
 namespace fs = std::filesystem;
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 class Startup : public ::testing::Test {
@@ -183,4 +183,4 @@ TEST(StartupProgram, APasswordSwitchThatIsNotANumberIsReported) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

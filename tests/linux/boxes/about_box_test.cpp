@@ -17,7 +17,7 @@
 #include "linux/boxes/save_as_box.h"
 #include "support/temp_folder.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 // Stands in for the desktop's handler of one URL scheme while it lives.
@@ -149,12 +149,12 @@ TEST(DialogBoxes, AreTransientForTheDialogAndStayInFrontOfIt) {
     QWidget dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const std::vector<std::function<DialogBox*()>> openers = {
+    const std::vector<std::function<BoxWindow*()>> openers = {
         [&] { return open_about_box(&dialog, test_address); },
         [&] { return open_save_as_box(&dialog, list, style); },
     };
     for (const auto& open : openers) {
-        QPointer<DialogBox> box = open();
+        QPointer<BoxWindow> box = open();
         ASSERT_TRUE(box);
         ASSERT_NE(box->windowHandle(), nullptr);
         EXPECT_EQ(box->windowHandle()->transientParent(), dialog.windowHandle());
@@ -182,6 +182,6 @@ TEST(AboutBox, GoesWithTheDialog) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt
 
 #include "about_box_test.moc"

@@ -19,6 +19,8 @@
 
 namespace mokemoke::test {
 
+using namespace mokemoke::qt;
+
 class FakeHost : public PreviewHost {
 public:
     void set_preview(bool on) override { preview = on; }

@@ -16,7 +16,7 @@
 #include "linux/boxes/save_as_box.h"
 #include "core/settings/settings_file.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 using test::control_states;
@@ -185,4 +185,4 @@ TEST_F(PresetBindingTest, AnEmptyFileGivesAnEmptyListAndTheFirstSaveTakesSlotZer
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

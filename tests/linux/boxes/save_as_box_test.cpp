@@ -11,7 +11,7 @@
 
 #include "core/dialog_model/preset_fixture.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -179,4 +179,4 @@ TEST_F(SaveAsBoxTest, AFailedWriteSaysSoAndTheBoxStaysOpen) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

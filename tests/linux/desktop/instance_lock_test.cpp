@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -245,4 +245,4 @@ TEST(InstanceLock, ACacheFolderThatIsNotPrivatelyOursGivesNoLock) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

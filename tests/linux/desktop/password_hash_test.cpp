@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 // libcrypt's own hash of `password` under `setting`.
@@ -68,4 +68,4 @@ TEST(PasswordHash, OnlyAWholeYescryptHashAtMostAsCostlyAsOursIsWellFormed) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

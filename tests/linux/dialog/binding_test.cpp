@@ -14,7 +14,7 @@
 #include "core/dialog_model/control_table.h"
 #include "dialog_fixture.h"
 
-namespace mokemoke::testing {
+namespace mokemoke::qt::testing {
 namespace {
 
 std::string text_of(QAbstractButton* b) { return b ? b->text().toStdString() : "(none)"; }
@@ -326,4 +326,4 @@ TEST_F(DialogTest, TabsBringTheirPageToTheFront) {
 }
 
 }  // namespace
-}  // namespace mokemoke::testing
+}  // namespace mokemoke::qt::testing

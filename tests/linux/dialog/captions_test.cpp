@@ -8,7 +8,7 @@
 
 #include "dialog_fixture.h"
 
-namespace mokemoke::testing {
+namespace mokemoke::qt::testing {
 namespace {
 
 TEST_F(DialogTest, EveryParameterCaptionIsATextOfTheDialog) {
@@ -24,4 +24,4 @@ TEST_F(DialogTest, EveryParameterCaptionIsATextOfTheDialog) {
 }
 
 }  // namespace
-}  // namespace mokemoke::testing
+}  // namespace mokemoke::qt::testing

@@ -11,7 +11,7 @@
 #include "core/settings/settings_file.h"
 #include "dialog_fixture.h"
 
-namespace mokemoke::testing {
+namespace mokemoke::qt::testing {
 namespace {
 
 std::string bytes_of(const std::filesystem::path& p) {
@@ -248,4 +248,4 @@ TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
 }
 
 }  // namespace
-}  // namespace mokemoke::testing
+}  // namespace mokemoke::qt::testing

@@ -26,7 +26,7 @@
 #include "core/engine/ray_state.h"
 #include "core/settings/ray_style.h"
 
-namespace mokemoke::testing {
+namespace mokemoke::qt::testing {
 
 class FakeHost : public PreviewHost {
 public:
@@ -83,4 +83,4 @@ protected:
     int end_count = 0;
 };
 
-}  // namespace mokemoke::testing
+}  // namespace mokemoke::qt::testing

@@ -19,7 +19,7 @@
 #include "linux/desktop/saver_session.h"
 #include "core/settings/settings_file.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 class DialogPreview : public ::testing::Test {
@@ -133,4 +133,4 @@ TEST_F(DialogPreview, OkSavesTheWidthTheWalkerReached) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

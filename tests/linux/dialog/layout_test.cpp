@@ -14,7 +14,7 @@
 #include "dialog_fixture.h"
 #include "core/dialog_model/control_table.h"
 
-namespace mokemoke::testing {
+namespace mokemoke::qt::testing {
 namespace {
 
 // The controls that carry text, with their parents' offsets folded in.
@@ -170,9 +170,9 @@ TEST_F(DialogTest, TheDrawModeBoxShowsEveryEntryWhole) {
 }
 
 }  // namespace
-}  // namespace mokemoke::testing
+}  // namespace mokemoke::qt::testing
 
-namespace mokemoke::testing {
+namespace mokemoke::qt::testing {
 namespace {
 
 TEST_F(DialogTest, DrawModeListOpensWideEnoughForItsEntries) {
@@ -189,4 +189,4 @@ TEST_F(DialogTest, DrawModeListOpensWideEnoughForItsEntries) {
 }
 
 }  // namespace
-}  // namespace mokemoke::testing
+}  // namespace mokemoke::qt::testing

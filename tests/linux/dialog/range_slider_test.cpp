@@ -5,7 +5,7 @@
 
 #include "dialog_fixture.h"
 
-namespace mokemoke::testing {
+namespace mokemoke::qt::testing {
 namespace {
 
 class RangeSliderTest : public DialogTest {
@@ -230,4 +230,4 @@ TEST_F(DialogTest, ChangeChancesSwitchTheModes) {
 }
 
 }  // namespace
-}  // namespace mokemoke::testing
+}  // namespace mokemoke::qt::testing

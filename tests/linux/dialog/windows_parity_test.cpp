@@ -8,7 +8,7 @@
 #include "dialog_fixture.h"
 #include "core/dialog_model/parity_changes.h"
 
-namespace mokemoke::testing {
+namespace mokemoke::qt::testing {
 namespace {
 
 std::string file_bytes(const std::filesystem::path& p) {
@@ -45,4 +45,4 @@ TEST_F(DialogTest, OkAfterTheSharedChangesWritesTheFileBothSystemsWrite) {
 }
 
 }  // namespace
-}  // namespace mokemoke::testing
+}  // namespace mokemoke::qt::testing

@@ -9,7 +9,7 @@
 #include "support/temp_folder.h"
 #include "windows/dialog/settings_window.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 void pump_for(DWORD milliseconds) {
@@ -60,4 +60,4 @@ TEST(DialogPreview, TheSwitchShowsTheSaverBehindTheDialogAndHidesIt) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

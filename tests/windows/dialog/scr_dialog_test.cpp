@@ -10,7 +10,7 @@
 
 #include "support/temp_folder.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 struct Found {
@@ -75,4 +75,4 @@ TEST(ScrDialog, SlashCOpensTheDialogOwnedByTheNamedWindowOrUnowned) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -15,10 +15,10 @@
 #include "core/dialog_model/parity_changes.h"
 #include "core/dialog_model/preset_messages.h"
 #include "support/temp_folder.h"
-#include "windows/dialog/dialog_metrics.h"
+#include "windows/dialog/dialog_layout.h"
 #include "windows/saver/wide_text.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 std::wstring window_text(HWND w) {
@@ -424,4 +424,4 @@ TEST_F(SettingsWindowTest, ANewDpiScalesEveryControl) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -46,7 +46,7 @@ bool capture(HWND window, const std::filesystem::path& file) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
-    const std::string bytes = mokemoke::bmp_bytes(static_cast<const std::uint32_t*>(bits), width, height,
+    const std::string bytes = mokemoke::win32::bmp_bytes(static_cast<const std::uint32_t*>(bits), width, height,
                                                   static_cast<std::size_t>(width));
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -72,7 +72,7 @@ int wmain(int argc, wchar_t** argv) {
     style.speed_min = 100;
     style.width_min = 4;
     // A settings file of its own that is never written.
-    mokemoke::SettingsWindow dialog(style, folder / "unused.ini", nullptr);
+    mokemoke::win32::SettingsWindow dialog(style, folder / "unused.ini", nullptr);
     if (!dialog.handle()) return 1;
     const wchar_t* names[] = {L"windows-motion.bmp", L"windows-colour.bmp", L"windows-other.bmp"};
     HWND strip = dialog.control("TabStrip1");

@@ -18,7 +18,7 @@
 #include "windows/gdi/dib_section.h"
 #include "windows/gdi/gdi_surface.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 constexpr std::int32_t width = 256;
@@ -222,4 +222,4 @@ TEST(GdiWalker, EveryModeAndJoinDrawsTheSame) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

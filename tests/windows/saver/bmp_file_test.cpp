@@ -6,7 +6,7 @@
 
 #include "windows/saver/bmp_file.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 std::uint32_t at32(const std::string& s, std::size_t i) {
@@ -34,4 +34,4 @@ TEST(BmpFile, RowsBottomUpPaddedAndInBlueGreenRedOrder) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -9,7 +9,7 @@
 
 #include "windows/saver/desktop_services.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 std::vector<BYTE> text_bytes(const std::wstring& text) {
@@ -84,4 +84,4 @@ TEST_F(RegistryFlag, MissingIsNoPasswordAndStoredValuesAreRead) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 class ScrResources : public ::testing::Test {
@@ -82,4 +82,4 @@ TEST_F(ScrResources, ManifestAsksForPerMonitorDpiAndCommonControlsSix) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -15,7 +15,7 @@
 #include "password_fixture.h"
 #include "linux/desktop/password_widgets.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 class PasswordChangeTest : public PasswordFixture {
@@ -208,4 +208,4 @@ TEST_F(PasswordChangeTest, ChangeReturnsWhenTheUserIsDone) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

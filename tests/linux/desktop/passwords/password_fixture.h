@@ -23,7 +23,7 @@
 
 #include "linux/desktop/desktop_settings.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 class PasswordFixture : public ::testing::Test {
 protected:
@@ -91,4 +91,4 @@ protected:
     DesktopSettingsFile file_;
 };
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -14,7 +14,7 @@
 #include "password_fixture.h"
 #include "linux/desktop/password_widgets.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 using PasswordPromptTest = PasswordFixture;
@@ -131,4 +131,4 @@ TEST_F(PasswordPromptTest, EveryMessageShowsWhole) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

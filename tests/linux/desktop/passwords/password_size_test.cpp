@@ -14,7 +14,7 @@
 #include "password_fixture.h"
 #include "linux/desktop/password_widgets.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 using PasswordSizeTest = PasswordFixture;
@@ -75,4 +75,4 @@ TEST_F(PasswordSizeTest, BothDialogsAreWideEnoughForTheirTitleAndTheirTexts) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

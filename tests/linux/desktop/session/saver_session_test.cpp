@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mokemoke {
+namespace mokemoke::qt {
 namespace {
 
 struct SessionRig {
@@ -130,4 +130,4 @@ TEST(SaverSession, DrawModeReachesTheSurfaceAtOnce) {
 }
 
 }  // namespace
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

@@ -15,7 +15,7 @@
 #include "sway_harness.h"
 #include "weston_harness.h"
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -183,4 +183,4 @@ TEST(SaverUnderSway, SwayidleStartsItFullScreenAboveTheBarAndAKeyEndsIt) {
 }
 
 }  // namespace
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

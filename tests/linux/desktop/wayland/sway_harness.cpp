@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 
 namespace fs = std::filesystem;
 
@@ -106,4 +106,4 @@ std::vector<QJsonObject> windows_named(const QJsonObject& tree, const std::strin
     return out;
 }
 
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

@@ -13,7 +13,7 @@
 
 #include "../x11/x_harness.h"
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 
 // Gives a folder and everything in it to the user the clients run as.
 void give_to_client_user(const std::filesystem::path& folder);
@@ -46,4 +46,4 @@ private:
 // The windows in a tree (nodes and floating nodes at any depth) named `name`.
 std::vector<QJsonObject> windows_named(const QJsonObject& tree, const std::string& name);
 
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

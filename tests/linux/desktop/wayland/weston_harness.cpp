@@ -5,7 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 
 namespace fs = std::filesystem;
 
@@ -74,4 +74,4 @@ std::optional<Image> Weston::screenshot() const {
     return std::nullopt;
 }
 
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

@@ -10,7 +10,7 @@
 
 #include "../x11/x_harness.h"
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 
 class Weston {
 public:
@@ -33,4 +33,4 @@ private:
     bool started_ = false;
 };
 
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

@@ -22,7 +22,7 @@
 
 #include "x_harness.h"
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -396,4 +396,4 @@ TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
 }
 
 }  // namespace
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

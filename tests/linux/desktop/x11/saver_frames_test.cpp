@@ -9,7 +9,7 @@
 
 #include "x_harness.h"
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 namespace {
 
 const std::string saver_title = "もけもけポルメナ光線";
@@ -192,4 +192,4 @@ TEST(SaverOnHugePages, TheSurfaceLiesOnThemAndIsShownTheSame) {
 }
 
 }  // namespace
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

@@ -18,7 +18,7 @@
 #include "core/settings/settings_file.h"
 #include "x_harness.h"
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -593,4 +593,4 @@ TEST_F(HackPen, ThePresetIsLoadedOverTheSettingsAndASmallWindowIsScaledAsAPrevie
 }
 
 }  // namespace
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

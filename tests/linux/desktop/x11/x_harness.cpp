@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 
 namespace fs = std::filesystem;
 
@@ -423,4 +423,4 @@ void write_style(const fs::path& settings_file, const std::function<void(RayStyl
     ASSERT_TRUE(file.save_style(style, "RayStyle"));
 }
 
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

@@ -19,7 +19,7 @@
 
 #include "core/settings/ray_style.h"
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -171,4 +171,4 @@ private:
 // Writes the record with these changes as "RayStyle" before the first run.
 void write_style(const std::filesystem::path& settings_file, const std::function<void(RayStyle&)>& edit);
 
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

@@ -9,7 +9,7 @@
 
 #include "x_harness.h"
 
-namespace mokemoke::xtest {
+namespace mokemoke::qt::xtest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,4 +125,4 @@ TEST(XScreenSaver, ActivateRunsTheHackOverTheDesktopAndDeactivateEndsIt) {
 }
 
 }  // namespace
-}  // namespace mokemoke::xtest
+}  // namespace mokemoke::qt::xtest

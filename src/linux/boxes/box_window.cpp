@@ -1,4 +1,4 @@
-#include "linux/boxes/dialog_box.h"
+#include "linux/boxes/box_window.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -12,7 +12,7 @@
 
 #include "linux/dialog/dialog_layout.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
 namespace {
 
@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-DialogBox::DialogBox(const BoxInfo& info)
+BoxWindow::BoxWindow(const BoxInfo& info)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(text(info.caption));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -75,18 +75,18 @@ DialogBox::DialogBox(const BoxInfo& info)
     }
 }
 
-QWidget* DialogBox::control(const char* name) const { return findChild<QWidget*>(QString::fromLatin1(name)); }
+QWidget* BoxWindow::control(const char* name) const { return findChild<QWidget*>(QString::fromLatin1(name)); }
 
-void DialogBox::closeEvent(QCloseEvent* event) {
+void BoxWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (closed_) return;
     closed_ = true;
     emit closed();
 }
 
-void show_over_dialog(DialogBox* box, QWidget* dialog) {
+void show_over_dialog(BoxWindow* box, QWidget* dialog) {
     QPointer<QWidget> owner(dialog);
-    QObject::connect(box, &DialogBox::closed, box, [owner] {
+    QObject::connect(box, &BoxWindow::closed, box, [owner] {
         if (!owner) return;
         owner->setEnabled(true);
         owner->raise();
@@ -107,4 +107,4 @@ void show_over_dialog(DialogBox* box, QWidget* dialog) {
     if (dialog) dialog->setEnabled(false);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

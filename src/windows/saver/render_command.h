@@ -4,11 +4,11 @@
 
 #include "core/options/render_options.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 // 0 on success, 2 for an argument found unusable late (the picture format,
 // the settings file, a preset), 1 when the picture could not be written
 // (then nothing is left at its name; an older file stays as it was).
-int run_scr_render(const RenderOptions& options);
+int run_render(const RenderOptions& options);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -1,4 +1,4 @@
-#include "windows/saver/scr_render.h"
+#include "windows/saver/render_command.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +15,7 @@
 #include "windows/saver/bmp_file.h"
 #include "windows/saver/wide_text.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 std::string quoted(const std::filesystem::path& path) {
@@ -34,7 +34,7 @@ bool names_bmp(const std::filesystem::path& output) {
 
 }  // namespace
 
-int run_scr_render(const RenderOptions& options) {
+int run_render(const RenderOptions& options) {
     if (!names_bmp(options.output)) {
         print_error_line("mokemoke: --render: cannot write " + quoted(options.output) +
                          ": the Windows program writes BMP pictures; give a name ending in .bmp");
@@ -79,4 +79,4 @@ int run_scr_render(const RenderOptions& options) {
     return 0;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

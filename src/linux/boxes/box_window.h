@@ -8,16 +8,16 @@
 
 #include "core/dialog_model/box_tables.h"
 
-namespace mokemoke {
+namespace mokemoke::qt {
 
-class DialogBox : public QWidget {
+class BoxWindow : public QWidget {
     Q_OBJECT
 
 public:
     // Fixed size, a title bar with a close box and no minimize or maximize
     // box, kept out of the task bar, deleted when closed. No parent widget:
     // a child would be disabled along with the dialog.
-    explicit DialogBox(const BoxInfo& info);
+    explicit BoxWindow(const BoxInfo& info);
 
     // The control `name` of the box's table, made by make_control.
     QWidget* control(const char* name) const;
@@ -38,6 +38,6 @@ private:
 // dialog hands the focus back to the box), disables `dialog` and gives both
 // back their states when the box closes. When the dialog goes first, the box
 // goes with it.
-void show_over_dialog(DialogBox* box, QWidget* dialog);
+void show_over_dialog(BoxWindow* box, QWidget* dialog);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::qt

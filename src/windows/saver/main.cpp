@@ -12,8 +12,8 @@
 #include "core/options/command_line.h"
 #include "core/options/render_options.h"
 #include "windows/dialog/run_dialog.h"
-#include "windows/saver/scr_modes.h"
-#include "windows/saver/scr_render.h"
+#include "windows/saver/saver_modes.h"
+#include "windows/saver/render_command.h"
 #include "windows/saver/wide_text.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::vector<std::string> arguments() {
     std::vector<std::string> args;
     int count = 0;
     if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i) args.push_back(mokemoke::utf8_from_wide(argv[i]));
+        for (int i = 1; i < count; ++i) args.push_back(mokemoke::win32::utf8_from_wide(argv[i]));
         LocalFree(argv);
     }
     return args;
@@ -32,6 +32,7 @@ std::vector<std::string> arguments() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using namespace mokemoke;
+    using namespace mokemoke::win32;
     const std::vector<std::string> args = arguments();
     const CommandLine command = parse_command_line(std::span<const std::string>(args), std::nullopt);
     switch (command.action) {
@@ -50,10 +51,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             print_error_line("mokemoke: " + error->message);
             return 2;
         }
-        return run_scr_render(std::get<RenderOptions>(options));
+        return run_render(std::get<RenderOptions>(options));
     }
     case CommandAction::launch:
         break;
     }
-    return run_scr_mode(command.request, run_settings_dialog);
+    return run_saver_mode(command.request, run_settings_dialog);
 }

@@ -11,7 +11,7 @@
 #include "core/options/command_line.h"
 #include "core/settings/ray_style.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 // Runs the start-up and the mode; the process's exit status.
 // A request for a mode Windows has no counterpart of (the xscreensaver
@@ -19,6 +19,6 @@ namespace mokemoke {
 // `dialog` runs the settings dialog (owner null for none); without one the
 // settings file's place is shown.
 using DialogRun = int (*)(RayStyle& style, const std::filesystem::path& settings_path, HWND owner);
-int run_scr_mode(const LaunchRequest& launch, DialogRun dialog = nullptr);
+int run_saver_mode(const LaunchRequest& launch, DialogRun dialog = nullptr);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -1,4 +1,4 @@
-#include "windows/saver/scr_modes.h"
+#include "windows/saver/saver_modes.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 #include "windows/saver/saver_window.h"
 #include "windows/saver/wide_text.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 namespace {
 
 std::string shown_path(const std::filesystem::path& path) {
@@ -49,7 +49,7 @@ int show_settings_file(const std::filesystem::path& file) {
 
 }  // namespace
 
-int run_scr_mode(const LaunchRequest& launch, DialogRun dialog) {
+int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
     if (launch.mode == LaunchMode::xscreensaver_hack || launch.in_window) {
         print_error_line("mokemoke: --root, --window-id and --window are for X11; on Windows use /s or /p");
         return 2;
@@ -106,4 +106,4 @@ int run_scr_mode(const LaunchRequest& launch, DialogRun dialog) {
     return 0;
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -1,8 +1,8 @@
-#include "windows/dialog/dialog_metrics.h"
+#include "windows/dialog/dialog_layout.h"
 
 #include <array>
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 namespace {
 
@@ -89,4 +89,4 @@ int indicator_width(UINT dpi) {
     return box + MulDiv(4, static_cast<int>(dpi), 96);
 }
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32

@@ -8,7 +8,7 @@
 
 #include "core/dialog_model/control_table.h"
 
-namespace mokemoke {
+namespace mokemoke::win32 {
 
 // Twips to pixels at `dpi` (1440 twips to the inch), to the nearest.
 int twips_to_pixels(int twips, UINT dpi);
@@ -30,4 +30,4 @@ SIZE text_extent(HFONT font, const std::wstring& text);
 // caption, at `dpi`.
 int indicator_width(UINT dpi);
 
-}  // namespace mokemoke
+}  // namespace mokemoke::win32
