@@ -249,24 +249,31 @@ CommandLine parse_command_line(std::span<const std::string> args,
     return result;
 }
 
-std::string usage_text(std::string_view program_name) {
+std::string usage_text(std::string_view program_name, const FrontEndOptions& front_end) {
+    struct ModeLine {
+        Modes mode;
+        const char* text;
+    };
+    static constexpr ModeLine mode_lines[] = {
+        {mode_full_screen, "  /s                 the full-screen saver, titled \"もけもけポルメナ光線\"\n"},
+        {mode_preview, "  /p ID              a preview inside window ID, titled \"もけもけプレビュー\"\n"},
+        {mode_dialog, "  /c, or nothing     the settings dialog\n"},
+        {mode_password, "  /a [ID]            change the screen-saver password (owner window ID,\n"
+                        "                     or the active window)\n"},
+        {mode_other, "  any other letter   end at once\n"},
+    };
     std::string text;
     text += "Usage: ";
     text += program_name;
     text += " [OPTION]... [/s | /p ID | /c | /a [ID]]\n";
     text += "もけもけポルメナ光線: a screen saver in which one ray wanders over the screen.\n";
-    text += R"(
-Modes, chosen by the second character of the arguments as on Windows:
-  /s                 the full-screen saver, titled "もけもけポルメナ光線"
-  /p ID              a preview inside window ID, titled "もけもけプレビュー"
-  /c, or nothing     the settings dialog
-  /a [ID]            change the screen-saver password (owner window ID,
-                     or the active window)
-  any other letter   end at once
-The switch character may be "/" or "-", the letter in either case.
-)";
-    text += "\nOptions:\n" + option_usage(false, 2, 21);
-    text += R"(
+    text += "\nModes, chosen by the second character of the arguments as on Windows:\n";
+    for (const ModeLine& line : mode_lines)
+        if (front_end.modes & line.mode) text += line.text;
+    text += "The switch character may be \"/\" or \"-\", the letter in either case.\n";
+    text += "\nOptions:\n" + option_usage(false, 2, 21, front_end);
+    if (front_end.modes & mode_hack)
+        text += R"(
 Environment:
   XSCREENSAVER_WINDOW  the window to draw into when run as a hack
                        without mode letters (decimal or 0x hexadecimal)
@@ -274,12 +281,12 @@ Environment:
     return text;
 }
 
-std::string settings_file_usage(const SettingsLocation& location) {
+std::string settings_file_usage(const SettingsLocation& location, std::string_view per_user_folder) {
     std::string text = "\nSettings file: " + utf8_text(location.file) + "\n";
     if (!location.per_user) {
         text += "  beside the program, whose folder is yours to write. A copy in a system\n"
                 "  folder or where you cannot write keeps one file per user in\n"
-                "  $XDG_CONFIG_HOME/mokemoke/ (else ~/.config/mokemoke/) instead.\n";
+                "  " + std::string(per_user_folder) + " instead.\n";
     } else {
         text += "  your own: the program's folder is a system folder or not yours to write.\n";
         if (location.seed)

@@ -3,11 +3,10 @@
 #include <windows.h>
 
 #include "core/engine/preview_scale.h"
-#include "core/engine/random_source.h"
 #include "core/engine/ray_session.h"
 #include "core/settings/ray_style.h"
-#include "core/settings/settings_file.h"
 #include "core/settings/settings_location.h"
+#include "core/startup/startup.h"
 #include "windows/saver/desktop_services.h"
 #include "windows/saver/saver_window.h"
 #include "windows/saver/wide_text.h"
@@ -15,17 +14,23 @@
 namespace mokemoke::win32 {
 namespace {
 
-std::string shown_path(const std::filesystem::path& path) {
-    return utf8_from_wide(path.wstring());
-}
-
 HWND window_from_number(std::uint32_t number) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number));
 }
 
-int run_saver(const LaunchRequest& launch, RayStyle& style, std::int16_t password_protected, HWND host) {
+// The start-up's questions, answered by Windows.
+class WindowsStartupHost final : public StartupHost {
+public:
+    // A saver window of another instance, full screen or behind its
+    // settings, ends this one at once, before anything is touched.
+    bool saver_running() override { return saver_window_exists(); }
+    std::int16_t password_flag(std::vector<std::string>&) override { return read_password_flag(); }
+};
+
+int run_saver(const LaunchRequest& launch, RayStyle& style, std::int16_t password_protected, std::uint64_t seed,
+              HWND host) {
     PasswordFacility passwords;
-    RaySession session(style, launch.seed.value_or(RandomSource::clock_seed()));
+    RaySession session(style, seed);
     SaverWindowSetup setup;
     setup.mode_letter = launch.mode_letter;
     setup.password_protected = password_protected;
@@ -54,26 +59,18 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
         print_error_line("mokemoke: --root, --window-id and --window are for X11; on Windows use /s or /p");
         return 2;
     }
-    // A saver window of another instance, full screen or behind its
-    // settings, ends this one at once, before anything is touched.
-    if (saver_window_exists()) return 0;
-
-    RayStyle style;
+    WindowsStartupHost host;
     const SettingsLocation location = settings_location();
-    prepare_settings_file(location);
-    SettingsFile settings(location.file);
-    const auto unreadable = settings.initialise_and_load(style);
-    if (unreadable)
-        print_error_line("mokemoke: the settings file " + shown_path(location.file) + " cannot be read (" +
-                         *unreadable + "): the defaults are used and the file is never written");
-    const std::int16_t password_protected = read_password_flag();
-    if (launch.preset && !unreadable && !load_preset(settings, style, *launch.preset))
-        print_error_line("mokemoke: --preset: no preset named '" + *launch.preset + "' in '" +
-                         shown_path(location.file) + "'; the saved settings are used");
+    Startup start = prepare_start(launch, location, host);
+    for (const std::string& line : start.said) print_error_line("mokemoke: " + line);
+    if (!start.state) return 0;
+    StartupState& state = *start.state;
+    RayStyle& style = state.style;
+    const std::int16_t password_protected = state.password_protected;
 
     switch (launch.mode) {
     case LaunchMode::full_screen:
-        return run_saver(launch, style, password_protected, nullptr);
+        return run_saver(launch, style, password_protected, state.seed, nullptr);
     case LaunchMode::preview: {
         HWND host = window_from_number(launch.window_number);
         if (!IsWindow(host)) {
@@ -82,7 +79,7 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
             return 2;
         }
         scale_for_preview(style);
-        return run_saver(launch, style, password_protected, host);
+        return run_saver(launch, style, password_protected, state.seed, host);
     }
     case LaunchMode::change_password: {
         HWND owner = window_from_number(launch.window_number);
@@ -99,7 +96,8 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
         return dialog(style, location.file, IsWindow(owner) ? owner : nullptr);
     }
     case LaunchMode::end_at_once:
-        return 0;
+        // Such a letter only makes the settings file; that failing is a failure.
+        return state.settings_unwritable ? 1 : 0;
     case LaunchMode::xscreensaver_hack:
         break;
     }

@@ -257,13 +257,16 @@ TEST(CommandLine, UsageNamesTheProgramTheModesAndTheOptions) {
 }
 
 TEST(CommandLine, HelpSaysWhichSettingsFileIsUsedAndWhy) {
-    const std::string beside = settings_file_usage({utf8_path("/opt/mm/もけもけ光線.ini"), false, std::nullopt});
+    const std::string beside =
+        settings_file_usage({utf8_path("/opt/mm/もけもけ光線.ini"), false, std::nullopt}, "%APPDATA%\\mokemoke\\");
     EXPECT_NE(beside.find("Settings file: /opt/mm/もけもけ光線.ini\n"), std::string::npos) << beside;
     EXPECT_NE(beside.find("beside the program"), std::string::npos) << beside;
+    EXPECT_NE(beside.find("one file per user in\n  %APPDATA%\\mokemoke\\ instead."), std::string::npos) << beside;
 
     const std::string own =
         settings_file_usage({utf8_path("/home/u/.config/mokemoke/もけもけ光線.ini"), true,
-                             utf8_path("/etc/xdg/mokemoke/もけもけ光線.ini")});
+                             utf8_path("/etc/xdg/mokemoke/もけもけ光線.ini")},
+                            "$XDG_CONFIG_HOME/mokemoke/");
     EXPECT_NE(own.find("Settings file: /home/u/.config/mokemoke/もけもけ光線.ini\n"), std::string::npos) << own;
     EXPECT_NE(own.find("a copy of /etc/xdg/mokemoke/もけもけ光線.ini"), std::string::npos) << own;
     EXPECT_EQ(own.find("beside the program"), std::string::npos) << own;

@@ -1,6 +1,6 @@
-// The start-up's reading of the password settings: a switch that would ask
+// The desktop's answers to the start-up: a password switch that would ask
 // for a password no entry can match is ignored, and every start says so.
-// And the start-up against settings files it cannot read.
+// And the program's start-up against settings files it cannot read.
 #include "linux/app/startup.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace mokemoke::qt {
 namespace {
 
-class Startup : public ::testing::Test {
+class DesktopStartup : public ::testing::Test {
 protected:
     fs::path dir;
     StartupPaths paths;
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(Startup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
+TEST_F(DesktopStartup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
     ASSERT_TRUE(set_password(*paths.desktop_settings, "pw"));
     std::ifstream in(paths.desktop_settings->path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -66,17 +66,18 @@ TEST_F(Startup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hash);
         write_desktop(c.hash);
-        ::testing::internal::CaptureStderr();
-        const auto state = prepare_start(LaunchRequest{}, paths);
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(state);
-        EXPECT_EQ(state->password_protected, c.password_protected);
+        DesktopStartupHost host(paths);
+        const Startup start = prepare_start(LaunchRequest{}, paths.settings, host);
+        ASSERT_TRUE(start.state);
+        EXPECT_EQ(start.state->password_protected, c.password_protected);
         if (c.password_protected == 0) {
+            ASSERT_EQ(start.said.size(), 1u);
+            const std::string& said = start.said[0];
             EXPECT_NE(said.find(paths.desktop_settings->path.string()), std::string::npos) << said;
             EXPECT_NE(said.find("mokemoke /a"), std::string::npos) << said;
-            EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+            EXPECT_EQ(said.find('\n'), std::string::npos) << "one line: " << said;
         } else {
-            EXPECT_EQ(said, "");
+            EXPECT_TRUE(start.said.empty());
         }
     }
 }

@@ -1,0 +1,50 @@
+#include "core/startup/startup.h"
+
+#include <system_error>
+
+#include "core/engine/random_source.h"
+#include "core/files/config_folder.h"
+#include "core/files/utf8_path.h"
+#include "core/options/argument_text.h"
+#include "core/settings/settings_file.h"
+
+namespace mokemoke {
+
+Startup prepare_start(const LaunchRequest& request, const SettingsLocation& location, StartupHost& host) {
+    Startup result;
+    if (host.saver_running()) return result;
+
+    StartupState state;
+    state.settings_file = location.file;
+    const std::string shown = printable(utf8_text(location.file));
+    prepare_settings_file(location);
+    SettingsFile settings(location.file);
+    // The first-run initialisation and the load of "RayStyle", from one
+    // reading of the file (the password flag between them does not touch
+    // it). A failed write is silent here, as every settings write of the
+    // start-up, unless it leaves no file at all.
+    const auto unreadable = settings.initialise_and_load(state.style);
+    std::error_code ec;
+    if (unreadable) {
+        result.said.push_back("the settings file " + shown + " cannot be read (" + *unreadable +
+                              "): the defaults are used and the file is never written");
+    } else if (!std::filesystem::exists(location.file, ec)) {
+        state.settings_unwritable = true;
+        const std::string_view choice = config_folder_choice();
+        result.said.push_back("the settings file " + shown + " cannot be created: make " +
+                              printable(utf8_text(location.file.parent_path())) + " a folder you can write" +
+                              (location.per_user && !choice.empty() ? " (or " + std::string(choice) + ")" : "") +
+                              "; until then the defaults are used and nothing is saved");
+    }
+    state.password_protected = host.password_flag(result.said);
+    // An unreadable file has been said already, once.
+    if (request.preset && !unreadable && !load_preset(settings, state.style, *request.preset))
+        result.said.push_back("--preset: no preset named " + in_single_quotes(*request.preset) + " in " +
+                              in_single_quotes(utf8_text(location.file)) + "; the saved settings are used");
+    state.seed = request.seed.value_or(RandomSource::clock_seed());
+    state.mode_letter = request.mode_letter;
+    result.state = std::move(state);
+    return result;
+}
+
+}  // namespace mokemoke
