@@ -21,11 +21,6 @@ bool names_bmp(const std::filesystem::path& output) {
     return extension == L".bmp";
 }
 
-std::optional<Background> no_background(const std::filesystem::path&, std::string& message) {
-    message = "--background is not in the Windows program yet";
-    return std::nullopt;
-}
-
 }  // namespace
 
 int run_render(const RenderOptions& options) {
@@ -34,7 +29,7 @@ int run_render(const RenderOptions& options) {
                          ": the Windows program writes BMP pictures; give a name ending in .bmp");
         return 2;
     }
-    const RenderResult rendered = render_picture(options, no_background);
+    const RenderResult rendered = render_picture(options, read_bmp);
     if (rendered.status != 0) {
         print_error_line("mokemoke: " + rendered.message);
         return rendered.status;
