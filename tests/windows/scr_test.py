@@ -15,7 +15,8 @@ its own, against the Linux program of the same tree.
   pixel for pixel, and its --trace the Linux trace byte for byte, for
   several records and over a BMP background.
 - --help lists the .scr's own modes and options and its settings file, and
-  nothing of X11 or PNG; the start-up says what the Linux program says.
+  nothing of X11 or PNG; the start-up says what the Linux program says, and
+  /x that cannot make the settings file ends with status 1.
 - The Windows-only suites: our rasterizer against GDI (windows_gdi_tests)
   and the .scr's parts and resources (windows_saver_tests).
 
@@ -308,6 +309,7 @@ def renders(scr, linux_program, settings, work, display):
 
 def usage(scr, work, display):
     """--help says what the .scr takes, and the start-up's lines are the Linux program's."""
+    unmade = own_copy(scr, os.path.join(work, "unmade"))
     scr = own_copy(scr, work)
     wine = Wine(work, display)
     try:
@@ -329,6 +331,16 @@ def usage(scr, work, display):
         expected = "mokemoke: --preset: no preset named 'no such' in '%s\\%s'; the saved settings are used" % (
             z(os.path.dirname(scr)), SETTINGS_NAME)
         check(status == 2 and lines[:1] == [expected], "a preset the file lacks is said as on Linux",
+              "status %s, %s" % (status, lines))
+
+        # A folder where the file's lock goes: the first run cannot make the file.
+        folder = os.path.dirname(unmade)
+        os.makedirs(os.path.join(folder, "." + SETTINGS_NAME + ".lock"))
+        status, _, err = wine.run(unmade, "/x")
+        lines = [line for line in err.splitlines() if line.startswith("mokemoke: ")]
+        expected = "mokemoke: the settings file %s\\%s cannot be created: make %s a folder you can write; until " \
+            "then the defaults are used and nothing is saved" % (z(folder), SETTINGS_NAME, z(folder))
+        check(status == 1 and lines == [expected], "a settings file /x cannot make is said as on Linux, status 1",
               "status %s, %s" % (status, lines))
     finally:
         wine.close()
