@@ -27,14 +27,13 @@ public:
     std::int16_t password_flag(std::vector<std::string>&) override { return read_password_flag(); }
 };
 
-int run_saver(const LaunchRequest& launch, RayStyle& style, std::int16_t password_protected, std::uint64_t seed,
-              HWND host) {
+int run_saver(const LaunchRequest& launch, StartupState& state, HWND host) {
     PasswordFacility passwords;
-    RaySession session(style, seed);
+    RaySession session(state.style, state.seed);
     SaverWindowSetup setup;
     setup.mode_letter = launch.mode_letter;
-    setup.password_protected = password_protected;
-    setup.hide_pointer = style.hide_pointer == 1;
+    setup.password_protected = state.password_protected;
+    setup.hide_pointer = state.style.hide_pointer == 1;
     setup.host = host;
     auto window = SaverWindow::create(session, setup, passwords);
     if (!window) return 1;
@@ -59,18 +58,16 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
         print_error_line("mokemoke: --root, --window-id and --window are for X11; on Windows use /s or /p");
         return 2;
     }
-    WindowsStartupHost host;
+    WindowsStartupHost windows;
     const SettingsLocation location = settings_location();
-    Startup start = prepare_start(launch, location, host);
+    Startup start = prepare_start(launch, location, windows);
     for (const std::string& line : start.said) print_error_line("mokemoke: " + line);
     if (!start.state) return 0;
     StartupState& state = *start.state;
-    RayStyle& style = state.style;
-    const std::int16_t password_protected = state.password_protected;
 
     switch (launch.mode) {
     case LaunchMode::full_screen:
-        return run_saver(launch, style, password_protected, state.seed, nullptr);
+        return run_saver(launch, state, nullptr);
     case LaunchMode::preview: {
         HWND host = window_from_number(launch.window_number);
         if (!IsWindow(host)) {
@@ -78,8 +75,8 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
                              " to show the preview in");
             return 2;
         }
-        scale_for_preview(style);
-        return run_saver(launch, style, password_protected, state.seed, host);
+        scale_for_preview(state.style);
+        return run_saver(launch, state, host);
     }
     case LaunchMode::change_password: {
         HWND owner = window_from_number(launch.window_number);
@@ -93,7 +90,7 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
     case LaunchMode::dialog: {
         if (!dialog) return show_settings_file(location.file);
         HWND owner = window_from_number(launch.window_number);
-        return dialog(style, location.file, IsWindow(owner) ? owner : nullptr);
+        return dialog(state.style, location.file, IsWindow(owner) ? owner : nullptr);
     }
     case LaunchMode::end_at_once:
         // Such a letter only makes the settings file; that failing is a failure.
