@@ -13,7 +13,7 @@
 #include "core/files/utf8_path.h"
 #include "core/options/argument_text.h"
 #include "core/render/cpu_clock.h"
-#include "core/render/trace_writer.h"
+#include "core/render/trace_format.h"
 #include "core/settings/ray_style.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_location.h"

@@ -11,7 +11,7 @@
 
 #include "core/files/utf8_path.h"
 #include "core/options/argument_text.h"
-#include "core/render/trace_writer.h"
+#include "core/render/trace_format.h"
 #include "support/temp_folder.h"
 
 namespace mokemoke {

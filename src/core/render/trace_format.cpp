@@ -1,4 +1,4 @@
-#include "core/render/trace_writer.h"
+#include "core/render/trace_format.h"
 
 #include <charconv>
 #include <system_error>
