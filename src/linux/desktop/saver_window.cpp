@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/settings/product.h"
 #include "linux/desktop/password_dialogs.h"
 
 namespace mokemoke::qt {

@@ -5,6 +5,7 @@
 #include "core/engine/preview_scale.h"
 #include "core/engine/random_source.h"
 #include "core/engine/ray_session.h"
+#include "core/settings/product.h"
 #include "core/settings/ray_style.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_location.h"
@@ -43,7 +44,7 @@ int show_settings_file(const std::filesystem::path& file) {
         L"The settings dialog is not in this version for Windows yet.\n\n"
         L"The settings are kept in this file, which any text editor can change:\n" +
         file.wstring();
-    MessageBoxW(nullptr, text.c_str(), saver_title, MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, text.c_str(), wide_text(saver_title).c_str(), MB_OK | MB_ICONINFORMATION);
     return 0;
 }
 
