@@ -152,8 +152,4 @@ private:
     bool painted_ = false;
 };
 
-// The system's screen-saver-running state has no counterpart on X11; this
-// stands where Windows would clear it.
-void clear_screensaver_running_state();
-
 }  // namespace mokemoke::qt
