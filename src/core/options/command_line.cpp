@@ -6,6 +6,7 @@
 #include "core/options/option_scanner.h"
 #include "core/options/option_values.h"
 #include "core/files/utf8_path.h"
+#include "core/settings/product.h"
 
 namespace mokemoke {
 namespace {
@@ -250,26 +251,22 @@ CommandLine parse_command_line(std::span<const std::string> args,
 }
 
 std::string usage_text(std::string_view program_name, const FrontEndOptions& front_end) {
-    struct ModeLine {
-        Modes mode;
-        const char* text;
-    };
-    static constexpr ModeLine mode_lines[] = {
-        {mode_full_screen, "  /s                 the full-screen saver, titled \"もけもけポルメナ光線\"\n"},
-        {mode_preview, "  /p ID              a preview inside window ID, titled \"もけもけプレビュー\"\n"},
-        {mode_dialog, "  /c, or nothing     the settings dialog\n"},
-        {mode_password, "  /a [ID]            change the screen-saver password (owner window ID,\n"
-                        "                     or the active window)\n"},
-        {mode_other, "  any other letter   end at once\n"},
-    };
     std::string text;
     text += "Usage: ";
     text += program_name;
     text += " [OPTION]... [/s | /p ID | /c | /a [ID]]\n";
-    text += "もけもけポルメナ光線: a screen saver in which one ray wanders over the screen.\n";
+    text += saver_title;
+    text += ": a screen saver in which one ray wanders over the screen.\n";
     text += "\nModes, chosen by the second character of the arguments as on Windows:\n";
-    for (const ModeLine& line : mode_lines)
-        if (front_end.modes & line.mode) text += line.text;
+    if (front_end.modes & mode_full_screen)
+        text += "  /s                 the full-screen saver, titled \"" + std::string(saver_title) + "\"\n";
+    if (front_end.modes & mode_preview)
+        text += "  /p ID              a preview inside window ID, titled \"" + std::string(preview_title) + "\"\n";
+    if (front_end.modes & mode_dialog) text += "  /c, or nothing     the settings dialog\n";
+    if (front_end.modes & mode_password)
+        text += "  /a [ID]            change the screen-saver password (owner window ID,\n"
+                "                     or the active window)\n";
+    if (front_end.modes & mode_other) text += "  any other letter   end at once\n";
     text += "The switch character may be \"/\" or \"-\", the letter in either case.\n";
     text += "\nOptions:\n" + option_usage(false, 2, 21, front_end);
     if (front_end.modes & mode_hack)
