@@ -37,6 +37,11 @@ WINDOWS_PACKAGE_PACKAGES=(nsis zip binutils-mingw-w64-x86-64)
 # What making and checking the Debian package needs, and the manual's check.
 PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 
+# What the page needs (scripts/build-web), and its tests: the browser they
+# drive and npm for playwright-core.
+WEB_PACKAGES=(emscripten cmake ninja-build python3)
+WEB_TEST_PACKAGES=(chromium nodejs npm)
+
 # configure_and_build FOLDER [cmake options...]
 configure_and_build() {
     local dir="$1"
