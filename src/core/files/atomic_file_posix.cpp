@@ -43,6 +43,11 @@ bool write_all(int fd, std::string_view bytes) {
 
 // The process's umask, read without changing it where the system allows.
 mode_t current_umask() {
+#ifdef __EMSCRIPTEN__
+    // Emscripten's umask() reports 0777 (new files would have no permission
+    // at all) and the browser has no other user to keep out.
+    return 022;
+#endif
     if (FILE* f = std::fopen("/proc/self/status", "re")) {
         char line[256];
         unsigned mask = 0;
