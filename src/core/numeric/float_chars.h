@@ -1,7 +1,7 @@
-// Floating-point text without the locale, where the C++ library has no
-// floating-point to_chars and from_chars (emscripten's libc++): there the C
-// library's own conversions, which are exact and correctly rounded too, and
-// whose only locale is "C".
+// Floating-point text without the locale: to_chars and from_chars, or where
+// the C++ library has none for floating point (emscripten's libc++), the C
+// library's own conversions, which there are exact and correctly rounded
+// too, and whose only locale is "C".
 #pragma once
 
 #include <cerrno>
@@ -17,7 +17,7 @@ namespace mokemoke {
 // `value` as d.ddde±xx with `precision` digits after the point.
 inline std::string scientific_text(double value, int precision) {
     char buffer[48];
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#ifndef __EMSCRIPTEN__
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision);
     return std::string(buffer, result.ptr);
@@ -32,7 +32,7 @@ inline std::string scientific_text(double value, int precision) {
 // the end of what was read, or result_out_of_range for a value too large or
 // too small for a float.
 inline std::from_chars_result decimal_to_float(const char* first, const char* last, float& value) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#ifndef __EMSCRIPTEN__
     return std::from_chars(first, last, value, std::chars_format::general);
 #else
     const std::string text(first, last);

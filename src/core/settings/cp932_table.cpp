@@ -20,7 +20,7 @@ struct Row {
 };
 
 constexpr Row rows[] = {
-#include "cp932_table_rows.inc"
+#include "core/settings/cp932_table_rows.inc"  // made by the build
 };
 
 constexpr std::int32_t none = -1;

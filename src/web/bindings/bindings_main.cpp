@@ -192,6 +192,7 @@ public:
     int height() const { return saver_.height(); }
     void key_or_button() { saver_.key_or_button(); }
     void mouse_move(double x, double y) { saver_.mouse_move(x, y); }
+    void pointer_position_unknown() { saver_.pointer_position_unknown(); }
     bool ended() const { return saver_.ended(); }
     bool pointer_visible() const { return saver_.pointer_visible(); }
     void carry_out(const val& r) {
@@ -300,6 +301,7 @@ EMSCRIPTEN_BINDINGS(mokemoke) {
         .function("height", &Saver::height)
         .function("keyOrButton", &Saver::key_or_button)
         .function("mouseMove", &Saver::mouse_move)
+        .function("pointerPositionUnknown", &Saver::pointer_position_unknown)
         .function("ended", &Saver::ended)
         .function("pointerVisible", &Saver::pointer_visible)
         .function("carryOut", &Saver::carry_out);

@@ -33,6 +33,7 @@ const page = {
   saver: null,
   dialog: null,
   fullScreen: false,
+  pointer: null,       // where the pointer was last seen, in CSS pixels
   running: false,      // the ray runs on the canvas
   frameRequest: 0,
 
@@ -66,6 +67,13 @@ const page = {
     this.fullScreen = fullScreen;
     this.saver.start(width, height, this.desktop(width, height), performance.now(), fullScreen);
     this.put([0, 0, width, height]);
+    if (fullScreen) {
+      // As a saver window that appears under the pointer: where it is now
+      // is where moves are measured from.
+      const ratio = window.devicePixelRatio || 1;
+      if (this.pointer) this.saver.mouseMove(this.pointer[0] * ratio, this.pointer[1] * ratio);
+      else this.saver.pointerPositionUnknown();
+    }
     this.running = true;
     this.showPointer();
     if (!this.frameRequest) this.frameRequest = requestAnimationFrame((t) => this.frame(t));
@@ -107,6 +115,7 @@ const page = {
   },
 
   input(kind, event) {
+    if (kind !== 'key') this.pointer = [event.clientX, event.clientY];
     if (!this.fullScreen) return;
     if (kind === 'move') {
       const ratio = window.devicePixelRatio || 1;
@@ -197,8 +206,8 @@ const page = {
       e.target.value = '';
     });
     document.addEventListener('keydown', (e) => this.input('key', e));
-    this.canvas.addEventListener('mousedown', (e) => this.input('button', e));
-    this.canvas.addEventListener('mousemove', (e) => this.input('move', e));
+    document.addEventListener('mousedown', (e) => this.input('button', e));
+    document.addEventListener('mousemove', (e) => this.input('move', e));
     document.addEventListener('fullscreenchange', () => {
       if (!document.fullscreenElement) this.endFullScreen();
     });

@@ -38,6 +38,11 @@ public:
     // Input while running full screen; ended() once it unloaded the saver.
     void key_or_button();
     void mouse_move(double x, double y);
+    // Where the pointer is, unknown at the start (nothing moved it over the
+    // page yet): its first move then only records it.
+    void pointer_position_unknown() {
+        if (exit_) exit_->pointer_position_unknown();
+    }
     bool ended() const { return ended_; }
     bool pointer_visible() const { return pointer_.visible(); }
 
