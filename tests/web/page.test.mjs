@@ -297,28 +297,33 @@ describe('the full-screen run', () => {
     await page.click('#start');
     await page.waitForFunction(() => document.fullscreenElement !== null && window.mokemoke.fullScreen());
   };
+  const pointerHidden = (page) => page.$eval('#saver', (el) => el.classList.contains('no-pointer'));
   const left = (page) => page.waitForFunction(() => document.fullscreenElement === null && !window.mokemoke.fullScreen());
 
   test('Start enters full screen, and a key or a jump of the mouse ends it', async () => {
     const page = await freshPage(browser, server.url);
     await started(page);
+    assert.equal(await pointerHidden(page), false, 'the pointer is shown unless the record hides it');
     await page.keyboard.press('a');
     await left(page);
     assert.equal(await page.evaluate(() => page.running), true, 'the ray goes on in the page');
 
     // The mouse's sensitivity 5: moves within 50 pixels of where Start was
-    // clicked are allowed, a jump is not.
+    // clicked are allowed, a jump is not. The pointer hidden meanwhile.
     await openDialog(page);
     await change(page, ['slide', 'Bar', 18, 5]);
+    await change(page, ['click', 'Check6', -1]);
     await page.click(sel('btn', 0));
     const box = await page.locator('#start').boundingBox();
     await started(page);
+    assert.equal(await pointerHidden(page), true);
     await page.waitForTimeout(200);
     await page.mouse.move(box.x + box.width / 2 + 40, box.y + box.height / 2 - 30);
     await page.waitForTimeout(50);
     assert.equal(await page.evaluate(() => window.mokemoke.fullScreen()), true);
     await page.mouse.move(700, 500);
     await left(page);
+    assert.equal(await pointerHidden(page), false);
     assert.deepEqual(page.errors, []);
   });
 });

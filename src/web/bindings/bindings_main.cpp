@@ -173,11 +173,12 @@ public:
         return why ? text(*why) : val::null();
     }
 
-    void start(int width, int height, const val& picture, double now_ms, bool full_screen) {
+    void start(int width, int height, const val& picture, double now_ms, bool full_screen, bool head_kept) {
         std::vector<std::uint8_t> bytes;
         if (!picture.isNull() && !picture.isUndefined())
             bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(picture);
-        saver_.start(width, height, bytes, now_ms, full_screen);
+        saver_.start(width, height, bytes, now_ms, full_screen,
+                     head_kept ? RaySession::Head::kept : RaySession::Head::centre);
     }
     void stop() { saver_.stop(); }
     bool running() const { return saver_.running(); }
@@ -201,6 +202,7 @@ public:
     }
 
     RayStyle& style() { return style_; }
+    SharedRayState& shared() { return saver_.shared(); }
 
 private:
     RayStyle style_;
@@ -209,7 +211,7 @@ private:
 
 class Dialog {
 public:
-    explicit Dialog(Saver& saver) : dialog_(saver.style()) {}
+    explicit Dialog(Saver& saver) : dialog_(saver.style(), &saver.shared()) {}
 
     val opening_requests() { return requests(dialog_.opening_requests()); }
     val state() {

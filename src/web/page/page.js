@@ -59,13 +59,14 @@ const page = {
     return ctx.getImageData(0, 0, width, height).data;
   },
 
-  // A new run over the whole canvas: full screen (/s) or in the page.
-  start(fullScreen) {
+  // A new run over the whole canvas: full screen (/s) or in the page; the
+  // dialog's preview continues the ray where it was (`headKept`).
+  start(fullScreen, headKept = false) {
     const [width, height] = this.size();
     this.canvas.width = width;
     this.canvas.height = height;
     this.fullScreen = fullScreen;
-    this.saver.start(width, height, this.desktop(width, height), performance.now(), fullScreen);
+    this.saver.start(width, height, this.desktop(width, height), performance.now(), fullScreen, headKept);
     this.put([0, 0, width, height]);
     if (fullScreen) {
       // As a saver window that appears under the pointer: where it is now
@@ -146,7 +147,7 @@ const page = {
       saver: this.saver,
       carryOut: (requests) => {
         this.saver.carryOut(requests);
-        if (requests.preview === true) this.start(false);
+        if (requests.preview === true) this.start(false, true);
         if (requests.preview === false) this.stop();
       },
       ended: (saved) => {

@@ -14,7 +14,7 @@ RaySession::Nanos nanos(double ms) {
 WebSaver::WebSaver(RayStyle& style, std::uint64_t seed) : style_(style), session_(style, seed) {}
 
 void WebSaver::start(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& picture,
-                     double now_ms, bool full_screen) {
+                     double now_ms, bool full_screen, RaySession::Head head) {
     surface_ = std::make_unique<FramebufferSurface>(width, height);
     std::vector<std::uint32_t> desktop;
     StartPicture from;
@@ -27,7 +27,7 @@ void WebSaver::start(std::int32_t width, std::int32_t height, const std::vector<
     }
     // Each start is a new saver window: a new walker and a new input rule.
     session_.load(*surface_);
-    session_.start(*surface_, from, RaySession::Head::centre, nanos(now_ms));
+    session_.start(*surface_, from, head, nanos(now_ms));
     canvas_.resize(width, height);
     canvas_.copy_all(*surface_);
     surface_->take_dirty_rects();

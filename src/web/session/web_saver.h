@@ -20,11 +20,12 @@ public:
     WebSaver(RayStyle& style, std::uint64_t seed);
 
     // A new surface of the size from `picture` (R, G, B, A bytes of that
-    // size; empty: black), the head at the centre, the clock started at
-    // `now_ms`. `full_screen`: input ends the run (the pointer hidden when
-    // the record says so); otherwise it is the dialog's preview.
+    // size; empty: black), the head placed by `head` (the dialog's preview
+    // continues the ray where it was), the clock started at `now_ms`.
+    // `full_screen`: input ends the run (the pointer hidden when the record
+    // says so); otherwise it runs in the page.
     void start(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& picture, double now_ms,
-               bool full_screen);
+               bool full_screen, RaySession::Head head = RaySession::Head::centre);
     void stop() { session_.stop(); }
     bool running() const { return session_.running(); }
 
@@ -45,6 +46,10 @@ public:
     }
     bool ended() const { return ended_; }
     bool pointer_visible() const { return pointer_.visible(); }
+
+    // What lives as long as the page: the dialog's swatch is the colour
+    // target of its colour fade.
+    SharedRayState& shared() { return session_.shared(); }
 
     std::uint8_t* pixels() { return canvas_.data(); }
     std::size_t pixel_bytes() const { return canvas_.size(); }
