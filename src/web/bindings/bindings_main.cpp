@@ -182,6 +182,7 @@ public:
     }
     void stop() { saver_.stop(); }
     bool running() const { return saver_.running(); }
+    double ticks_finished() const { return static_cast<double>(saver_.ticks_finished()); }
     val frame(double now_ms, double budget_ms) {
         const auto rects = saver_.frame(now_ms, budget_ms);
         val out = val::array();
@@ -297,6 +298,7 @@ EMSCRIPTEN_BINDINGS(mokemoke) {
         .function("start", &Saver::start)
         .function("stop", &Saver::stop)
         .function("running", &Saver::running)
+        .function("ticksFinished", &Saver::ticks_finished)
         .function("frame", &Saver::frame)
         .function("pixels", &Saver::pixels)
         .function("width", &Saver::width)

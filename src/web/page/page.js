@@ -36,6 +36,8 @@ const page = {
   pointer: null,       // where the pointer was last seen, in CSS pixels
   running: false,      // the ray runs on the canvas
   frameRequest: 0,
+  frames: 0,           // frames drawn, for the benchmark
+  lastFrame: -Infinity,
 
   size() {
     const ratio = window.devicePixelRatio || 1;
@@ -96,10 +98,16 @@ const page = {
       ctx.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
   },
 
-  frame() {
+  // About 30 frames a second, as the desktop saver shows them: the ticks
+  // owed are run and shown every other frame of a 60 Hz screen.
+  frame(time) {
     this.frameRequest = 0;
     if (!this.running) return;
-    this.put(this.saver.frame(performance.now(), 12));
+    if (!(time - this.lastFrame < 30)) {
+      this.lastFrame = time;
+      ++this.frames;
+      this.put(this.saver.frame(performance.now(), 12));
+    }
     this.frameRequest = requestAnimationFrame((t) => this.frame(t));
   },
 
@@ -227,6 +235,8 @@ const page = {
       },
       settingsFile: async () => this.module.settingsFile(),
       fullScreen: () => this.fullScreen,
+      // The run's ticks and the page's frames so far, for the benchmark.
+      counts: () => ({ ticks: this.saver.ticksFinished(), frames: this.frames }),
       ready: true,
     };
   },

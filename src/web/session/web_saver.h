@@ -28,6 +28,7 @@ public:
                bool full_screen, RaySession::Head head = RaySession::Head::centre);
     void stop() { session_.stop(); }
     bool running() const { return session_.running(); }
+    std::uint64_t ticks_finished() const { return session_.ticks_finished(); }
 
     // The ticks owed at `now_ms`, within `budget_ms`; the changed rectangles
     // copied into the canvas's pixels, as left, top, right, bottom each.
