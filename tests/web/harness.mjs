@@ -38,9 +38,11 @@ export async function launch() {
                            args: ['--no-sandbox'] });
 }
 
-// A page with nothing stored yet, once window.mokemoke is there.
-export async function freshPage(browser, url, options = {}) {
+// A page with nothing stored yet, once window.mokemoke is there; `init`
+// runs in it before the page's own scripts.
+export async function freshPage(browser, url, options = {}, init = null) {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 720 }, ...options });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

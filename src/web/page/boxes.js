@@ -109,15 +109,16 @@ const boxes = {
     c.Command1.focus();
   },
 
-  // `save(name)` gives the message to show, or '' when it saved.
+  // `save(name)` gives [the message to show or '', whether it saved]: the
+  // box closes once it saved, after the message.
   saveAs(tables, save) {
     const table = Object.assign({ id: 'save_as' }, tables.save_as);
     const { win, client, close } = this.makeWindow(table.caption, table.width, table.height, 'save_as_box');
     const c = this.build(table, client);
     const commit = async () => {
-      const message = save(c.Text1.value);
+      const [message, saved] = save(c.Text1.value);
       if (message) await this.message(message, table.caption);
-      else close();
+      if (saved) close();
     };
     c.Command1.addEventListener('click', commit);
     c.Text1.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(); });

@@ -155,9 +155,8 @@ class SettingsDialog {
     const m = this.model;
     const caption = this.tables.window.caption.trim();
     if (row.name === 'btn' && row.index === 0) {
-      const failure = m.ok();
+      const failure = m.ok() || settingsStorage.save(this.module);
       if (failure) return boxes.message(failure, caption);
-      settingsStorage.save(this.module);
       this.end(true);
     } else if (row.name === 'btn') {
       this.end(false);
@@ -166,14 +165,12 @@ class SettingsDialog {
     } else if (row.name === 'Command2') {
       boxes.saveAs(this.tables, (name) => {
         const reply = m.savePresetAs(name);
-        if (reply.message) return reply.message;
-        settingsStorage.save(this.module);
+        if (reply.message) return [reply.message, false];
         this.after(reply);
-        return '';
+        return [settingsStorage.save(this.module), true];
       });
     } else if (row.name === 'Command3') {
-      const message = m.deletePreset();
-      settingsStorage.save(this.module);
+      const message = m.deletePreset() || settingsStorage.save(this.module);
       this.after();
       if (message) await boxes.message(message, caption);
     }

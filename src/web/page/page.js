@@ -182,7 +182,8 @@ const page = {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const failure = this.module.adoptSettingsFile(bytes, file.name);
     if (failure !== null) return boxes.message(failure, this.tables.window.caption.trim());
-    settingsStorage.save(this.module);
+    const unkept = settingsStorage.save(this.module);
+    if (unkept) boxes.message(unkept, this.tables.window.caption.trim());
     const why = this.saver.reload();
     if (why !== null) return boxes.message(why, this.tables.window.caption.trim());
     if (!this.dialog) this.start(false);
@@ -202,7 +203,8 @@ const page = {
     this.tables = this.module.tables();
     this.saver = new this.module.Saver();
     // The first run may have written the file.
-    settingsStorage.save(this.module);
+    const unkept = settingsStorage.save(this.module);
+    if (unkept) boxes.message(unkept, this.tables.window.caption.trim());
     document.getElementById('start').addEventListener('click', () => this.startFullScreen());
     document.getElementById('settings').addEventListener('click', () => this.openDialog());
     document.getElementById('download').addEventListener('click', () => this.download());

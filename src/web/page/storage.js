@@ -8,17 +8,32 @@ const settingsStorage = {
   load() {
     const text = localStorage.getItem(this.key);
     if (text === null) return null;
-    const raw = atob(text);
+    let raw;
+    try {
+      raw = atob(text);
+    } catch (e) {
+      // Not what this page stores: kept aside, never overwritten.
+      localStorage.setItem(this.key + '.damaged', text);
+      localStorage.removeItem(this.key);
+      return null;
+    }
     const bytes = new Uint8Array(raw.length);
     for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
     return bytes;
   },
 
+  // False when the browser would not keep it (its storage is full or
+  // switched off).
   store(bytes) {
     let raw = '';
     for (let i = 0; i < bytes.length; i += 0x8000)
       raw += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    localStorage.setItem(this.key, btoa(raw));
+    try {
+      localStorage.setItem(this.key, btoa(raw));
+      return true;
+    } catch (e) {
+      return false;
+    }
   },
 
   // Before the program's first read: the stored bytes into its file.
@@ -31,7 +46,10 @@ const settingsStorage = {
   },
 
   // After every write of the program's: its file back into the storage.
+  // The message to show when the browser did not keep it, else ''.
   save(module) {
-    this.store(module.settingsFile());
+    if (this.store(module.settingsFile())) return '';
+    return 'The browser did not keep the settings (its storage is full or switched off): ' +
+      'they last until this page is closed. Download もけもけ光線.ini to keep them.';
   },
 };
