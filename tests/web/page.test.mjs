@@ -116,6 +116,9 @@ describe('the render', () => {
       const first = rgb.findIndex((b, i) => b !== want[i]);
       assert.equal(first, -1, `seed ${seed}, ${ticks} ticks, ${width}x${height}: pixel ${Math.floor(first / 3)} differs`);
     }
+    for (const bad of [[-1, 10, 10, 10], [1.5, 10, 10, 10], [1, 1e9, 10, 10], [1, 10, 0, 10], [1, 10, 10, 9000], [NaN, 1, 1, 1]])
+      assert.match(await page.evaluate((args) => window.mokemoke.render(...args).then(() => 'made', (e) => e.name), bad),
+                   /RangeError/, JSON.stringify(bad));
     assert.deepEqual(page.errors, []);
   });
 });

@@ -228,6 +228,13 @@ const page = {
     window.mokemoke = {
       // A canvas holding exactly the Linux program's --render of these.
       render: async (seed, ticks, width, height) => {
+        const whole = (v, low, high) => Number.isSafeInteger(v) && v >= low && v <= high;
+        // The render's limits, but sides of 8192 at most: the page's memory
+        // holds the picture three times over.
+        if (!whole(seed, 0, Number.MAX_SAFE_INTEGER) || !whole(ticks, 0, 100000000) ||
+            !whole(width, 1, 8192) || !whole(height, 1, 8192))
+          throw new RangeError('render(seed, ticks, width, height): whole numbers, seed from 0, ' +
+                               'ticks 0 to 100000000, sides 1 to 8192');
         const bytes = this.module.render(seed, ticks, width, height);
         const canvas = document.createElement('canvas');
         canvas.width = width;
