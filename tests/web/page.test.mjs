@@ -295,6 +295,27 @@ describe('loading a settings file', () => {
   });
 });
 
+describe('the desktop\'s picture', () => {
+  test('is the picture the user picks, under the ray', async () => {
+    const page = await freshPage(browser, server.url);
+    const png = Buffer.from(await page.evaluate(() => {
+      const c = document.createElement('canvas');
+      c.width = c.height = 4;
+      const ctx = c.getContext('2d');
+      ctx.fillStyle = 'rgb(10, 200, 30)';
+      ctx.fillRect(0, 0, 4, 4);
+      return c.toDataURL('image/png').split(',')[1];
+    }), 'base64');
+    await page.setInputFiles('#background', { name: 'green.png', mimeType: 'image/png', buffer: png });
+    // A corner, far from where the ray starts.
+    await page.waitForFunction(() => {
+      const d = document.getElementById('saver').getContext('2d').getImageData(2, 2, 1, 1).data;
+      return d[0] === 10 && d[1] === 200 && d[2] === 30;
+    });
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 describe('the browser\'s storage', () => {
   test('what it holds that the page did not store is kept aside, and the page starts afresh', async () => {
     const page = await freshPage(browser, server.url, {}, () => {
