@@ -194,6 +194,7 @@ describe('the dialog', () => {
     assert.deepEqual(await settingsFile(page), stored);
     await openDialog(page);
     assert.equal((await controlState(page, 'Bar', 0)).value, 300);
+    await page.click(sel('btn', 1));
 
     const download = page.waitForEvent('download');
     await page.click('#download');

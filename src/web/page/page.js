@@ -151,6 +151,8 @@ const page = {
     this.stop();
     this.start(false);
     this.stop();  // the ray runs behind the dialog only with プレビュー on
+    // The dialog holds the record and the file: nothing else changes them meanwhile.
+    document.body.classList.add('dialog-open');
     this.dialog = new SettingsDialog(this.module, this.tables, {
       saver: this.saver,
       carryOut: (requests) => {
@@ -160,6 +162,7 @@ const page = {
       },
       ended: (saved) => {
         this.dialog = null;
+        document.body.classList.remove('dialog-open');
         if (!saved) this.saver.reload();
         this.start(false);
       },
@@ -179,6 +182,7 @@ const page = {
 
   // A settings file from Linux or Windows, read by the program's parser.
   async load(file) {
+    if (this.dialog) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
     const failure = this.module.adoptSettingsFile(bytes, file.name);
     if (failure !== null) return boxes.message(failure, this.tables.window.caption.trim());
