@@ -1,6 +1,7 @@
 #include "core/render/trace_format.h"
 
 #include <charconv>
+#include <cstdio>
 #include <system_error>
 
 #include "core/engine/trail_rings.h"
@@ -10,8 +11,15 @@ namespace {
 
 void append_float(std::string& line, float v) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
     line.append(buf, ec == std::errc{} ? end : buf);
+#else
+    // A library without floating to_chars (emscripten's): the same text, as
+    // to_chars with a precision is printf's.
+    const int n = std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    line.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+#endif
 }
 
 template <class Int>
