@@ -72,14 +72,11 @@ void clear_screensaver_running_state() {}
 SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
       context_(context),
-      input_ends_(role != SaverRole::hack),
+      role_(role),
       shared_image_(open_shared_image()),
       surface_(std::make_unique<FramebufferSurface>(1, 1)),
-      exit_(context.mode_letter, context.password_protected, context.pointer, *this) {
-    setWindowTitle(QString::fromUtf8(role == SaverRole::preview ? preview_title : saver_title));
-    // A hack is one of xscreensaver's, one per monitor: they do not exclude
-    // each other, and xscreensaver already owns the screen.
-    if (role == SaverRole::saver) lock_.acquire();
+      exit_(role, context.password_protected, context.pointer, *this) {
+    setWindowTitle(QString::fromUtf8(preview_titled(role) ? preview_title : saver_title));
     // Painted by our own requests to the X server, not into a backing store.
     if (shared_image_) setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -140,7 +137,7 @@ void SaverWindow::set_background(Colour colour) {
 }
 
 void SaverWindow::record_pointer() {
-    if (!input_ends_ || !pointer_moves_end_) return;
+    if (!pointer_moves_end(role_)) return;
     // Wayland gives no pointer position before the first move over the
     // window; QCursor::pos() there would claim (0, 0).
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
@@ -257,17 +254,17 @@ void SaverWindow::resizeEvent(QResizeEvent* event) {
 
 void SaverWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (input_ends_) exit_.request_exit();
+    exit_.request_exit();
 }
 
 void SaverWindow::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (input_ends_) exit_.request_exit();
+    exit_.request_exit();
 }
 
 void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (!input_ends_ || !pointer_moves_end_) return;
+    if (!pointer_moves_end(role_)) return;
     const double ratio = devicePixelRatioF();
     // Measured from the first tick on, not only while the ring slot is not
     // 0: the slot comes back to 0 every trail_length steps, and a jump that
@@ -281,7 +278,7 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
     // exit request like any input, so the password still guards it. Where
     // input does not count, the window simply goes.
     event->ignore();
-    if (input_ends_) exit_.request_exit();
+    if (input_ends(role_)) exit_.request_exit();
     else unload_window();
 }
 
@@ -305,7 +302,6 @@ void SaverWindow::unload_window() {
     timer1_.stop();
     set_keyboard_grab(false);
     hide();
-    lock_.release();
     emit unloaded();
     deleteLater();
 }

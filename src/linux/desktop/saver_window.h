@@ -16,9 +16,9 @@
 
 #include "core/engine/ray_session.h"
 #include "core/engine/saver_exit.h"
+#include "core/engine/saver_role.h"
 #include "linux/desktop/desktop_settings.h"
 #include "core/raster/framebuffer_surface.h"
-#include "linux/desktop/instance_lock.h"
 #include "linux/desktop/x11_shared_image.h"
 
 namespace mokemoke::qt {
@@ -33,33 +33,20 @@ struct SaverContext {
     RayStyle& style;
     RaySession& ray;
     PointerDisplay& pointer;
-    std::string mode_letter;
     std::int16_t password_protected = 0;
     std::optional<DesktopSettingsFile> desktop_settings;
-};
-
-// What a saver window is for.
-enum class SaverRole {
-    saver,    // the designed title and the instance lock; input may end it
-    preview,  // the preview's title, no lock; input goes to the exit logic of mode "P"
-    hack,     // inside xscreensaver's window: the designed title, no lock, input ignored
 };
 
 class SaverWindow final : public QWidget, private ExitHost {
     Q_OBJECT
 
 public:
-    // Creates the window hidden and runs its load step (RaySession::load).
+    // Creates the window hidden, titled for `role`, and runs its load step
+    // (RaySession::load).
     SaverWindow(SaverContext& context, SaverRole role, QWidget* parent = nullptr);
     ~SaverWindow() override;
 
-    // False when another instance's saver window holds the single-instance
-    // lock. Where no safe lock folder exists no saver can hold one, and the
-    // window goes ahead without it, so that another user who took the
-    // folder's name cannot keep the saver from starting.
-    bool first_instance() const { return lock_.held() || !lock_.usable(); }
-    // True when the window goes ahead without the lock, since none can be had.
-    bool without_instance_lock() const { return !lock_.held(); }
+    SaverRole role() const { return role_; }
 
     // The surface, in device pixels, resized to `size`: what was drawn is
     // kept at the top left, new parts get the background colour.
@@ -102,11 +89,6 @@ public:
     // Keeps the keyboard to this window (full screen only).
     void set_keyboard_grab(bool on);
 
-    // Whether pointer moves may end it (they do by default where input
-    // ends it). Off for an ordinary window on a desktop, which the pointer
-    // crosses on its way elsewhere.
-    void set_pointer_moves_end(bool on) { pointer_moves_end_ = on; }
-
 signals:
     // The exit request unloaded the window; it is deleted later.
     void unloaded();
@@ -137,9 +119,7 @@ private:
     void apply_keyboard_grab();
 
     SaverContext& context_;
-    bool input_ends_;
-    bool pointer_moves_end_ = true;
-    InstanceLock lock_;
+    SaverRole role_;
     // On X11 the surface lies in memory the server reads; frames bypass the
     // toolkit's painting. Elsewhere it is painted through a QImage.
     std::unique_ptr<X11SharedImage> shared_image_;

@@ -47,7 +47,7 @@ bool DialogPreview::make_window() {
 void DialogPreview::start_saver() {
     saver_.reset();
     SaverWindowSetup setup;
-    setup.mode_letter = "P";
+    setup.role = SaverRole::preview;
     setup.host = window_;
     saver_ = SaverWindow::create(session_, setup, passwords_);
     if (saver_) {

@@ -70,7 +70,7 @@ bool SaverWindow::open() {
         print_error_line("mokemoke: the saver's window class could not be registered");
         return false;
     }
-    const bool preview = setup_.mode_letter == "P";
+    const bool preview = setup_.host != nullptr;
     std::int32_t left = 0, top = 0, width = 1, height = 1;
     if (preview) {
         RECT client{};
@@ -119,8 +119,8 @@ bool SaverWindow::open() {
         frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH));
         ReleaseDC(window_, dc);
     }
-    exit_ = std::make_unique<SaverExit>(setup_.mode_letter, setup_.password_protected, pointer_, *this);
-    session_.start(*surface_, StartPicture{}, RaySession::Head::centre, steady_now());
+    exit_ = std::make_unique<SaverExit>(setup_.role, setup_.password_protected, pointer_, *this);
+    session_.start(*surface_, StartPicture{}, start_head(setup_.role), steady_now());
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     if (!preview) {
@@ -224,7 +224,7 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         // Closing the full-screen saver from outside (Alt+F4 is a key and
         // ends it anyway) is an exit request, password and all; a preview
         // closes as its host asks.
-        if (exit_ && setup_.mode_letter != "P") {
+        if (exit_ && input_ends(setup_.role)) {
             exit_->request_exit();
             return 0;
         }

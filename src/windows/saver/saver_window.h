@@ -14,6 +14,7 @@
 
 #include "core/engine/ray_session.h"
 #include "core/engine/saver_exit.h"
+#include "core/engine/saver_role.h"
 #include "core/raster/framebuffer_surface.h"
 #include "windows/gdi/dib_section.h"
 #include "windows/saver/desktop_services.h"
@@ -21,7 +22,7 @@
 namespace mokemoke::win32 {
 
 struct SaverWindowSetup {
-    std::string mode_letter;          // "S" or "P"
+    SaverRole role = SaverRole::full_screen;
     std::int16_t password_protected = 0;
     bool hide_pointer = false;        // the record's hide_pointer is 1 (full screen only)
     HWND host = nullptr;              // the preview's host window
