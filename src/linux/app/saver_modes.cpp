@@ -42,24 +42,6 @@ constexpr double window_share = 0.6;
 // window to close, and a saver window refuses (its close is an exit request).
 void end_event_loop() { QCoreApplication::exit(0); }
 
-// $MOKEMOKE_MEASURE_FILE, when set, receives the window's tick and frame
-// counts with the time of the wake-up that ran them (the monotonic clock),
-// once a second and at the end of a run, for scripts/measure-saver. Replaced
-// whole, so that a reader never sees half.
-void write_measurement(const SaverSession& session) {
-    const QByteArray path = qgetenv("MOKEMOKE_MEASURE_FILE");
-    const SaverWindow* w = session.current();
-    if (path.isEmpty() || !w) return;
-    const long long at = w->last_wake().count();
-    const QByteArray temporary = path + ".new";
-    if (std::FILE* out = std::fopen(temporary.constData(), "w")) {
-        std::fprintf(out, "time %lld.%09lld\nticks %llu\nframes %llu\n", at / 1'000'000'000,
-                     at % 1'000'000'000, static_cast<unsigned long long>(w->ticks()),
-                     static_cast<unsigned long long>(w->frames()));
-        if (std::fclose(out) == 0) std::rename(temporary.constData(), path.constData());
-    }
-}
-
 void say_no_x_display() {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || name[0] == '\0')
@@ -148,14 +130,7 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
         screens.emplace([&session] {
             if (SaverWindow* current = session.current()) current->setGeometry(desktop_geometry());
         });
-    QTimer measure;
-    if (qEnvironmentVariableIsSet("MOKEMOKE_MEASURE_FILE")) {
-        QObject::connect(&measure, &QTimer::timeout, &app, [&session] { write_measurement(session); });
-        measure.start(1000);
-    }
-    const int status = app.exec();
-    write_measurement(session);
-    return status;
+    return app.exec();
 }
 
 // The size, in device pixels, of the monitor under `point` (root window

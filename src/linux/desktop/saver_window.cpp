@@ -24,16 +24,11 @@ namespace {
 // 30 a second at 60 Hz). Each wake-up costs the system's timer, the event
 // loop and the X server's work whatever it shows, and the picture, a trail
 // growing by thousands of pixels a second, looks no different at twice the
-// rate. The walker's 500 ticks a second are run in these wake-ups.
-int frame_interval_ms(const QWidget& widget) {
+// rate. The walker's ticks are run in these wake-ups.
+RaySession::Nanos frame_period_of(const QWidget& widget) {
     const QScreen* screen = widget.screen();
-    const auto period = frame_period(screen ? screen->refreshRate() : 60.0);
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(period).count());
+    return frame_period(screen ? screen->refreshRate() : 60.0);
 }
-
-// The share of a frame the walker may take in one wake-up; the rest is left
-// for the frame itself and for input.
-constexpr double walker_share_of_frame = 0.75;
 
 RaySession::Nanos steady_now() {
     return std::chrono::duration_cast<RaySession::Nanos>(
@@ -84,6 +79,8 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
+    if (const QByteArray file = qgetenv("MOKEMOKE_MEASURE_FILE"); !file.isEmpty())
+        measure_.emplace(std::filesystem::path(file.toStdString()));
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &SaverWindow::wake);
 
@@ -95,6 +92,7 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
 }
 
 SaverWindow::~SaverWindow() {
+    if (measure_) measure_->write(context_.ray.counts());
     context_.pointer.set_listener({});
     if (keyboard_grab_) releaseKeyboard();
 }
@@ -153,7 +151,8 @@ void SaverWindow::record_pointer() {
 void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
     resize_surface(device_width(), device_height());
     context_.ray.start(*surface_, picture, head, steady_now());
-    timer1_.start(frame_interval_ms(*this));
+    frame_period_ = frame_period_of(*this);
+    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count()));
 }
 
 void SaverWindow::stop() {
@@ -183,25 +182,21 @@ void SaverWindow::apply_keyboard_grab() {
 }
 
 void SaverWindow::wake() {
-    const RaySession::Nanos now = steady_now();
-    const auto budget = std::chrono::duration_cast<RaySession::Nanos>(
-        std::chrono::duration<double, std::milli>(timer1_.interval() * walker_share_of_frame));
-    context_.ray.advance(*surface_, now, StepDeadline(now + budget, &steady_now));
-    show_frame();
-    last_wake_ = now;
+    const FrameCounts& counts = context_.ray.frame(*surface_, frame_period_, &steady_now, [this] { return show_frame(); });
+    if (measure_) measure_->after_wake(counts);
 }
 
-void SaverWindow::show_frame() {
+bool SaverWindow::show_frame() {
     // The tiles drawn since the last frame, not their bounding box: a frame's
     // winding path has a bounding box many times the area it touched.
     const std::vector<PixelRect> drawn = surface_->take_dirty_rects();
-    if (drawn.empty()) return;
-    ++frames_;
-    if (put_shared(drawn)) return;
+    if (drawn.empty()) return false;
+    if (put_shared(drawn)) return true;
     const double ratio = devicePixelRatioF();
     QRegion region;
     for (const PixelRect& r : drawn) region += logical_rect(r, ratio);
     update(region);
+    return true;
 }
 
 bool SaverWindow::put_shared(const std::vector<PixelRect>& rects) {
@@ -298,6 +293,8 @@ bool SaverWindow::verify_password() {
 void SaverWindow::clear_saver_running() { clear_screensaver_running_state(); }
 
 void SaverWindow::unload_window() {
+    // The program may end before the window is deleted.
+    if (measure_) measure_->write(context_.ray.counts());
     context_.ray.stop();
     timer1_.stop();
     set_keyboard_grab(false);

@@ -77,11 +77,8 @@ public:
     // The walker's state, for tests: its rings and slot.
     const WalkerState& walker() const { return context_.ray.walker(); }
 
-    // Ticks run so far and frames shown, for measurements.
+    // Ticks run so far, for tests.
     std::uint64_t ticks() const { return context_.ray.ticks_finished(); }
-    std::uint64_t frames() const { return frames_; }
-    // When the timer last woke, on the monotonic clock: the time of ticks().
-    RaySession::Nanos last_wake() const { return last_wake_; }
 
     // Whether frames go to the X server straight from the surface's memory.
     bool shows_shared_image() const { return shared_image_ != nullptr; }
@@ -110,7 +107,8 @@ private:
 
     // One wake-up of Timer1: the ticks due, then the frame.
     void wake();
-    void show_frame();
+    // Shows what was drawn since the last frame; false when nothing was.
+    bool show_frame();
     // Puts these rectangles of the surface on the window; false when the
     // window cannot take the shared image, which is then given up.
     bool put_shared(const std::vector<PixelRect>& rects);
@@ -128,8 +126,9 @@ private:
     Colour background_ = 0;
     SaverExit exit_;
     QTimer timer1_;
-    std::uint64_t frames_ = 0;
-    RaySession::Nanos last_wake_{0};
+    RaySession::Nanos frame_period_{0};
+    // $MOKEMOKE_MEASURE_FILE, when set, for scripts/measure-saver.
+    std::optional<FrameCountsFile> measure_;
     bool keyboard_grab_ = false;
     bool want_keyboard_grab_ = false;
     bool prompt_open_ = false;

@@ -18,9 +18,6 @@ namespace {
 
 // The first icon resource (see mokemoke.rc).
 constexpr int icon_resource = 100;
-// The share of a frame the walker may take in one wake-up; the rest is left
-// for the frame itself and for input.
-constexpr double walker_share_of_frame = 0.75;
 
 TickClock::Nanos steady_now() {
     return std::chrono::duration_cast<TickClock::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
@@ -46,11 +43,12 @@ SaverWindow::SaverWindow(RaySession& session, const SaverWindowSetup& setup, con
     : session_(session), setup_(setup), passwords_(passwords) {
     // The pointer's count is Windows' own.
     pointer_.set_counter(&show_cursor);
-    if (const wchar_t* file = _wgetenv(L"MOKEMOKE_MEASURE_FILE")) measure_file_ = file;
+    if (const wchar_t* file = _wgetenv(L"MOKEMOKE_MEASURE_FILE"); file && *file)
+        measure_.emplace(std::filesystem::path(file));
 }
 
 SaverWindow::~SaverWindow() {
-    if (!measure_file_.empty()) write_measurement(last_wake_);
+    if (measure_) measure_->write(session_.counts());
     if (window_) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -136,23 +134,8 @@ void SaverWindow::frame() {
         DestroyWindow(window_);
         return;
     }
-    const TickClock::Nanos now = steady_now();
-    const auto budget = std::chrono::duration_cast<TickClock::Nanos>(frame_period_ * walker_share_of_frame);
-    ticks_ += static_cast<std::uint64_t>(session_.advance(*surface_, now, StepDeadline(now + budget, &steady_now)));
-    if (show_changed_tiles()) ++frames_;
-    last_wake_ = now;
-    if (!measure_file_.empty() && now - measured_at_ >= std::chrono::seconds(1)) write_measurement(now);
-}
-
-void SaverWindow::write_measurement(TickClock::Nanos now) {
-    measured_at_ = now;
-    const std::wstring temporary = measure_file_ + L".new";
-    std::FILE* out = _wfopen(temporary.c_str(), L"wb");
-    if (!out) return;
-    const long long at = last_wake_.count();
-    std::fprintf(out, "time %lld.%09lld\nticks %llu\nframes %llu\n", at / 1'000'000'000, at % 1'000'000'000,
-                 static_cast<unsigned long long>(ticks_), static_cast<unsigned long long>(frames_));
-    if (std::fclose(out) == 0) MoveFileExW(temporary.c_str(), measure_file_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    const FrameCounts& counts = session_.frame(*surface_, frame_period_, &steady_now, [this] { return show_changed_tiles(); });
+    if (measure_) measure_->after_wake(counts);
 }
 
 bool SaverWindow::show_changed_tiles() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/engine/ray_session.h"
@@ -61,10 +62,6 @@ private:
     // Shows the changed tiles; false when nothing changed.
     bool show_changed_tiles();
     void paint();
-    // $MOKEMOKE_MEASURE_FILE, when set, receives the tick and frame counts
-    // with the time of the wake-up that ran them, once a second and at the
-    // end, as the Linux saver writes them for the measurements.
-    void write_measurement(TickClock::Nanos now);
 
     RaySession& session_;
     SaverWindowSetup setup_;
@@ -75,11 +72,8 @@ private:
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
     TickClock::Nanos frame_period_{33'333'333};
-    std::wstring measure_file_;
-    std::uint64_t ticks_ = 0;
-    std::uint64_t frames_ = 0;
-    TickClock::Nanos last_wake_{0};
-    TickClock::Nanos measured_at_{0};
+    // $MOKEMOKE_MEASURE_FILE, when set, for the measurements.
+    std::optional<FrameCountsFile> measure_;
 };
 
 // Runs the thread's messages, waking `window` once a frame by a waitable
