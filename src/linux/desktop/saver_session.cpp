@@ -38,6 +38,8 @@ void SaverSession::set_preview(bool on) {
     if (on) {
         w.setGeometry(desktop_geometry());
         w.show();
+        // Shown again under a pointer that has not moved, it is no jump.
+        w.record_pointer();
         // The dialog's preview continues the process's ray where it was.
         w.start({}, RaySession::Head::kept);
     } else {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "linux/desktop/instance_lock.h"
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "linux/desktop/saver_window.h"
 
 namespace mokemoke::qt {

@@ -18,6 +18,8 @@ namespace {
 
 // The first icon resource (see mokemoke.rc).
 constexpr int icon_resource = 100;
+// The dialog's window wakes by this timer.
+constexpr UINT_PTR frame_timer = 1;
 
 TickClock::Nanos steady_now() {
     return std::chrono::duration_cast<TickClock::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
@@ -98,6 +100,12 @@ bool SaverWindow::open() {
         surface_->fill(static_cast<Colour>(GetSysColor(COLOR_DESKTOP)));
         window_ = CreateWindowExW(0, saver_window_class, preview_title, WS_CHILD, 0, 0, width, height, setup_.host,
                                   nullptr, instance, this);
+    } else if (setup_.role == SaverRole::dialog) {
+        // Hidden and maximised behind the dialog, marking the instance by
+        // its title; black until the live preview draws on it. Not topmost,
+        // so that it can stay below the dialog.
+        window_ = CreateWindowExW(WS_EX_TOOLWINDOW, saver_window_class, saver_title, WS_POPUP, left, top, width,
+                                  height, nullptr, nullptr, instance, this);
     } else {
         // The desktop as it is, before our window covers it: the ray starts
         // drawing over a frozen picture of it.
@@ -118,7 +126,10 @@ bool SaverWindow::open() {
         ReleaseDC(window_, dc);
     }
     exit_ = std::make_unique<SaverExit>(setup_.role, setup_.password_protected, pointer_, *this);
-    session_.start(*surface_, StartPicture{}, start_head(setup_.role), steady_now());
+    // The window's load step.
+    session_.load(*surface_);
+    if (setup_.role == SaverRole::dialog) return true;
+    start();
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     if (!preview) {
@@ -126,6 +137,34 @@ bool SaverWindow::open() {
         if (setup_.hide_pointer) hide_pointer(pointer_);
     }
     return true;
+}
+
+void SaverWindow::start() {
+    if (!window_ || session_.running()) return;
+    session_.start(*surface_, StartPicture{}, start_head(setup_.role), steady_now());
+    if (setup_.role == SaverRole::dialog) {
+        const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count();
+        SetTimer(window_, frame_timer, static_cast<UINT>(std::max<long long>(period, 1)), nullptr);
+    }
+}
+
+void SaverWindow::record_pointer() {
+    POINT at{};
+    if (!window_ || !exit_ || !GetCursorPos(&at) || !ScreenToClient(window_, &at)) return;
+    exit_->mouse_move(at.x, at.y, false, session_.style().mouse_sensitivity);
+}
+
+void SaverWindow::stop() {
+    session_.stop();
+    if (!window_) return;
+    KillTimer(window_, frame_timer);
+    show_changed_tiles();
+}
+
+void SaverWindow::set_draw_mode(std::int32_t mode) { session_.set_draw_mode(*surface_, mode); }
+
+void SaverWindow::trail_length_changed() {
+    if (session_.running()) session_.grow_rings(*surface_);
 }
 
 void SaverWindow::frame() {
@@ -191,6 +230,12 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_ERASEBKGND:
         return 1;  // every pixel is painted from the picture
+    case WM_TIMER:
+        if (w == frame_timer) {
+            frame();
+            return 0;
+        }
+        break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
@@ -219,7 +264,9 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
     case WM_DESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         window_ = nullptr;
-        PostQuitMessage(0);
+        // The dialog's message loop goes on without its saver window.
+        if (setup_.role != SaverRole::dialog) PostQuitMessage(0);
+        if (setup_.on_gone) setup_.on_gone();
         return 0;
     default:
         break;

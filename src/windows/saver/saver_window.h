@@ -1,14 +1,18 @@
 // The saver window on Win32: full screen over every monitor (the topmost
-// popup over the virtual screen, started from a copy of the desktop), or a
-// preview filling a host window. The ray's pixels live in a DIB section that
-// our rasterizer draws into; each wake-up runs the ticks owed and copies
-// only the changed tiles to the window. Input goes to the engine's exit
-// logic; the window ends the message loop when it is destroyed.
+// popup over the virtual screen, started from a copy of the desktop), a
+// preview filling a host window, or the window behind the settings dialog
+// (over the virtual screen, hidden until the live preview shows it). The
+// ray's pixels live in a DIB section that our rasterizer draws into; each
+// wake-up runs the ticks owed and copies only the changed tiles to the
+// window. Input goes to the engine's exit logic. Destroyed, the full-screen
+// saver and the preview end the message loop; the dialog's window only
+// says it is gone.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,12 +31,16 @@ struct SaverWindowSetup {
     std::int16_t password_protected = 0;
     bool hide_pointer = false;        // the record's hide_pointer is 1 (full screen only)
     HWND host = nullptr;              // the preview's host window
+    // Called when the window has been destroyed (by input, by Windows).
+    std::function<void()> on_gone;
 };
 
 class SaverWindow final : public ExitHost {
 public:
-    // Makes, places and shows the window and starts the ray; nullptr, with
-    // a line on standard error, when Windows cannot make it.
+    // Makes and places the window and runs its load step (RaySession::load);
+    // but for the dialog's window, which stays hidden until start(), shows
+    // it and starts the ray. nullptr, with a line on standard error, when
+    // Windows cannot make it.
     static std::unique_ptr<SaverWindow> create(RaySession& session, const SaverWindowSetup& setup,
                                                const PasswordFacility& passwords);
     ~SaverWindow() override;
@@ -40,8 +48,25 @@ public:
     SaverWindow& operator=(const SaverWindow&) = delete;
 
     HWND handle() const { return window_; }
+    // What the window shows, for tests.
+    const FramebufferSurface& surface() const { return *surface_; }
     // The window has been destroyed (by input, by its host, by Windows).
     bool gone() const { return window_ == nullptr; }
+
+    // Starts the ray on the window's surface (the head where the role puts
+    // it) unless it runs; the dialog's window then wakes by WM_TIMER, once a
+    // frame, through the dialog's message loop.
+    void start();
+    // A mouse move at where the pointer is now, which only records it: a
+    // window shown again under a pointer that has not moved gets a move
+    // from Windows, and that must not count as a jump.
+    void record_pointer();
+    // The ray and the timer stopped; what was drawn is shown and kept.
+    void stop();
+    void set_draw_mode(std::int32_t mode);
+    // The walker made afresh when its rings are shorter than trail_length,
+    // while the ray runs.
+    void trail_length_changed();
 
     // One wake-up: the ticks owed, within most of a frame, then the changed
     // tiles shown. A preview whose host has gone is destroyed here.
