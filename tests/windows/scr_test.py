@@ -27,6 +27,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 import wine_test_support
 from wine_test_support import check, finish, z
 
@@ -48,9 +49,9 @@ class Wine:
                        stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=self.env)
 
-    def start(self, *args, **kw):
-        return subprocess.Popen(["wine"] + list(args), env=self.env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True, **kw)
+    def start(self, *args, extra_env=None, **kw):
+        return subprocess.Popen(["wine"] + list(args), env=dict(self.env, **(extra_env or {})),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
 
     def run(self, *args, timeout=60):
         p = self.start(*args)
@@ -124,7 +125,7 @@ def full_screen(scr, work, display):
     wine = Wine(work, display)
     try:
         measure = os.path.join(work, "measure")
-        saver = wine.start(scr, "/s", "--seed", "3", env=dict(wine.env, MOKEMOKE_MEASURE_FILE=z(measure)))
+        saver = wine.start(scr, "/s", "--seed", "3", extra_env={"MOKEMOKE_MEASURE_FILE": z(measure)})
         window = find_window(display, TITLE, 60)
         if not check(window is not None, "/s shows a window titled " + TITLE):
             saver.kill()

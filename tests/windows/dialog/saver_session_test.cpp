@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 
+#include "core/settings/product.h"
 #include "support/temp_folder.h"
 #include "windows/dialog/settings_window.h"
+#include "windows/saver/wide_text.h"
 
 namespace mokemoke::win32 {
 namespace {
@@ -37,7 +39,7 @@ TEST(SaverSession, TheSwitchShowsTheSaverBehindTheDialogAndHidesIt) {
     SaverSession session(style, 7);
     ASSERT_TRUE(session.window());
     HWND saver = session.window()->handle();
-    EXPECT_EQ(FindWindowW(saver_window_class, saver_title), saver) << "the hidden window marks the instance";
+    EXPECT_EQ(FindWindowW(saver_window_class, wide_text(mokemoke::saver_title).c_str()), saver) << "the hidden window marks the instance";
     EXPECT_FALSE(IsWindowVisible(saver));
     RECT r{};
     GetWindowRect(saver, &r);
@@ -159,13 +161,13 @@ TEST_F(LivePreview, InputOnItClosesItAndUnticksThePreviewAndTheNextTickMakesItAg
         EXPECT_EQ(SendMessageW(dialog->control("Check3"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
         EXPECT_TRUE(IsWindowVisible(dialog->handle()));
         EXPECT_FALSE(quit_posted()) << "the dialog's run was ended";
-        EXPECT_EQ(FindWindowW(saver_window_class, saver_title), nullptr);
+        EXPECT_EQ(FindWindowW(saver_window_class, wide_text(mokemoke::saver_title).c_str()), nullptr);
         // Ticked again: a new saver window, loaded afresh.
         set_preview(true);
         ASSERT_TRUE(saver());
         EXPECT_NE(saver(), w);
         EXPECT_TRUE(IsWindowVisible(saver()));
-        EXPECT_EQ(FindWindowW(saver_window_class, saver_title), saver());
+        EXPECT_EQ(FindWindowW(saver_window_class, wide_text(mokemoke::saver_title).c_str()), saver());
     }
 }
 
