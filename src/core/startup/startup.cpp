@@ -42,7 +42,6 @@ Startup prepare_start(const LaunchRequest& request, const SettingsLocation& loca
         result.said.push_back("--preset: no preset named " + in_single_quotes(*request.preset) + " in " +
                               in_single_quotes(utf8_text(location.file)) + "; the saved settings are used");
     state.seed = request.seed.value_or(RandomSource::clock_seed());
-    state.mode_letter = request.mode_letter;
     result.state = std::move(state);
     return result;
 }

@@ -31,7 +31,7 @@ int run_saver(const LaunchRequest& launch, StartupState& state, HWND host) {
     PasswordFacility passwords;
     RaySession session(state.style, state.seed);
     SaverWindowSetup setup;
-    setup.mode_letter = launch.mode_letter;
+    setup.role = *saver_role(launch);
     setup.password_protected = state.password_protected;
     setup.hide_pointer = state.style.hide_pointer == 1;
     setup.host = host;

@@ -51,7 +51,6 @@ TEST(Startup, TheFirstRunMakesTheFileAndTheStateCarriesTheRequest) {
     FakeHost host;
     host.flag = 1;
     LaunchRequest request;
-    request.mode_letter = "S";
     request.seed = 0x10;
     const Startup start = prepare_start(request, beside(dir), host);
     ASSERT_TRUE(start.state);
@@ -59,7 +58,6 @@ TEST(Startup, TheFirstRunMakesTheFileAndTheStateCarriesTheRequest) {
     EXPECT_EQ(start.state->settings_file, dir / utf8_path(settings_file_name));
     EXPECT_FALSE(start.state->settings_unwritable);
     EXPECT_EQ(start.state->password_protected, 1);
-    EXPECT_EQ(start.state->mode_letter, "S");
     EXPECT_EQ(start.state->seed, 0x10u);
     EXPECT_EQ(start.state->style, RayStyle{});
     EXPECT_NE(test::read_bytes(dir / utf8_path(settings_file_name)).find("[RayStyle]"), std::string::npos);
