@@ -70,10 +70,10 @@ struct ControlInfo {
     Twips place;              // relative to the frame or page that holds it
     std::string_view caption;
     std::string_view tool_tip;
-    // The record field it edits ("speed"); empty for none. Option buttons
-    // store their index, check boxes 1 or 0, Combo2 its position + 1.
-    std::string_view parameter;
-    int minimum = 0, maximum = 0;  // sliders
+    // The record field it edits, null for none. Option buttons store their
+    // index, check boxes 1 or 0, Combo2 its position + 1.
+    const ParameterInfo* parameter = nullptr;
+    int minimum = 0, maximum = 0;  // sliders: the field's range in the slider's steps
     Scale scale = Scale::whole;    // sliders
     int title = -1;                // sliders: their Tit index
     int value_label = -1;          // sliders: their Par index, -1 for none
@@ -120,10 +120,11 @@ std::optional<FieldPointer> control_field(const ControlInfo& control);
 
 // The two sliders that also edit a range (speed and width).
 struct RangeSliderInfo {
-    int bar;                       // Bar(0) or Bar(2)
-    std::string_view chance;       // range mode exactly when this is not 0
-    int chance_bar;                // the slider that changes the chance
-    std::string_view low, high;    // the bounds edited in range mode
+    int bar;                                // Bar(0) or Bar(2)
+    float RayStyle::*chance;                // range mode exactly when this is not 0
+    int chance_bar;                         // the slider that changes the chance
+    std::int32_t RayStyle::*low;            // the bounds edited in range mode
+    std::int32_t RayStyle::*high;
     int min_label, max_label;      // Par(19)/Par(0), Par(18)/Par(2)
     int range_height;              // twips in range mode; the table's height in value mode
 };
