@@ -6,6 +6,25 @@
 
 namespace mokemoke {
 
+constexpr std::array<std::string_view, 16> draw_mode_entries = {
+    "Blackness   黒",
+    "NotMergePen MergePenを反転",
+    "MaskNotPen  背景と反転ペンの組合せ",
+    "NotCopyPen  反転",
+    "MaskPenNot  ペンと反転背景色の共通色の組合せ。",
+    "Invert      表示色を反転",
+    "XorPen      ペンと表示色に使われている色でどちらか一方に含まれている色を組合せ",
+    "NotMaskPen  MaskPenを反転",
+    "MaskPen     ペンと表示色に共通する色を組み合わせ",
+    "NotXorPen   XorPenを反転",
+    "Nop         描画しない",
+    "MergeNotPen 表示色と反転ペンの組合せ",
+    "CopyPen     そのまま",
+    "MergePenNot ペンの色と表示の反転色の組み合わせ",
+    "MergePen    ペンの色と表示色の組合せ",
+    "Whiteness   白",
+};
+
 namespace {
 
 using C = Condition;
@@ -85,6 +104,11 @@ constexpr ControlInfo option(std::string_view name, int index, Page page, std::s
 // The frame of an option group, captioned by the group's field.
 constexpr ControlInfo group(std::string_view name, Page page, Twips place, std::int32_t RayStyle::*field) {
     return control(K::group_frame, name, -1, page, place, parameter_of(field).caption);
+}
+
+constexpr ControlInfo doing(ControlInfo c, Command command) {
+    c.command = command;
+    return c;
 }
 
 constexpr ControlInfo small(ControlInfo c) {
@@ -183,7 +207,11 @@ constexpr ControlInfo controls[] = {
     par(Co, 8, {3900, 4080, 135, 195}),
     bar(Co, 8, {1320, 4260, 2895, 270}, &RayStyle::color_slowness, W, 8, 8),
     tit(Co, 10, &RayStyle::draw_mode, {1500, 4740, 915, 210}),
-    bound(K::drop_down, "Combo2", -1, Co, {1620, 5040, 1695, 315}, &RayStyle::draw_mode),
+    [] {
+        ControlInfo c = bound(K::drop_down, "Combo2", -1, Co, {1620, 5040, 1695, 315}, &RayStyle::draw_mode);
+        c.entries = draw_mode_entries;
+        return c;
+    }(),
     tit(Co, 12, &RayStyle::start_hue, {5340, 2340, 855, 210}),
     control(K::swatch, "Shape1", -1, Co, {6360, 2280, 915, 315}),
     bar(Co, 11, {5280, 2580, 2355, 285}, &RayStyle::start_hue, W, 12, -1),
@@ -225,14 +253,15 @@ constexpr ControlInfo controls[] = {
         c.align = Align::right;
         return c;
     }(),
-    control(K::drop_down, "Combo1", -1, D, {840, 6480, 1815, 315}),
-    control(K::push_button, "Command2", -1, D, {2700, 6480, 1695, 315}, "名前を付けて保存"),
-    control(K::push_button, "Command3", -1, D, {4440, 6480, 615, 315}, "削除"),
-    control(K::push_button, "btn", 0, D, {5400, 6480, 915, 315}, "OK"),
-    control(K::push_button, "btn", 1, D, {6360, 6480, 975, 315}, "キャンセル"),
-    control(K::push_button, "Command1", -1, D, {7440, 6480, 675, 315}, "About"),
-    with_tip(control(K::check_box, "Check3", -1, D, {8160, 6480, 1035, 315}, "プレビュー"),
-             "ここのプレビューはバグが多いので、あまり使わないでください。"),
+    doing(control(K::drop_down, "Combo1", -1, D, {840, 6480, 1815, 315}), Command::pick_preset),
+    doing(control(K::push_button, "Command2", -1, D, {2700, 6480, 1695, 315}, "名前を付けて保存"), Command::save_as),
+    doing(control(K::push_button, "Command3", -1, D, {4440, 6480, 615, 315}, "削除"), Command::delete_preset),
+    doing(control(K::push_button, "btn", 0, D, {5400, 6480, 915, 315}, "OK"), Command::ok),
+    doing(control(K::push_button, "btn", 1, D, {6360, 6480, 975, 315}, "キャンセル"), Command::cancel),
+    doing(control(K::push_button, "Command1", -1, D, {7440, 6480, 675, 315}, "About"), Command::about),
+    doing(with_tip(control(K::check_box, "Check3", -1, D, {8160, 6480, 1035, 315}, "プレビュー"),
+                   "ここのプレビューはバグが多いので、あまり使わないでください。"),
+          Command::preview),
 };
 
 }  // namespace
@@ -243,24 +272,6 @@ const DialogWindowInfo dialog_window = {
 
 const std::array<std::string_view, 3> tab_captions = {"動き", "色", "その他"};
 
-constexpr std::array<std::string_view, 16> draw_mode_entries = {
-    "Blackness   黒",
-    "NotMergePen MergePenを反転",
-    "MaskNotPen  背景と反転ペンの組合せ",
-    "NotCopyPen  反転",
-    "MaskPenNot  ペンと反転背景色の共通色の組合せ。",
-    "Invert      表示色を反転",
-    "XorPen      ペンと表示色に使われている色でどちらか一方に含まれている色を組合せ",
-    "NotMaskPen  MaskPenを反転",
-    "MaskPen     ペンと表示色に共通する色を組み合わせ",
-    "NotXorPen   XorPenを反転",
-    "Nop         描画しない",
-    "MergeNotPen 表示色と反転ペンの組合せ",
-    "CopyPen     そのまま",
-    "MergePenNot ペンの色と表示の反転色の組み合わせ",
-    "MergePen    ペンの色と表示色の組合せ",
-    "Whiteness   白",
-};
 
 constexpr std::array<RangeSliderInfo, 2> range_sliders = {{
     {0, &RayStyle::speed_change_chance, 15, &RayStyle::speed_min, &RayStyle::speed_max, 19, 0, 330},

@@ -56,6 +56,18 @@ enum class Scale {
 
 enum class Align { left, centre, right };
 
+// What a control does that is not editing a field: the view's own part.
+enum class Command {
+    none,
+    ok,             // btn(0): save and end
+    cancel,         // btn(1): end
+    about,          // Command1: the About box
+    save_as,        // Command2: the save-as box
+    delete_preset,  // Command3
+    pick_preset,    // Combo1: load the picked preset
+    preview,        // Check3: the live preview
+};
+
 struct Twips {
     int x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(const Twips&, const Twips&) = default;
@@ -81,6 +93,8 @@ struct ControlInfo {
     Condition visible_when = Condition::always;
     Align align = Align::left;
     bool small_font = false;  // Frame6 and what it holds
+    Command command = Command::none;
+    std::span<const std::string_view> entries;  // a drop-down's own entries (Combo2's)
 };
 
 struct FontInfo {
