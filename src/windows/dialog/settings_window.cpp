@@ -218,9 +218,8 @@ void SettingsWindow::build(HWND owner) {
                                                                  reinterpret_cast<DWORD_PTR>(this));
             break;
         case ControlKind::drop_down:
-            if (info.name == "Combo2")
-                for (std::string_view entry : draw_mode_entries)
-                    SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(entry).c_str()));
+            for (std::string_view entry : info.entries)
+                SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(entry).c_str()));
             break;
         default:
             break;
@@ -315,7 +314,7 @@ void SettingsWindow::lay_out() {
             }
             const int room = widest + GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi_) / 96 +
                              MulDiv(10, static_cast<int>(dpi_), 96);
-            if (info.name == "Combo2") r.right = std::max<LONG>(r.right, r.left + room);
+            if (!info.entries.empty()) r.right = std::max<LONG>(r.right, r.left + room);
             SendMessageW(w, CB_SETDROPPEDWIDTH, std::max<int>(room, r.right - r.left), 0);
             r.bottom = r.top + twips_to_pixels(info.place.height, dpi_) * 9;
             break;
@@ -391,7 +390,7 @@ void SettingsWindow::show_state() {
                 SendMessageW(w, BM_SETCHECK, static_cast<WPARAM>(button_check(s.tick)), 0);
             break;
         case ControlKind::drop_down: {
-            if (info.name == "Combo1") {
+            if (info.command == Command::pick_preset) {
                 const auto& names = model_.preset_names();
                 bool same = SendMessageW(w, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(names.size());
                 for (std::size_t i = 0; same && i < names.size(); ++i) {
@@ -452,7 +451,7 @@ void SettingsWindow::command(std::size_t row, int code) {
         if (code != BN_CLICKED) return;
         // A click ticks a box that was not ticked, mixed included.
         const bool ticked = SendMessageW(w, BM_GETCHECK, 0, 0) != BST_CHECKED;
-        if (info.name == "Check3") {
+        if (info.command == Command::preview) {
             const HostRequests requests = model_.check3_click(ticked);
             show_state();  // the length slider is greyed before the preview starts
             carry_out(requests);
@@ -469,25 +468,35 @@ void SettingsWindow::command(std::size_t row, int code) {
     case ControlKind::drop_down: {
         if (code != CBN_SELCHANGE) return;
         const int position = static_cast<int>(SendMessageW(w, CB_GETCURSEL, 0, 0));
-        HostRequests requests = info.name == "Combo2" ? model_.combo2_click(position)
-                                                      : model_.load_preset(presets_, position);
+        HostRequests requests = info.command == Command::pick_preset ? model_.load_preset(presets_, position)
+                                                                     : model_.combo2_click(position);
         show_state();
         carry_out(requests);
         return;
     }
     case ControlKind::push_button:
         if (code != BN_CLICKED) return;
-        if (info.name == "btn") {
-            if (info.index == 0) ok_clicked();
-            else end();
-        } else if (info.name == "Command1") {
+        switch (info.command) {
+        case Command::ok:
+            ok_clicked();
+            break;
+        case Command::cancel:
+            end();
+            break;
+        case Command::about:
             open_about();
-        } else if (info.name == "Command2") {
+            break;
+        case Command::save_as:
             open_save_as();
-        } else if (info.name == "Command3") {
+            break;
+        case Command::delete_preset: {
             const PresetReply reply = model_.delete_preset(presets_);
             show_state();
             if (!reply.message.empty()) show_message(window_, wide_text(reply.message));
+            break;
+        }
+        default:
+            break;
         }
         return;
     default:
@@ -573,7 +582,9 @@ LRESULT SettingsWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
     }
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(l);
-        if (!showing_ && header->hwndFrom == control("TabStrip1") && header->code == TCN_SELCHANGE) {
+        const int row = row_of(header->hwndFrom);
+        if (!showing_ && row >= 0 && dialog_controls()[static_cast<std::size_t>(row)].kind == ControlKind::tab_strip &&
+            header->code == TCN_SELCHANGE) {
             model_.tab_strip_click(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)) + 1);
             show_state();
         }
