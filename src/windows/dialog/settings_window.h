@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +38,9 @@ public:
     virtual void set_draw_mode(std::int32_t mode) = 0;
     virtual void trail_length_changed() = 0;
 };
+
+// Where a trackbar's selection is drawn, in its client area.
+RECT selection_rect(HWND slider);
 
 class SettingsWindow {
 public:
@@ -78,6 +83,7 @@ private:
     static LRESULT CALLBACK range_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                             DWORD_PTR self);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
+    LRESULT draw_selection(const NMCUSTOMDRAW& draw);
 
     void build(HWND owner);
     void make_fonts();
