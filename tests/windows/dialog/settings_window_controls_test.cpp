@@ -380,10 +380,9 @@ TEST_F(SettingsWindowControls, EveryCaptionShowsItsTextWhole) {
 }
 
 TEST_F(SettingsWindowControls, TheDesignedFontsWhereInstalledAtTheirSizesAndStandInsElsewhere) {
-    // The test's prefix (scripts/wine-display) has ＭＳ Ｐゴシック and no MS UI
-    // Gothic, so both ways are taken.
+    // The test's prefix has both (scripts/wine-display).
+    ASSERT_TRUE(has_font_family(wide_text(dialog_window.font.family)));
     ASSERT_TRUE(has_font_family(wide_text(dialog_window.small_font.family)));
-    ASSERT_FALSE(has_font_family(wide_text(dialog_window.font.family)));
     open();
     struct Font {
         HWND control;
@@ -401,8 +400,9 @@ TEST_F(SettingsWindowControls, TheDesignedFontsWhereInstalledAtTheirSizesAndStan
         const double points = installed ? f.designed.points : f.stand_in_points;
         EXPECT_EQ(font.lfHeight, -MulDiv(static_cast<int>(points * 100 + 0.5), static_cast<int>(dialog->dpi()), 7200));
     }
+    // Where the designed family is missing, a UI font the system has stands in.
     EXPECT_EQ(dialog_font_family(L"No Such Family"), ui_font_family());
-    EXPECT_NE(ui_font_family(), L"MS UI Gothic") << "a stand-in the system has";
+    EXPECT_TRUE(has_font_family(ui_font_family()));
 }
 
 }  // namespace
