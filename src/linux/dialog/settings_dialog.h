@@ -4,7 +4,6 @@
 // boxes are the view's own.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -62,7 +61,7 @@ public:
     QButtonGroup* option_group(std::string_view name) const;
 
     // The box that About (`command` 1) or 名前を付けて保存 (`command` 2)
-    // opens. Until one is given the dialog shows a stand-in box of its own.
+    // opens; the boxes sit above the dialog, so the program gives them.
     // The opener shows its box and disables the dialog until the box closes.
     void set_box_opener(int command, std::function<void()> open);
 
@@ -90,7 +89,6 @@ private:
     void btn_click(int index);
     void command1_click();
     void command2_click();
-    void show_placeholder_box(const QString& title);
     void request_end();
 
     std::filesystem::path settings_path_;
@@ -102,7 +100,6 @@ private:
     std::vector<std::pair<std::string_view, QButtonGroup*>> option_groups_;
     std::function<void()> about_opener_;
     std::function<void()> save_as_opener_;
-    QPointer<QWidget> open_box_;
     bool ended_ = false;
 };
 
