@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "core/dialog_model/dialog_model.h"
 #include "core/settings/ray_style.h"
 
