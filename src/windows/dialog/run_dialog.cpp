@@ -2,9 +2,17 @@
 
 #include "windows/dialog/dialog_preview.h"
 #include "windows/dialog/settings_window.h"
+#include "windows/saver/host_window.h"
 #include "windows/saver/wide_text.h"
 
 namespace mokemoke::win32 {
+namespace {
+
+// How often an owner of another process is looked at: its end is seen
+// within this many milliseconds.
+constexpr UINT owner_check_ms = 200;
+
+}  // namespace
 
 int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner) {
     DialogPreview preview(style);
@@ -16,12 +24,21 @@ int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_p
     preview.set_dialog(dialog.handle());
     preview.on_closed([&dialog] { dialog.preview_closed(); });
     dialog.on_end([] { PostQuitMessage(0); });
+    // The dialog goes with its owner, as an owned window does, also when
+    // the owner's process ends without destroying it: as if cancelled.
+    const HostWatch owner_watch(owner);
+    const UINT_PTR owner_timer = owner ? SetTimer(nullptr, 0, owner_check_ms, nullptr) : 0;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && !message.hwnd && message.wParam == owner_timer) {
+            if (owner_watch.gone()) break;
+            continue;
+        }
         if (dialog.dialog_message(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    if (owner_timer) KillTimer(nullptr, owner_timer);
     return 0;
 }
 

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "core/engine/preview_scale.h"
 #include "core/engine/random_source.h"
 #include "core/engine/ray_session.h"
@@ -9,6 +13,7 @@
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_location.h"
 #include "windows/saver/desktop_services.h"
+#include "windows/saver/host_window.h"
 #include "windows/saver/saver_window.h"
 #include "windows/saver/wide_text.h"
 
@@ -63,9 +68,20 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
     prepare_settings_file(location);
     SettingsFile settings(location.file);
     const auto unreadable = settings.initialise_and_load(style);
-    if (unreadable)
+    std::error_code ec;
+    bool unwritable = false;
+    if (unreadable) {
         print_error_line("mokemoke: the settings file " + shown_path(location.file) + " cannot be read (" +
                          *unreadable + "): the defaults are used and the file is never written");
+    } else if (!std::filesystem::exists(location.file, ec)) {
+        // The first run could not make the file (a folder that cannot be
+        // written, a path too long for Windows, a lock that is a folder):
+        // nothing the user sets would be kept.
+        unwritable = true;
+        print_error_line("mokemoke: the settings file " + shown_path(location.file) +
+                         " cannot be created: make " + shown_path(location.file.parent_path()) +
+                         " a folder you can write; until then the defaults are used and nothing is saved");
+    }
     const std::int16_t password_protected = read_password_flag();
     if (launch.preset && !unreadable && !load_preset(settings, style, *launch.preset))
         print_error_line("mokemoke: --preset: no preset named '" + *launch.preset + "' in '" +
@@ -76,9 +92,11 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
         return run_saver(launch, style, password_protected, nullptr);
     case LaunchMode::preview: {
         HWND host = window_from_number(launch.window_number);
-        if (!IsWindow(host)) {
-            print_error_line("mokemoke: there is no window " + std::to_string(launch.window_number) +
-                             " to show the preview in");
+        // The desktop window would get a preview over every monitor that
+        // no input ends; a message-only one would show nothing, forever.
+        if (const HostKind kind = host_kind(host); kind != HostKind::usable) {
+            print_error_line("mokemoke: the preview cannot be shown in window " +
+                             std::to_string(launch.window_number) + ": " + host_refusal(kind));
             return 2;
         }
         scale_for_preview(style);
@@ -99,7 +117,8 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
         return dialog(style, location.file, IsWindow(owner) ? owner : nullptr);
     }
     case LaunchMode::end_at_once:
-        return 0;
+        // Such a letter only makes the settings file; that failing is a failure.
+        return unwritable ? 1 : 0;
     case LaunchMode::xscreensaver_hack:
         break;
     }

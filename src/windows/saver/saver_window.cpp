@@ -73,6 +73,7 @@ bool SaverWindow::open() {
     const bool preview = setup_.mode_letter == "P";
     std::int32_t left = 0, top = 0, width = 1, height = 1;
     if (preview) {
+        host_ = std::make_unique<HostWatch>(setup_.host);
         RECT client{};
         GetClientRect(setup_.host, &client);
         width = std::max<std::int32_t>(client.right - client.left, 1);
@@ -132,8 +133,14 @@ bool SaverWindow::open() {
 
 void SaverWindow::frame() {
     if (!window_) return;
-    if (setup_.host && !IsWindow(setup_.host)) {
+    if (host_ && host_->gone()) {
         DestroyWindow(window_);
+        // A host's process that ended may have taken our child window with
+        // it, unannounced: then nothing is left to destroy, and we end here.
+        if (window_) {
+            window_ = nullptr;
+            PostQuitMessage(0);
+        }
         return;
     }
     const TickClock::Nanos now = steady_now();

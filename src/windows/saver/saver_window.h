@@ -17,6 +17,7 @@
 #include "core/raster/framebuffer_surface.h"
 #include "windows/gdi/dib_section.h"
 #include "windows/saver/desktop_services.h"
+#include "windows/saver/host_window.h"
 
 namespace mokemoke::win32 {
 
@@ -42,7 +43,8 @@ public:
     bool gone() const { return window_ == nullptr; }
 
     // One wake-up: the ticks owed, within most of a frame, then the changed
-    // tiles shown. A preview whose host has gone is destroyed here.
+    // tiles shown. A preview whose host has gone (its window, or the
+    // process that made it) is destroyed here.
     void frame();
     // The period of the wake-ups, from the refresh of the window's monitor.
     TickClock::Nanos frame_period() const { return frame_period_; }
@@ -70,6 +72,7 @@ private:
     const PasswordFacility& passwords_;
     PointerDisplay pointer_;
     std::unique_ptr<SaverExit> exit_;
+    std::unique_ptr<HostWatch> host_;
     HWND window_ = nullptr;
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
