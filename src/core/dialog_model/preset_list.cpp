@@ -126,6 +126,14 @@ PresetResult PresetList::save_preset_as(std::string_view name, const RayStyle& s
     return result;
 }
 
+std::optional<std::string> PresetList::existing_name(std::string_view name) const {
+    const auto document = read_document(path_);
+    const std::vector<std::string> listed = document ? preset_names(*document) : names_;
+    const auto same = std::find_if(listed.begin(), listed.end(), [&](const std::string& n) { return same_section(n, name); });
+    if (same == listed.end()) return std::nullopt;
+    return *same;
+}
+
 PresetResult PresetList::delete_preset(int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= names_.size())
         return {.outcome = PresetOutcome::nothing_selected};

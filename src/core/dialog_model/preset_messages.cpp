@@ -52,6 +52,10 @@ std::string unstorable_characters(std::string_view name) {
     return found;
 }
 
+std::string replace_question_text(std::string_view existing) {
+    return "プリセット「" + std::string(existing) + "」はすでにあります。上書きしますか？";
+}
+
 std::string save_failure_text(const PresetResult& result, const std::filesystem::path& settings_path,
                               std::string_view name) {
     switch (result.outcome) {
