@@ -432,7 +432,10 @@ TEST_F(SettingsWindowTest, AboutBoxShowsTheAddressAndGivesTheDialogBack) {
         GetClientRect(box, &client);
         EXPECT_LE(rect_in(label, box).right, client.right) << utf8_from_wide(text) << " leaves the box";
     }
-    EXPECT_EQ(window_text(GetDlgItem(box, 102)), wide_text(MM_HOME_PAGE) + L" ");
+    // The build's address, with Windows' variables in it expanded.
+    wchar_t address[1024] = {};
+    ExpandEnvironmentStringsW(wide_text(MM_HOME_PAGE).c_str(), address, 1024);
+    EXPECT_EQ(window_text(GetDlgItem(box, 102)), std::wstring(address) + L" ");
     // While the box is open the dialog cannot be closed.
     SendMessageW(dialog->handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(dialog->ended());
