@@ -8,6 +8,7 @@
 
 #include "core/dialog_model/box_tables.h"
 #include "core/dialog_model/preset_messages.h"
+#include "core/settings/product.h"
 
 namespace mokemoke::qt {
 
@@ -83,7 +84,7 @@ QMessageBox* SaveAsBox::open_message(const QString& name, const QString& text, Q
         old->setObjectName(QString());
         old->deleteLater();
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("もけもけポルメナ光線"), text, buttons, this);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(saver_title), text, buttons, this);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // The box stays in front of the disabled dialog, so the name can be

@@ -14,6 +14,7 @@
 #include "core/dialog_model/control_table.h"
 #include "core/dialog_model/parity_changes.h"
 #include "core/dialog_model/preset_messages.h"
+#include "core/settings/product.h"
 #include "support/temp_folder.h"
 #include "windows/dialog/dialog_layout.h"
 #include "windows/saver/wide_text.h"
@@ -434,7 +435,7 @@ TEST_F(SettingsWindowTest, AboutBoxShowsTheAddressAndGivesTheDialogBack) {
     }
     // The build's address, with Windows' variables in it expanded.
     wchar_t address[1024] = {};
-    ExpandEnvironmentStringsW(wide_text(MM_HOME_PAGE).c_str(), address, 1024);
+    ExpandEnvironmentStringsW(wide_text(home_page).c_str(), address, 1024);
     EXPECT_EQ(window_text(GetDlgItem(box, 102)), std::wstring(address) + L" ");
     // While the box is open the dialog cannot be closed.
     SendMessageW(dialog->handle(), WM_CLOSE, 0, 0);
