@@ -227,7 +227,18 @@ Section "Uninstall"
   ; A saver still running keeps its file until the next restart.
   Delete /REBOOTOK "$SYSDIR\mokemoke.scr"
   Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\uninstall.exe"
+  ; This is the copy in %TEMP% that uninstall.exe started just before it
+  ; ended: until it has ended, its file cannot be deleted. Up to 5 s.
+  StrCpy $0 0
+  ${Do}
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+    ${OrIf} $0 >= 50
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 + 1
+    Sleep 100
+  ${Loop}
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ; The settings file stays (the confirm page says so).
