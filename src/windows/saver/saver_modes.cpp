@@ -32,7 +32,7 @@ int run_saver(const LaunchRequest& launch, RayStyle& style, std::int16_t passwor
     PasswordFacility passwords;
     RaySession session(style, launch.seed.value_or(RandomSource::clock_seed()));
     SaverWindowSetup setup;
-    setup.mode_letter = launch.mode_letter;
+    setup.role = *saver_role(launch);
     setup.password_protected = password_protected;
     setup.hide_pointer = style.hide_pointer == 1;
     setup.host = host;
