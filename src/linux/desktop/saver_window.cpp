@@ -21,13 +21,14 @@ namespace mokemoke::qt {
 namespace {
 
 // Timer1 wakes at a whole fraction of the screen's refresh (frame_period:
-// 30 a second at 60 Hz). Each wake-up costs the system's timer, the event
-// loop and the X server's work whatever it shows, and the picture, a trail
-// growing by thousands of pixels a second, looks no different at twice the
-// rate. The walker's 500 ticks a second are run in these wake-ups.
-int frame_interval_ms(const QWidget& widget) {
+// 30 a second at 60 Hz), or once a tick where ticks are slower. Each wake-up
+// costs the system's timer, the event loop and the X server's work whatever
+// it shows, and the picture, a trail growing by thousands of pixels a
+// second, looks no different at twice the rate. The walker's ticks (64 a
+// second by default) are run in these wake-ups.
+int frame_interval_ms(const QWidget& widget, RaySession::Nanos tick_period) {
     const QScreen* screen = widget.screen();
-    const auto period = frame_period(screen ? screen->refreshRate() : 60.0);
+    const auto period = frame_period(screen ? screen->refreshRate() : 60.0, tick_period);
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(period).count());
 }
 
@@ -156,7 +157,7 @@ void SaverWindow::record_pointer() {
 void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
     resize_surface(device_width(), device_height());
     context_.ray.start(*surface_, picture, head, steady_now());
-    timer1_.start(frame_interval_ms(*this));
+    timer1_.start(frame_interval_ms(*this, context_.ray.tick_period()));
 }
 
 void SaverWindow::stop() {

@@ -13,7 +13,10 @@ constexpr UINT_PTR frame_timer = 1;
 
 }  // namespace
 
-DialogPreview::DialogPreview(RayStyle& style) : style_(style), session_(style, RandomSource::clock_seed()) {}
+DialogPreview::DialogPreview(RayStyle& style, double ticks_per_second)
+    : style_(style), session_(style, RandomSource::clock_seed()) {
+    session_.set_pace(ticks_per_second);
+}
 
 DialogPreview::~DialogPreview() {
     saver_.reset();

@@ -11,6 +11,7 @@
 
 #include "core/engine/ray_session.h"
 #include "core/settings/ray_style.h"
+#include "core/settings/tick_rate.h"
 #include "windows/dialog/settings_window.h"
 #include "windows/saver/desktop_services.h"
 #include "windows/saver/saver_window.h"
@@ -20,7 +21,7 @@ namespace mokemoke::win32 {
 class DialogPreview final : public DialogHost {
 public:
     // `style` is the dialog's record and must outlive the preview.
-    explicit DialogPreview(RayStyle& style);
+    explicit DialogPreview(RayStyle& style, double ticks_per_second = default_ticks_per_second);
     ~DialogPreview() override;
     DialogPreview(const DialogPreview&) = delete;
     DialogPreview& operator=(const DialogPreview&) = delete;

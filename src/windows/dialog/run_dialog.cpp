@@ -6,8 +6,9 @@
 
 namespace mokemoke::win32 {
 
-int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner) {
-    DialogPreview preview(style);
+int run_settings_dialog(RayStyle& style, double ticks_per_second, const std::filesystem::path& settings_path,
+                        HWND owner) {
+    DialogPreview preview(style, ticks_per_second);
     SettingsWindow dialog(style, settings_path, owner, &preview);
     if (!dialog.handle()) {
         print_error_line("mokemoke: Windows cannot make the settings dialog");

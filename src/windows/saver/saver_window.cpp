@@ -116,7 +116,7 @@ bool SaverWindow::open() {
         return false;
     }
     if (HDC dc = GetDC(window_)) {
-        frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH));
+        frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH), session_.tick_period());
         ReleaseDC(window_, dc);
     }
     exit_ = std::make_unique<SaverExit>(setup_.mode_letter, setup_.password_protected, pointer_, *this);

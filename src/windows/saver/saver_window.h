@@ -44,7 +44,8 @@ public:
     // One wake-up: the ticks owed, within most of a frame, then the changed
     // tiles shown. A preview whose host has gone is destroyed here.
     void frame();
-    // The period of the wake-ups, from the refresh of the window's monitor.
+    // The period of the wake-ups, from the refresh of the window's monitor
+    // and the pace.
     TickClock::Nanos frame_period() const { return frame_period_; }
 
     // ExitHost
