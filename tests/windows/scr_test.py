@@ -103,10 +103,11 @@ def own_copy(scr, work):
 
 def full_screen(scr, work, display):
     scr = own_copy(scr, work)
-    # A slow, thin ray, so that most of the desktop is still to be seen; in
-    # UTF-8, which the settings file may be in.
+    # A slow, thin ray (a pixel a step, 512 steps a second at the default
+    # pace), so that most of the desktop is still to be seen; in UTF-8,
+    # which the settings file may be in.
     with open(os.path.join(os.path.dirname(scr), SETTINGS_NAME), "w", encoding="utf-8") as f:
-        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=1\r\n幅=2\r\n感度=3\r\n")
+        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=8\r\n幅=2\r\n感度=3\r\n")
     wine = Wine(work, display)
     try:
         saver = wine.start(scr, "/s", "--seed", "3")
