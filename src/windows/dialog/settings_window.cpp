@@ -6,8 +6,9 @@
 
 #include "core/dialog_model/dialog_commands.h"
 #include "core/dialog_model/preset_messages.h"
-#include "windows/dialog/dialog_boxes.h"
+#include "windows/dialog/about_box.h"
 #include "windows/dialog/dialog_layout.h"
+#include "windows/dialog/save_as_box.h"
 #include "windows/saver/wide_text.h"
 
 namespace mokemoke::win32 {
