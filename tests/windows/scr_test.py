@@ -9,7 +9,8 @@ its own, against the Linux program of the same tree.
   a key ends the first with status 0.
 - /p: the preview fills a host window of a small test host, shrugs off
   input and ends with the host (tests/windows/preview_host); a host that is
-  no window, or no number, ends with status 2.
+  no window, or no number, ends with status 2, as /s with a pace out of
+  range does.
 - /x: the first-run settings file is byte for byte the Linux program's.
 - --render: the picture after N ticks of a seed is the Linux render's,
   pixel for pixel, for several records.
@@ -174,6 +175,10 @@ def preview(scr, host, work, display):
                            (["/p", "abc"], "no number"), (["/p"], "nothing")):
             status, _, _ = wine.run(scr, *args)
             check(status == 2, "/p with " + what + " ends with status 2", "status %s" % status)
+        # A pace out of range is refused before any window is made.
+        status, _, err = wine.run(scr, "/s", "--ticks-per-second", "600")
+        check(status == 2 and "--ticks-per-second 600" in err, "/s with a pace of 600 ends with status 2",
+              "status %s: %s" % (status, err.strip()))
         # No NT-based Windows (nor Wine) has a screen-saver password of its
         # own to change; another letter ends at once.
         for args, what in ((["/a", "0"], "/a"), (["/z"], "/z")):
