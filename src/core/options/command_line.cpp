@@ -6,6 +6,7 @@
 #include "core/options/option_scanner.h"
 #include "core/options/option_values.h"
 #include "core/files/utf8_path.h"
+#include "core/settings/product.h"
 #include "core/settings/tick_rate.h"
 
 namespace mokemoke {
@@ -266,12 +267,12 @@ std::string usage_text(std::string_view program_name) {
     text += "Usage: ";
     text += program_name;
     text += " [OPTION]... [/s | /p ID | /c | /a [ID]]\n";
-    text += "もけもけポルメナ光線: a screen saver in which one ray wanders over the screen.\n";
-    text += R"(
-Modes, chosen by the second character of the arguments as on Windows:
-  /s                 the full-screen saver, titled "もけもけポルメナ光線"
-  /p ID              a preview inside window ID, titled "もけもけプレビュー"
-  /c, or nothing     the settings dialog
+    text += saver_title;
+    text += ": a screen saver in which one ray wanders over the screen.\n";
+    text += "\nModes, chosen by the second character of the arguments as on Windows:\n";
+    text += "  /s                 the full-screen saver, titled \"" + std::string(saver_title) + "\"\n";
+    text += "  /p ID              a preview inside window ID, titled \"" + std::string(preview_title) + "\"\n";
+    text += R"(  /c, or nothing     the settings dialog
   /a [ID]            change the screen-saver password (owner window ID,
                      or the active window)
   any other letter   end at once

@@ -1,8 +1,8 @@
 // The record of the 38 drawing parameters and the one table that describes
 // them: record name, settings-file key, type, default and the dialog's
-// caption. Everything that
-// walks the parameters (the settings file, the command line, later the
-// dialog) reads this table instead of listing fields again.
+// caption. Everything that walks the parameters (the settings file, the
+// command line, the dialog model) reads this table instead of listing
+// fields again.
 #pragma once
 
 #include <array>

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/settings/product.h"
 #include "linux/desktop/password_dialogs.h"
 
 namespace mokemoke::qt {
@@ -67,8 +68,6 @@ std::unique_ptr<X11SharedImage> open_shared_image() {
 }
 
 }  // namespace
-
-void clear_screensaver_running_state() {}
 
 SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
@@ -299,7 +298,8 @@ bool SaverWindow::verify_password() {
     return accepted;
 }
 
-void SaverWindow::clear_saver_running() { clear_screensaver_running_state(); }
+// X11 keeps no screen-saver-running state to clear, as Windows does.
+void SaverWindow::clear_saver_running() {}
 
 void SaverWindow::unload_window() {
     context_.ray.stop();

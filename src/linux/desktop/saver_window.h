@@ -24,10 +24,6 @@
 
 namespace mokemoke::qt {
 
-// The designed title, also the single-instance marker, and the preview's.
-inline constexpr char saver_title[] = "もけもけポルメナ光線";
-inline constexpr char preview_title[] = "もけもけプレビュー";
-
 // The process-wide state every saver window works on; it outlives them all.
 // Each window's load step makes the ray session's walker afresh.
 struct SaverContext {
@@ -156,9 +152,5 @@ private:
     bool prompt_open_ = false;
     bool painted_ = false;
 };
-
-// The system's screen-saver-running state has no counterpart on X11; this
-// stands where Windows would clear it.
-void clear_screensaver_running_state();
 
 }  // namespace mokemoke::qt

@@ -94,7 +94,6 @@ SettingsDialog::SettingsDialog(RayStyle& style, std::filesystem::path settings_p
 
 SettingsDialog::~SettingsDialog() {
     host_.on_preview_closed({});
-    if (open_box_) delete open_box_.data();
 }
 
 void SettingsDialog::build() {
@@ -419,35 +418,11 @@ void SettingsDialog::set_box_opener(int command, std::function<void()> open) {
 }
 
 void SettingsDialog::command1_click() {
-    if (about_opener_)
-        about_opener_();
-    else
-        show_placeholder_box(QStringLiteral("About"));
+    if (about_opener_) about_opener_();
 }
 
 void SettingsDialog::command2_click() {
-    if (save_as_opener_)
-        save_as_opener_();
-    else
-        show_placeholder_box(QStringLiteral("名前を付けて保存"));
-}
-
-void SettingsDialog::show_placeholder_box(const QString& title) {
-    // Stands in for the About and save-as boxes until they exist. It has no
-    // parent: a child window would be disabled along with the dialog.
-    auto* box = new QMessageBox(QMessageBox::Information, title, QStringLiteral("この機能はまだありません。"),
-                                QMessageBox::Ok);
-    box->setObjectName(QStringLiteral("placeholder_box"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    connect(box, &QMessageBox::finished, this, [this] {
-        setEnabled(true);
-        raise();
-        activateWindow();
-    });
-    open_box_ = box;
-    box->show();
-    setEnabled(false);
+    if (save_as_opener_) save_as_opener_();
 }
 
 void SettingsDialog::request_end() {

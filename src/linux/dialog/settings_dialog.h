@@ -4,7 +4,6 @@
 // boxes are the view's own.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -109,7 +108,7 @@ public:
     const DialogControls& controls() const { return c_; }
 
     // The box that About (`command` 1) or 名前を付けて保存 (`command` 2)
-    // opens. Until one is given the dialog shows a stand-in box of its own.
+    // opens; the boxes sit above the dialog, so the program gives them.
     // The opener shows its box and disables the dialog until the box closes.
     void set_box_opener(int command, std::function<void()> open);
 
@@ -137,7 +136,6 @@ private:
     void btn_click(int index);
     void command1_click();
     void command2_click();
-    void show_placeholder_box(const QString& title);
     void request_end();
 
     RangeSlider* range_slider(int bar_index) const;
@@ -150,7 +148,6 @@ private:
     std::vector<QWidget*> widgets_;
     std::function<void()> about_opener_;
     std::function<void()> save_as_opener_;
-    QPointer<QWidget> open_box_;
     bool ended_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/dialog_model/dialog_commands.h"
 #include "core/dialog_model/preset_messages.h"
+#include "core/settings/product.h"
 #include "windows/dialog/about_box.h"
 #include "windows/dialog/dialog_layout.h"
 #include "windows/dialog/save_as_box.h"
@@ -23,7 +24,6 @@ constexpr int first_control_id = 100;
 constexpr UINT box_closed_message = WM_APP + 1;
 
 constexpr double ui_points = 9.0;
-constexpr wchar_t message_title[] = L"もけもけポルメナ光線";
 
 void register_classes(WNDPROC dialog, WNDPROC page, WNDPROC swatch) {
     static const bool registered = [&] {
@@ -80,7 +80,7 @@ SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_p
       model_(style, user_number_format(), shared),
       presets_(settings_path_) {
     show_message = [](HWND owner_window, const std::wstring& text) {
-        MessageBoxW(owner_window, text.c_str(), message_title, MB_OK);
+        MessageBoxW(owner_window, text.c_str(), wide_text(saver_title).c_str(), MB_OK);
     };
     register_classes(&SettingsWindow::procedure, &SettingsWindow::page_procedure, &SettingsWindow::swatch_procedure);
     build(owner);
@@ -527,7 +527,7 @@ void SettingsWindow::open_save_as() {
 
 void SettingsWindow::open_about() {
     if (box_) return;
-    box_ = std::make_unique<AboutBox>(window_, wide_text(MOKEMOKE_HOME_PAGE), [this] { box_closed(); });
+    box_ = std::make_unique<AboutBox>(window_, wide_text(home_page), [this] { box_closed(); });
 }
 
 void SettingsWindow::box_closed() {

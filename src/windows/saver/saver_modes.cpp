@@ -38,17 +38,6 @@ int run_saver(const LaunchRequest& launch, RayStyle& style, double ticks_per_sec
     return run_saver_loop(*window);
 }
 
-// The settings dialog is not built for Windows yet: say where the settings
-// are, rather than show a box that edits nothing.
-int show_settings_file(const std::filesystem::path& file) {
-    const std::wstring text =
-        L"The settings dialog is not in this version for Windows yet.\n\n"
-        L"The settings are kept in this file, which any text editor can change:\n" +
-        file.wstring();
-    MessageBoxW(nullptr, text.c_str(), saver_title, MB_OK | MB_ICONINFORMATION);
-    return 0;
-}
-
 }  // namespace
 
 int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
@@ -102,7 +91,6 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
         return 0;
     }
     case LaunchMode::dialog: {
-        if (!dialog) return show_settings_file(location.file);
         HWND owner = window_from_number(launch.window_number);
         return dialog(style, ticks_per_second, location.file, IsWindow(owner) ? owner : nullptr);
     }

@@ -17,9 +17,10 @@ namespace mokemoke::win32 {
 // A request for a mode Windows has no counterpart of (the xscreensaver
 // hack, --window) is refused with a message and status 2.
 // `dialog` runs the settings dialog (owner null for none) with the pace of
-// its live preview; without one the settings file's place is shown.
+// its live preview; the dialog's library sits above this one, so the
+// program's entry passes it in.
 using DialogRun = int (*)(RayStyle& style, double ticks_per_second, const std::filesystem::path& settings_path,
                           HWND owner);
-int run_saver_mode(const LaunchRequest& launch, DialogRun dialog = nullptr);
+int run_saver_mode(const LaunchRequest& launch, DialogRun dialog);
 
 }  // namespace mokemoke::win32

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/settings/product.h"
 #include "windows/saver/wide_text.h"
 
 // Windows 10 1803 and later; older headers lack the name.
@@ -98,7 +99,7 @@ bool SaverWindow::open() {
     if (preview) {
         // The preview starts on the desktop's colour, not on a picture.
         surface_->fill(static_cast<Colour>(GetSysColor(COLOR_DESKTOP)));
-        window_ = CreateWindowExW(0, saver_window_class, preview_title, WS_CHILD, 0, 0, width, height, setup_.host,
+        window_ = CreateWindowExW(0, saver_window_class, wide_text(preview_title).c_str(), WS_CHILD, 0, 0, width, height, setup_.host,
                                   nullptr, instance, this);
     } else {
         // The desktop as it is, before our window covers it: the ray starts
@@ -108,7 +109,7 @@ bool SaverWindow::open() {
             ReleaseDC(nullptr, screen);
             GdiFlush();
         }
-        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, saver_window_class, saver_title, WS_POPUP, left,
+        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, saver_window_class, wide_text(saver_title).c_str(), WS_POPUP, left,
                                   top, width, height, nullptr, nullptr, instance, this);
     }
     if (!window_) {

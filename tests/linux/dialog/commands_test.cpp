@@ -1,4 +1,4 @@
-// OK, キャンセル, the preview switch, the stand-in boxes, and a record from a
+// OK, キャンセル, the preview switch, the box commands, and a record from a
 // hand-edited file.
 #include <QApplication>
 #include <QButtonGroup>
@@ -147,41 +147,36 @@ TEST_F(DialogTest, PreviewAppliesTheLengthRuleBeforeTellingTheHost) {
     EXPECT_TRUE(order_host.greyed_on_start);
 }
 
-TEST_F(DialogTest, StandInBoxesDisableTheDialogUntilTheyClose) {
+TEST_F(DialogTest, AboutAndSaveAsRunTheirOpenersAndNothingElse) {
     open();
     dialog->show();
-    for (QPushButton* command : {c().command1, c().command2}) {
-        QTest::mouseClick(command, Qt::LeftButton);
-        EXPECT_FALSE(dialog->isEnabled());
-        QMessageBox* box = shown_box("placeholder_box");
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->isEnabled());
-
-        dialog->close();  // cannot be closed meanwhile
-        EXPECT_EQ(end_count, 0);
-        EXPECT_TRUE(dialog->isVisible());
-
-        // Once by its button, once by its frame's close box.
-        if (command == c().command1)
-            box->button(QMessageBox::Ok)->click();
-        else
-            box->close();
-        EXPECT_TRUE(dialog->isEnabled());
-    }
-    EXPECT_EQ(end_count, 0);
-    EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST_F(DialogTest, GivenBoxOpenersReplaceTheStandIns) {
-    open();
+    c().command1->click();  // no opener given: nothing opens
+    c().command2->click();
+    EXPECT_TRUE(dialog->isEnabled());
     std::vector<int> opened;
     dialog->set_box_opener(1, [&] { opened.push_back(1); });
     dialog->set_box_opener(2, [&] { opened.push_back(2); });
     c().command2->click();
     c().command1->click();
     EXPECT_EQ(opened, (std::vector<int>{2, 1}));
-    EXPECT_EQ(shown_box("placeholder_box"), nullptr);
-    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_EQ(end_count, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(DialogTest, WhileABoxHasItDisabledTheDialogCannotBeClosed) {
+    open();
+    dialog->show();
+    // What a box does while it is open.
+    dialog->set_box_opener(1, [&] { dialog->setEnabled(false); });
+    QTest::mouseClick(c().command1, Qt::LeftButton);
+    dialog->close();
+    EXPECT_EQ(end_count, 0);
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->setEnabled(true);  // the box has gone
+    dialog->close();
+    EXPECT_EQ(end_count, 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
