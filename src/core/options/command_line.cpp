@@ -101,7 +101,6 @@ LaunchRequest dispatch_letters(std::string_view text, std::string_view* number_t
     if (letter.size() == 1 && letter[0] >= 'a' && letter[0] <= 'z') {
         letter[0] = static_cast<char>(letter[0] - 'a' + 'A');
     }
-    request.mode_letter = letter;
     if (letter == "S") {
         request.mode = LaunchMode::full_screen;
     } else if (letter == "P" || letter == "A") {
@@ -122,6 +121,18 @@ LaunchRequest dispatch_letters(std::string_view text, std::string_view* number_t
 }
 
 }  // namespace
+
+std::optional<SaverRole> saver_role(const LaunchRequest& request) {
+    switch (request.mode) {
+    case LaunchMode::dialog: return SaverRole::dialog;
+    case LaunchMode::full_screen: return request.in_window ? SaverRole::windowed : SaverRole::full_screen;
+    case LaunchMode::preview: return SaverRole::preview;
+    case LaunchMode::xscreensaver_hack: return SaverRole::hack;
+    case LaunchMode::change_password:
+    case LaunchMode::end_at_once: return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 CommandLine parse_command_line(std::span<const std::string> args,
                                std::optional<std::string_view> xscreensaver_window) {
@@ -223,11 +234,10 @@ CommandLine parse_command_line(std::span<const std::string> args,
         }
     } else if (in_window) {
         request = dispatch_letters(letters);
-        if (have_letters && request.mode_letter != "S") {
+        if (have_letters && request.mode != LaunchMode::full_screen) {
             return error("\"--window\" cannot be combined with " + in_quotes(letters));
         }
         request.mode = LaunchMode::full_screen;
-        request.mode_letter = "S";
         request.in_window = true;
     } else if (have_letters) {
         std::string_view number;

@@ -86,7 +86,6 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
                      default_ticks_per_second);
     state.ticks_per_second = request.ticks_per_second.value_or(pace.ticks_per_second);
     state.seed = request.seed.value_or(RandomSource::clock_seed());
-    state.mode_letter = request.mode_letter;
     return state;
 }
 

@@ -21,7 +21,6 @@ namespace mokemoke::qt {
 struct StartupState {
     RayStyle style;
     std::int16_t password_protected = 0;
-    std::string mode_letter;
     std::uint64_t seed = 0;  // of the random source: --seed, else the clock
     // The walker's pace: --ticks-per-second, else the settings file's, else 64.
     double ticks_per_second = default_ticks_per_second;

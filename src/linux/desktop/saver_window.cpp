@@ -27,15 +27,10 @@ namespace {
 // it shows, and the picture, a trail growing by thousands of pixels a
 // second, looks no different at twice the rate. The walker's ticks (64 a
 // second by default) are run in these wake-ups.
-int frame_interval_ms(const QWidget& widget, RaySession::Nanos tick_period) {
+RaySession::Nanos frame_period_of(const QWidget& widget, RaySession::Nanos tick_period) {
     const QScreen* screen = widget.screen();
-    const auto period = frame_period(screen ? screen->refreshRate() : 60.0, tick_period);
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(period).count());
+    return frame_period(screen ? screen->refreshRate() : 60.0, tick_period);
 }
-
-// The share of a frame the walker may take in one wake-up; the rest is left
-// for the frame itself and for input.
-constexpr double walker_share_of_frame = 0.75;
 
 RaySession::Nanos steady_now() {
     return std::chrono::duration_cast<RaySession::Nanos>(
@@ -72,14 +67,11 @@ std::unique_ptr<X11SharedImage> open_shared_image() {
 SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
       context_(context),
-      input_ends_(role != SaverRole::hack),
+      role_(role),
       shared_image_(open_shared_image()),
       surface_(std::make_unique<FramebufferSurface>(1, 1)),
-      exit_(context.mode_letter, context.password_protected, context.pointer, *this) {
-    setWindowTitle(QString::fromUtf8(role == SaverRole::preview ? preview_title : saver_title));
-    // A hack is one of xscreensaver's, one per monitor: they do not exclude
-    // each other, and xscreensaver already owns the screen.
-    if (role == SaverRole::saver) lock_.acquire();
+      exit_(role, context.password_protected, context.pointer, *this) {
+    setWindowTitle(QString::fromUtf8(preview_titled(role) ? preview_title : saver_title));
     // Painted by our own requests to the X server, not into a backing store.
     if (shared_image_) setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -87,6 +79,8 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
+    if (const QByteArray file = qgetenv("MOKEMOKE_MEASURE_FILE"); !file.isEmpty())
+        measure_.emplace(std::filesystem::path(file.toStdString()));
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &SaverWindow::wake);
 
@@ -98,6 +92,7 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
 }
 
 SaverWindow::~SaverWindow() {
+    if (measure_) measure_->write(context_.ray.counts());
     context_.pointer.set_listener({});
     if (keyboard_grab_) releaseKeyboard();
 }
@@ -140,7 +135,7 @@ void SaverWindow::set_background(Colour colour) {
 }
 
 void SaverWindow::record_pointer() {
-    if (!input_ends_ || !pointer_moves_end_) return;
+    if (!pointer_moves_end(role_)) return;
     // Wayland gives no pointer position before the first move over the
     // window; QCursor::pos() there would claim (0, 0).
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
@@ -156,7 +151,8 @@ void SaverWindow::record_pointer() {
 void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
     resize_surface(device_width(), device_height());
     context_.ray.start(*surface_, picture, head, steady_now());
-    timer1_.start(frame_interval_ms(*this, context_.ray.tick_period()));
+    frame_period_ = frame_period_of(*this, context_.ray.tick_period());
+    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count()));
 }
 
 void SaverWindow::stop() {
@@ -186,25 +182,21 @@ void SaverWindow::apply_keyboard_grab() {
 }
 
 void SaverWindow::wake() {
-    const RaySession::Nanos now = steady_now();
-    const auto budget = std::chrono::duration_cast<RaySession::Nanos>(
-        std::chrono::duration<double, std::milli>(timer1_.interval() * walker_share_of_frame));
-    context_.ray.advance(*surface_, now, StepDeadline(now + budget, &steady_now));
-    show_frame();
-    last_wake_ = now;
+    const FrameCounts& counts = context_.ray.frame(*surface_, frame_period_, &steady_now, [this] { return show_frame(); });
+    if (measure_) measure_->after_wake(counts);
 }
 
-void SaverWindow::show_frame() {
+bool SaverWindow::show_frame() {
     // The tiles drawn since the last frame, not their bounding box: a frame's
     // winding path has a bounding box many times the area it touched.
     const std::vector<PixelRect> drawn = surface_->take_dirty_rects();
-    if (drawn.empty()) return;
-    ++frames_;
-    if (put_shared(drawn)) return;
+    if (drawn.empty()) return false;
+    if (put_shared(drawn)) return true;
     const double ratio = devicePixelRatioF();
     QRegion region;
     for (const PixelRect& r : drawn) region += logical_rect(r, ratio);
     update(region);
+    return true;
 }
 
 bool SaverWindow::put_shared(const std::vector<PixelRect>& rects) {
@@ -257,17 +249,17 @@ void SaverWindow::resizeEvent(QResizeEvent* event) {
 
 void SaverWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (input_ends_) exit_.request_exit();
+    exit_.request_exit();
 }
 
 void SaverWindow::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (input_ends_) exit_.request_exit();
+    exit_.request_exit();
 }
 
 void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (!input_ends_ || !pointer_moves_end_) return;
+    if (!pointer_moves_end(role_)) return;
     const double ratio = devicePixelRatioF();
     // Measured from the first tick on, not only while the ring slot is not
     // 0: the slot comes back to 0 every trail_length steps, and a jump that
@@ -281,7 +273,7 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
     // exit request like any input, so the password still guards it. Where
     // input does not count, the window simply goes.
     event->ignore();
-    if (input_ends_) exit_.request_exit();
+    if (input_ends(role_)) exit_.request_exit();
     else unload_window();
 }
 
@@ -302,11 +294,12 @@ bool SaverWindow::verify_password() {
 void SaverWindow::clear_saver_running() {}
 
 void SaverWindow::unload_window() {
+    // The program may end before the window is deleted.
+    if (measure_) measure_->write(context_.ray.counts());
     context_.ray.stop();
     timer1_.stop();
     set_keyboard_grab(false);
     hide();
-    lock_.release();
     emit unloaded();
     deleteLater();
 }

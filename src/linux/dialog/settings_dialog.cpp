@@ -316,11 +316,7 @@ void SettingsDialog::set_par() {
     carry_out(requests);
 }
 
-void SettingsDialog::carry_out(const HostRequests& requests) {
-    if (requests.draw_mode) host_.set_draw_mode(*requests.draw_mode);
-    if (requests.preview) host_.set_preview(*requests.preview);
-    if (requests.trail_length_changed) host_.trail_length_changed();
-}
+void SettingsDialog::carry_out(const HostRequests& requests) { mokemoke::carry_out(requests, host_); }
 
 void SettingsDialog::show_state() {
     const auto table = dialog_controls();

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "core/dialog_model/dialog_model.h"
 #include "core/settings/ray_style.h"
 

@@ -35,7 +35,7 @@ void WebSaver::start(std::int32_t width, std::int32_t height, const std::vector<
     exit_.reset();
     show_pointer(pointer_);
     if (full_screen) {
-        exit_ = std::make_unique<SaverExit>("s", std::int16_t{0}, pointer_, *this);
+        exit_ = std::make_unique<SaverExit>(SaverRole::full_screen, std::int16_t{0}, pointer_, *this);
         if (style_.hide_pointer == 1) hide_pointer(pointer_);
     }
 }

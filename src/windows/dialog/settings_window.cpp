@@ -73,7 +73,7 @@ NumberFormat user_number_format() {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, DialogHost* host,
+SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, PreviewHost* host,
                                SharedRayState* shared)
     : settings_path_(std::move(settings_path)),
       host_(host),
@@ -85,6 +85,7 @@ SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_p
     register_classes(&SettingsWindow::procedure, &SettingsWindow::page_procedure, &SettingsWindow::swatch_procedure);
     build(owner);
     if (!window_) return;
+    if (host_) host_->on_preview_closed([this] { preview_closed(); });
     // The load step: the preset list, then the record into the controls.
     model_.fill_preset_list(presets_);
     carry_out(model_.set_par());
@@ -94,6 +95,7 @@ SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_p
 }
 
 SettingsWindow::~SettingsWindow() {
+    if (host_ && window_) host_->on_preview_closed({});
     box_.reset();
     if (window_) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -428,10 +430,7 @@ void SettingsWindow::show_state() {
 }
 
 void SettingsWindow::carry_out(const HostRequests& requests) {
-    if (!host_) return;
-    if (requests.draw_mode) host_->set_draw_mode(*requests.draw_mode);
-    if (requests.preview) host_->set_preview(*requests.preview);
-    if (requests.trail_length_changed) host_->trail_length_changed();
+    if (host_) mokemoke::carry_out(requests, *host_);
 }
 
 void SettingsWindow::preview_closed() {

@@ -18,6 +18,7 @@
 
 #include "core/dialog_model/dialog_model.h"
 #include "core/dialog_model/preset_list.h"
+#include "core/dialog_model/preview_host.h"
 #include "core/settings/ray_style.h"
 
 namespace mokemoke {
@@ -28,21 +29,14 @@ namespace mokemoke::win32 {
 
 class BoxWindow;
 
-// The saver window behind the dialog, as the dialog tells it what changed.
-class DialogHost {
-public:
-    virtual ~DialogHost() = default;
-    virtual void set_preview(bool on) = 0;
-    virtual void set_draw_mode(std::int32_t mode) = 0;
-    virtual void trail_length_changed() = 0;
-};
-
 class SettingsWindow {
 public:
     // Builds the dialog on `style` (which must outlive it), runs set_par and
     // shows it: owned by `owner` where one is given, centred on the monitor
     // of its owner or, without one, on the primary monitor's work area.
-    SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, DialogHost* host = nullptr,
+    // `host`, when given, is the saver window behind the dialog; `shared`
+    // receives the start-colour swatch's colour as the colour target.
+    SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, PreviewHost* host = nullptr,
                    SharedRayState* shared = nullptr);
     ~SettingsWindow();
     SettingsWindow(const SettingsWindow&) = delete;
@@ -95,7 +89,7 @@ private:
     int row_of(HWND control) const;
 
     std::filesystem::path settings_path_;
-    DialogHost* host_;
+    PreviewHost* host_;
     DialogModel model_;
     PresetList presets_;
     HWND window_ = nullptr;

@@ -29,7 +29,7 @@ int run_saver(const LaunchRequest& launch, RayStyle& style, double ticks_per_sec
     RaySession session(style, launch.seed.value_or(RandomSource::clock_seed()));
     session.set_pace(ticks_per_second);
     SaverWindowSetup setup;
-    setup.mode_letter = launch.mode_letter;
+    setup.role = *saver_role(launch);
     setup.password_protected = password_protected;
     setup.hide_pointer = style.hide_pointer == 1;
     setup.host = host;

@@ -12,7 +12,7 @@
 #include <QStringList>
 
 #include "linux/dialog/colour_swatch.h"
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "linux/dialog/range_slider.h"
 #include "linux/dialog/settings_dialog.h"
 #include "core/settings/ray_style.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "linux/dialog/range_slider.h"
 #include "linux/dialog/settings_dialog.h"
 #include "core/engine/ray_state.h"

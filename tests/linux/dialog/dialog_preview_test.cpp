@@ -28,7 +28,7 @@ protected:
     RaySession ray{style, 11};
     SharedRayState& shared = ray.shared();
     PointerDisplay pointer;
-    SaverContext context{style, ray, pointer, "C", 0, std::nullopt};
+    SaverContext context{style, ray, pointer, 0, std::nullopt};
     std::filesystem::path folder;
     std::unique_ptr<SaverSession> session;
     std::unique_ptr<SettingsDialog> dialog;
@@ -47,7 +47,7 @@ protected:
     std::filesystem::path settings() const { return folder / "もけもけ光線.ini"; }
 
     void open() {
-        session = std::make_unique<SaverSession>(context);
+        session = std::make_unique<SaverSession>(context, SaverRole::dialog, folder / "saver.lock");
         session->window();  // the hidden saver window the start-up made
         dialog = std::make_unique<SettingsDialog>(style, settings(), *session, &shared);
         QObject::connect(dialog.get(), &SettingsDialog::end_program, [this] { ++ends; });
