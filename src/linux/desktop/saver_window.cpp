@@ -27,9 +27,9 @@ namespace {
 // it shows, and the picture, a trail growing by thousands of pixels a
 // second, looks no different at twice the rate. The walker's ticks (64 a
 // second by default) are run in these wake-ups.
-RaySession::Nanos frame_period_of(const QWidget& widget, RaySession::Nanos tick_period) {
+double refresh_of(const QWidget& widget) {
     const QScreen* screen = widget.screen();
-    return frame_period(screen ? screen->refreshRate() : 60.0, tick_period);
+    return screen ? screen->refreshRate() : 60.0;
 }
 
 RaySession::Nanos steady_now() {
@@ -151,8 +151,12 @@ void SaverWindow::record_pointer() {
 void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
     resize_surface(device_width(), device_height());
     context_.ray.start(*surface_, picture, head, steady_now());
-    frame_period_ = frame_period_of(*this, context_.ray.tick_period());
-    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count()));
+    // The walker's share of a wake-up is counted from the screen's frame,
+    // not from a slow pace's longer wake period, so that input is still
+    // handled within a frame.
+    frame_period_ = frame_period(refresh_of(*this));
+    const RaySession::Nanos wake = frame_period(refresh_of(*this), context_.ray.tick_period());
+    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake).count()));
 }
 
 void SaverWindow::stop() {

@@ -71,9 +71,9 @@ public:
     // One wake-up: the ticks owed, within most of a frame, then the changed
     // tiles shown. A preview whose host has gone is destroyed here.
     void frame();
-    // The period of the wake-ups, from the refresh of the window's monitor
-    // and the pace.
-    TickClock::Nanos frame_period() const { return frame_period_; }
+    // The period of the wake-ups: a frame at the refresh of the window's
+    // monitor, or a tick where the pace is slower.
+    TickClock::Nanos wake_period() const { return wake_period_; }
 
     // ExitHost
     bool verify_password() override;
@@ -98,6 +98,7 @@ private:
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
     TickClock::Nanos frame_period_{33'333'333};
+    TickClock::Nanos wake_period_{33'333'333};
     // $MOKEMOKE_MEASURE_FILE, when set, for the measurements.
     std::optional<FrameCountsFile> measure_;
 };
