@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     ReportingHost host;
     mokemoke::qt::SettingsDialog dialog(style, settings, host);
     QObject::connect(&dialog, &mokemoke::qt::SettingsDialog::end_program, &app, &QApplication::quit);
-    if (page >= 1 && page <= 3) dialog.controls().tab_strip->setCurrentIndex(page - 1);
+    if (page >= 1 && page <= 3) dialog.control<QTabBar>("TabStrip1")->setCurrentIndex(page - 1);
     dialog.show();
 
     if (grab) {

@@ -51,6 +51,20 @@ const char* kind_name(ControlKind kind) {
     return "";
 }
 
+const char* command_name(Command command) {
+    switch (command) {
+    case Command::none: return "";
+    case Command::ok: return "ok";
+    case Command::cancel: return "cancel";
+    case Command::about: return "about";
+    case Command::save_as: return "save_as";
+    case Command::delete_preset: return "delete_preset";
+    case Command::pick_preset: return "pick_preset";
+    case Command::preview: return "preview";
+    }
+    return "";
+}
+
 const char* page_name(Page page) {
     switch (page) {
     case Page::motion: return "motion";
@@ -109,9 +123,6 @@ val tables() {
     val tabs = val::array();
     for (const auto& t : tab_captions) tabs.call<void>("push", text(t));
     o.set("tabs", tabs);
-    val modes = val::array();
-    for (const auto& m : draw_mode_entries) modes.call<void>("push", text(m));
-    o.set("draw_modes", modes);
     val controls = val::array();
     for (const ControlInfo& c : dialog_controls()) {
         val r = val::object();
@@ -123,7 +134,11 @@ val tables() {
         r.set("place", twips(c.place));
         r.set("caption", text(c.caption));
         r.set("tool_tip", text(c.tool_tip));
-        r.set("parameter", text(c.parameter));
+        r.set("parameter", text(c.parameter ? c.parameter->name : std::string_view{}));
+        r.set("command", command_name(c.command));
+        val entries = val::array();
+        for (const auto& e : c.entries) entries.call<void>("push", text(e));
+        r.set("entries", entries);
         r.set("minimum", c.minimum);
         r.set("maximum", c.maximum);
         r.set("align", c.align == Align::left ? "left" : c.align == Align::centre ? "centre" : "right");

@@ -104,7 +104,7 @@ class SettingsDialog {
         const caption = document.createElement('span');
         caption.textContent = row.caption;
         el.append(input, caption);
-        if (row.name === 'Check3') {
+        if (row.command === 'preview') {
           input.addEventListener('click', () => this.after(m.check3Click(input.checked)));
         } else if (row.kind === 'check_box') {
           input.addEventListener('click', () => { m.checkClick(row.name, row.index, input.checked); this.after(); });
@@ -123,11 +123,11 @@ class SettingsDialog {
         break;
       case 'drop_down':
         el = document.createElement('select');
-        if (row.name === 'Combo2') {
-          for (const entry of this.tables.draw_modes) el.add(new Option(entry));
-          el.addEventListener('change', () => this.after(m.combo2Click(el.selectedIndex)));
-        } else {
+        if (row.command === 'pick_preset') {
           el.addEventListener('change', () => this.after(m.loadPreset(el.selectedIndex)));
+        } else {
+          for (const entry of row.entries) el.add(new Option(entry));
+          el.addEventListener('change', () => this.after(m.combo2Click(el.selectedIndex)));
         }
         break;
       case 'swatch':
@@ -154,22 +154,22 @@ class SettingsDialog {
   async command(row) {
     const m = this.model;
     const caption = this.tables.window.caption.trim();
-    if (row.name === 'btn' && row.index === 0) {
+    if (row.command === 'ok') {
       const failure = m.ok() || settingsStorage.save(this.module);
       if (failure) return boxes.message(failure, caption);
       this.end(true);
-    } else if (row.name === 'btn') {
+    } else if (row.command === 'cancel') {
       this.end(false);
-    } else if (row.name === 'Command1') {
+    } else if (row.command === 'about') {
       boxes.about(this.tables);
-    } else if (row.name === 'Command2') {
+    } else if (row.command === 'save_as') {
       boxes.saveAs(this.tables, (name) => {
         const reply = m.savePresetAs(name);
         if (reply.message) return [reply.message, false];
         this.after(reply);
         return [settingsStorage.save(this.module), true];
       });
-    } else if (row.name === 'Command3') {
+    } else if (row.command === 'delete_preset') {
       const message = m.deletePreset() || settingsStorage.save(this.module);
       this.after();
       if (message) await boxes.message(message, caption);
@@ -223,7 +223,7 @@ class SettingsDialog {
           el.setAttribute('aria-pressed', String(s.tick === 'on'));
           break;
         case 'drop_down':
-          if (row.name === 'Combo1') {
+          if (row.command === 'pick_preset') {
             const same = el.options.length === presets.length &&
               presets.every((name, p) => el.options[p].text === name);
             if (!same) {

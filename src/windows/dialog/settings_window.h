@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +30,9 @@ struct SharedRayState;
 namespace mokemoke::win32 {
 
 class BoxWindow;
+
+// Where a trackbar's selection is drawn, in its client area.
+RECT selection_rect(HWND slider);
 
 class SettingsWindow {
 public:
@@ -72,6 +77,7 @@ private:
     static LRESULT CALLBACK range_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                             DWORD_PTR self);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
+    LRESULT draw_selection(const NMCUSTOMDRAW& draw);
 
     void build(HWND owner);
     void make_fonts();

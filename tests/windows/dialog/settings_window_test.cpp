@@ -125,7 +125,6 @@ TEST_F(SettingsWindowTest, EveryControlOfTheTableIsACommonControlWithItsCaption)
         case ControlKind::slider:
             ++sliders;
             EXPECT_EQ(class_of(w), TRACKBAR_CLASSW);
-            EXPECT_TRUE(style_bits & TBS_ENABLESELRANGE);
             EXPECT_EQ(SendMessageW(w, TBM_GETRANGEMIN, 0, 0), info.minimum);
             EXPECT_EQ(SendMessageW(w, TBM_GETRANGEMAX, 0, 0), info.maximum);
             break;
