@@ -30,7 +30,8 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     // it). A failed write is silent here, as every settings write of the
     // start-up; a file that is there but cannot be read is not, since its
     // settings and presets would seem lost.
-    const auto unreadable = settings.initialise_and_load(state.style);
+    TickRateSetting pace;
+    const auto unreadable = settings.initialise_and_load(state.style, &pace);
     std::error_code ec;
     if (const auto& why = unreadable) {
         std::fprintf(stderr,
@@ -76,6 +77,14 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
     if (request.preset && !unreadable && !load_preset(settings, state.style, *request.preset))
         std::fprintf(stderr, "mokemoke: --preset: no preset named %s in %s; the saved settings are used\n",
                      in_single_quotes(*request.preset).c_str(), in_single_quotes(paths.settings.file.string()).c_str());
+    if (pace.unusable && !request.ticks_per_second)
+        std::fprintf(stderr,
+                     "mokemoke: %s=%s in [%s] of %s is not a number of ticks a second from 1 to 500; "
+                     "%g is used\n",
+                     std::string(tick_rate_key).c_str(), printable(*pace.unusable).c_str(),
+                     std::string(tick_rate_section).c_str(), printable(paths.settings.file.string()).c_str(),
+                     default_ticks_per_second);
+    state.ticks_per_second = request.ticks_per_second.value_or(pace.ticks_per_second);
     state.seed = request.seed.value_or(RandomSource::clock_seed());
     return state;
 }

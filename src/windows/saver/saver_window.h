@@ -73,8 +73,9 @@ public:
     // tiles shown. A preview whose host has gone (its window, or the
     // process that made it) is destroyed here.
     void frame();
-    // The period of the wake-ups, from the refresh of the window's monitor.
-    TickClock::Nanos frame_period() const { return frame_period_; }
+    // The period of the wake-ups: a frame at the refresh of the window's
+    // monitor, or a tick where the pace is slower.
+    TickClock::Nanos wake_period() const { return wake_period_; }
 
     // ExitHost
     bool verify_password() override;
@@ -100,6 +101,7 @@ private:
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
     TickClock::Nanos frame_period_{33'333'333};
+    TickClock::Nanos wake_period_{33'333'333};
     // $MOKEMOKE_MEASURE_FILE, when set, for the measurements.
     std::optional<FrameCountsFile> measure_;
 };

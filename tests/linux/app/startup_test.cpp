@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -78,6 +79,34 @@ TEST_F(Startup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
         } else {
             EXPECT_EQ(said, "");
         }
+    }
+}
+
+TEST_F(Startup, ThePaceIsTheOptionsElseTheFilesElseSixtyFour) {
+    struct Case {
+        const char* file;  // the [mokemoke] section, if any
+        std::optional<double> option;
+        double pace;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"", {}, 64.0, false},
+        {"[mokemoke]\r\nTicksPerSecond=18.2\r\n", {}, 18.2, false},
+        {"[mokemoke]\r\nTicksPerSecond=18.2\r\n", 500.0, 500.0, false},
+        {"[mokemoke]\r\nTicksPerSecond=fast\r\n", {}, 64.0, true},
+        {"[mokemoke]\r\nTicksPerSecond=fast\r\n", 100.0, 100.0, false},  // the option holds: no word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(paths.settings.file, std::ios::binary | std::ios::trunc) << c.file;
+        LaunchRequest request;
+        request.ticks_per_second = c.option;
+        ::testing::internal::CaptureStderr();
+        const auto state = prepare_start(request, paths);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->ticks_per_second, c.pace);
+        EXPECT_EQ(said.find("TicksPerSecond=fast") != std::string::npos, c.reported) << said;
     }
 }
 
