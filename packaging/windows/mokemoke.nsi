@@ -1,7 +1,8 @@
 ; The Windows installer: mokemoke.scr into the system folder, where Screen
 ; Saver Settings lists it, optionally as the current saver, and an
 ; uninstaller in Apps and Features. scripts/package-windows runs
-;   makensis -DVERSION=X.Y.Z -DSCR=FILE -DICON=FILE -DOUTFILE=FILE mokemoke.nsi
+;   makensis -DVERSION=X.Y.Z -DSCR=FILE -DREADME=FILE -DICON=FILE -DOUTFILE=FILE mokemoke.nsi
+; The README goes beside the uninstaller: the About box's link opens it.
 ; Switches: /S (silent), /SETCURRENT (make it the current saver; a silent
 ; install leaves the current saver alone without it).
 
@@ -11,16 +12,19 @@ Unicode true
 Target amd64-unicode
 
 !ifndef VERSION
-  !error "VERSION, SCR, ICON and OUTFILE must be defined"
+  !error "VERSION, SCR, README, ICON and OUTFILE must be defined"
+!endif
+!ifndef README
+  !error "VERSION, SCR, README, ICON and OUTFILE must be defined"
 !endif
 !ifndef SCR
-  !error "VERSION, SCR, ICON and OUTFILE must be defined"
+  !error "VERSION, SCR, README, ICON and OUTFILE must be defined"
 !endif
 !ifndef ICON
-  !error "VERSION, SCR, ICON and OUTFILE must be defined"
+  !error "VERSION, SCR, README, ICON and OUTFILE must be defined"
 !endif
 !ifndef OUTFILE
-  !error "VERSION, SCR, ICON and OUTFILE must be defined"
+  !error "VERSION, SCR, README, ICON and OUTFILE must be defined"
 !endif
 
 !include MUI2.nsh
@@ -123,6 +127,7 @@ Section "!$(SecSaver)" SecSaverId
   SetOutPath "$SYSDIR"
   File "/oname=mokemoke.scr" "${SCR}"
   SetOutPath "$INSTDIR"
+  File "/oname=README.txt" "${README}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
@@ -134,7 +139,7 @@ Section "!$(SecSaver)" SecSaverId
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  ; In KiB, what the two files take.
+  ; In KiB, what the three files take.
   ${GetSize} "$SYSDIR" "/M=mokemoke.scr /S=0K /G=0" $0 $1 $2
   ${GetSize} "$INSTDIR" "/S=0K" $1 $2 $3
   IntOp $0 $0 + $1
@@ -221,7 +226,19 @@ Section "Uninstall"
 
   ; A saver still running keeps its file until the next restart.
   Delete /REBOOTOK "$SYSDIR\mokemoke.scr"
-  Delete "$INSTDIR\uninstall.exe"
+  Delete "$INSTDIR\README.txt"
+  ; This is the copy in %TEMP% that uninstall.exe started just before it
+  ; ended: until it has ended, its file cannot be deleted. Up to 5 s.
+  StrCpy $0 0
+  ${Do}
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+    ${OrIf} $0 >= 50
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 + 1
+    Sleep 100
+  ${Loop}
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ; The settings file stays (the confirm page says so).

@@ -11,6 +11,11 @@ run under Wine as a user or a deployment tool would run it.
   registry; the current screen saver is left alone.
 - setup.exe /S /SETCURRENT makes it the current saver (SCRNSAVE.EXE,
   ScreenSaveActive).
+- The installed .scr keeps its settings in %APPDATA%\\mokemoke, never beside
+  itself in System32, though Wine lets it write there.
+- No shipped file (the zip's, the installed ones, setup.exe) names a path
+  of the build machine; the README the About box's link opens is installed
+  beside the uninstaller.
 - The QuietUninstallString it registered removes every file and registry
   key it added and gives back the saver chosen before (or none), while the
   user's settings file in %APPDATA%\\mokemoke stays, byte for byte.
@@ -39,6 +44,7 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\mokem
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 SCR_PATH = r"C:\windows\system32\mokemoke.scr"
 UNINSTALLER = r"C:\Program Files\mokemoke\uninstall.exe"
+INSTALLED_README = r"C:\Program Files\mokemoke\README.txt"
 
 
 def parse_reg_export(text):
@@ -156,8 +162,19 @@ def read_version():
         return re.search(r"^project\(mokemoke VERSION ([0-9.]+)", f.read(), re.M).group(1)
 
 
+def build_paths(data):
+    """The paths of this machine's clone that `data` names, in the forms a
+    program could hold them."""
+    forms = [ROOT, "Z:" + ROOT.replace("/", "\\")]
+    return [text for text in forms for encoding in ("utf-8", "utf-16-le") if text.encode(encoding) in data]
+
+
+def check_no_build_paths(what, data):
+    check(not build_paths(data), what + " names no path of the build machine", build_paths(data))
+
+
 def check_zip(path, version):
-    """The bare .scr and its README; returns the .scr's bytes."""
+    """The bare .scr and its README; returns the .scr's and the README's bytes."""
     folder = "mokemoke-%s/" % version
     with zipfile.ZipFile(path) as z_:
         names = sorted(i.filename for i in z_.infolist() if not i.is_dir())
@@ -171,10 +188,12 @@ def check_zip(path, version):
           readme.count(b"\r\n") == readme.count(b"\n"), "README.txt is UTF-8 with a byte-order mark and CRLF")
     check(version in text and "@VERSION@" not in text and NAME in text and "Install" in text,
           "README.txt names the version and tells how to install")
-    return scr
+    for name, data in (("mokemoke.scr", scr), ("README.txt", readme)):
+        check_no_build_paths("the zip's " + name, data)
+    return scr, readme
 
 
-def check_entry(wine, version, scr_size):
+def check_entry(wine, version, scr_size, readme_size):
     entry = wine.reg_values(UNINSTALL_KEY)
     if not check(entry is not None, "Apps and Features has the key " + UNINSTALL_KEY):
         return
@@ -192,10 +211,10 @@ def check_entry(wine, version, scr_size):
         check(same, "%s is %s" % (name, value[1]), got)
     size = entry.get("EstimatedSize", ("absent", 0))
     uninstaller = os.path.getsize(wine.unix(UNINSTALLER))
-    low = (scr_size + uninstaller) // 1024
+    low = (scr_size + uninstaller + readme_size) // 1024
     # Rounded file by file.
-    check(size[0] == "REG_DWORD" and low - 2 <= size[1] <= low + 2,
-          "EstimatedSize is what the two files take, in KiB", "%s, files %d KiB" % (size, low))
+    check(size[0] == "REG_DWORD" and low - 3 <= size[1] <= low + 3,
+          "EstimatedSize is what the three files take, in KiB", "%s, files %d KiB" % (size, low))
     check(wine.reg_values(UNINSTALL_KEY, view="32") is None, "no entry in the 32-bit view of the registry")
 
 
@@ -213,7 +232,9 @@ def main():
     zips = glob.glob(os.path.join(package, "mokemoke-%s-windows-x64.zip" % version))
     if not setups or not zips:
         sys.exit("no installer or zip of version %s in %s (run scripts/package-windows)" % (version, package))
-    scr = check_zip(zips[0], version)
+    scr, readme = check_zip(zips[0], version)
+    with open(setups[0], "rb") as f:
+        check_no_build_paths("setup.exe", f.read())
 
     with tempfile.TemporaryDirectory(prefix="mokemoke-installer-") as work:
         wine = Wine(work)
@@ -242,7 +263,12 @@ def main():
             check(os.path.isfile(installed) and open(installed, "rb").read() == scr,
                   "System32\\mokemoke.scr is the zip's mokemoke.scr")
             check(os.path.isfile(wine.unix(UNINSTALLER)), "the uninstaller is in Program Files\\mokemoke")
-            check_entry(wine, version, len(scr))
+            installed_readme = wine.unix(INSTALLED_README)
+            check(os.path.isfile(installed_readme) and open(installed_readme, "rb").read() == readme,
+                  "the zip's README.txt is in Program Files\\mokemoke, where the About box's link leads")
+            with open(wine.unix(UNINSTALLER), "rb") as f:
+                check_no_build_paths("the uninstaller", f.read())
+            check_entry(wine, version, len(scr), len(readme))
             check(saver_setting(wine) == previous, "without /SETCURRENT the current saver stays",
                   saver_setting(wine))
 
@@ -252,6 +278,14 @@ def main():
             check(current is not None and current[1].lower() == SCR_PATH.lower(),
                   "/SETCURRENT makes SCRNSAVE.EXE the installed .scr", current)
             check(active == ("REG_SZ", "1"), "/SETCURRENT sets ScreenSaveActive to 1", active)
+
+            # Run from System32, which Wine lets it write, it still keeps its
+            # settings in the user's own file.
+            status, _ = wine.run(SCR_PATH, "/x")
+            check(status == 0 and os.path.isfile(settings), "the installed .scr's /x makes %APPDATA%\\mokemoke\\" +
+                  SETTINGS_NAME, "status %s" % status)
+            beside = [n for n in os.listdir(system32) if SETTINGS_NAME in n]
+            check(not beside, "and writes nothing beside itself in System32", beside)
 
             os.makedirs(os.path.dirname(settings), exist_ok=True)
             with open(settings, "wb") as f:
@@ -274,11 +308,13 @@ def main():
                 registry += f.read()
             check("mokemoke" not in registry.lower(), "nothing in the registry names mokemoke",
                   [l for l in registry.splitlines() if "mokemoke" in l.lower()][:3])
-            left = [os.path.relpath(os.path.join(d, n), wine.prefix)
-                    for d, dirs, files in os.walk(os.path.join(wine.prefix, "drive_c"))
-                    for n in dirs + files if "mokemoke" in n.lower()]
-            keep = [os.path.relpath(os.path.dirname(settings), wine.prefix)]
-            check(left == keep, "no file or folder named mokemoke is left but the settings' folder", left)
+            left = sorted(os.path.relpath(os.path.join(d, n), wine.prefix)
+                          for d, dirs, files in os.walk(os.path.join(wine.prefix, "drive_c"))
+                          for n in dirs + files if "mokemoke" in n.lower() or SETTINGS_NAME in n)
+            # The settings' folder stays with what is in it (the file, its lock).
+            keep = os.path.relpath(os.path.dirname(settings), wine.prefix)
+            left = [p for p in left if not p.startswith(keep + os.sep)]
+            check(left == [keep], "no file or folder of ours is left but the settings' folder", left)
 
         print("-- languages")
         check_languages(wine, setup)

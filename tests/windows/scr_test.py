@@ -10,8 +10,11 @@ its own, against the Linux program of the same tree.
   the first with status 0.
 - /p: the preview fills a host window of a small test host, shrugs off
   input and ends with the host (tests/windows/preview_host); a host that is
-  no window, or no number, ends with status 2.
-- /x: the first-run settings file is byte for byte the Linux program's.
+  no window, or no number, ends with status 2, as /s with a pace out of
+  range does.
+- /x: the first-run settings file is byte for byte the Linux program's;
+  where the program's folder cannot be written, it is made in %APPDATA%,
+  seeded from %ProgramData%.
 - --render: the picture after N ticks of a seed is the Linux render's,
   pixel for pixel, and its --trace the Linux trace byte for byte, for
   several records and over a BMP background.
@@ -19,7 +22,8 @@ its own, against the Linux program of the same tree.
   nothing of X11 or PNG; the start-up says what the Linux program says, and
   /x that cannot make the settings file ends with status 1.
 - The Windows-only suites: our rasterizer against GDI (windows_gdi_tests)
-  and the .scr's parts and resources (windows_saver_tests).
+  and the .scr's parts and resources, its hosts and where its settings go
+  (windows_saver_tests).
 
 Each part gets a fresh Wine prefix; what Wine prints when it starts is never
 looked at. Ends with a line "N passed, N failed".
@@ -122,10 +126,11 @@ def measured(path):
 
 def full_screen(scr, work, display):
     scr = own_copy(scr, work)
-    # A slow, thin ray, so that most of the desktop is still to be seen; in
-    # UTF-8, which the settings file may be in.
+    # A slow, thin ray (a pixel a step, 512 steps a second at the default
+    # pace), so that most of the desktop is still to be seen; in UTF-8,
+    # which the settings file may be in.
     with open(os.path.join(os.path.dirname(scr), SETTINGS_NAME), "w", encoding="utf-8") as f:
-        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=1\r\n幅=2\r\n感度=3\r\n")
+        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=8\r\n幅=2\r\n感度=3\r\n")
     wine = Wine(work, display)
     try:
         measure = os.path.join(work, "measure")
@@ -196,6 +201,10 @@ def preview(scr, host, work, display):
                            (["/p", "abc"], "no number"), (["/p"], "nothing")):
             status, _, _ = wine.run(scr, *args)
             check(status == 2, "/p with " + what + " ends with status 2", "status %s" % status)
+        # A pace out of range is refused before any window is made.
+        status, _, err = wine.run(scr, "/s", "--ticks-per-second", "600")
+        check(status == 2 and "--ticks-per-second 600" in err, "/s with a pace of 600 ends with status 2",
+              "status %s: %s" % (status, err.strip()))
         # No NT-based Windows (nor Wine) has a screen-saver password of its
         # own to change; another letter ends at once.
         for args, what in ((["/a", "0"], "/a"), (["/z"], "/z")):
@@ -240,17 +249,18 @@ def first_run(scr, linux_program, work, display):
 
 
 def per_user(scr, seed_file, work):
-    """Installed where the user cannot write (as in the system folder), the
-    .scr keeps its settings in %APPDATA%\\mokemoke, started as a copy of the
-    file beside it. Wine lets root write everywhere, so the program runs as
-    nobody, in a prefix of nobody's."""
+    """Installed where the user cannot write, the .scr keeps its settings in
+    %APPDATA%\\mokemoke, started as a copy of the administrator's default set
+    in %ProgramData%\\mokemoke, not of a file beside it. Wine lets root write
+    everywhere, so the program runs as nobody, in a prefix of nobody's."""
     if os.geteuid() != 0:
         print("skipped: the per-user settings file (needs root to run the program as nobody)")
         return
     installed = os.path.join(work, "system")
     os.makedirs(installed)
     shutil.copy(scr, os.path.join(installed, "mokemoke.scr"))
-    shutil.copy(seed_file, os.path.join(installed, SETTINGS_NAME))
+    with open(os.path.join(installed, SETTINGS_NAME), "wb") as f:
+        f.write(b"[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n")
     os.chmod(installed, 0o755)
     home = os.path.join(work, "nobody")
     os.makedirs(home)
@@ -265,6 +275,13 @@ def per_user(scr, seed_file, work):
     as_nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
     subprocess.run(as_nobody + ["wine", "wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, cwd=home)
+    # The default set: a whole first-run file and a preset of the administrator's.
+    with open(seed_file, "rb") as f:
+        seed = f.read() + b"[office]\r\nINDEX=1\r\n"
+    default_set = os.path.join(home, "prefix", "drive_c", "ProgramData", "mokemoke")
+    os.makedirs(default_set, exist_ok=True)
+    with open(os.path.join(default_set, SETTINGS_NAME), "wb") as f:
+        f.write(seed)
     try:
         done = subprocess.run(as_nobody + ["wine", z(os.path.join(installed, "mokemoke.scr")), "/x"], env=env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=home, timeout=120)
@@ -279,8 +296,7 @@ def per_user(scr, seed_file, work):
           "in a folder it cannot write, /x makes %APPDATA%\\mokemoke\\" + SETTINGS_NAME,
           "status %s, found %s" % (status, found))
     if found:
-        check(open(found[0], "rb").read() == open(seed_file, "rb").read(),
-              "seeded byte for byte from the file beside the program")
+        check(open(found[0], "rb").read() == seed, "seeded byte for byte from %ProgramData%\\mokemoke")
     check(sorted(os.listdir(installed)) == sorted(["mokemoke.scr", SETTINGS_NAME]),
           "and leaves the program's folder as it was", " ".join(os.listdir(installed)))
 

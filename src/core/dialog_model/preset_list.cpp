@@ -53,7 +53,9 @@ NameProblem check_preset_name(std::string_view name) {
     const auto encoded = utf8_to_cp932(name);
     if (!encoded || cp932_to_utf8(*encoded) != name) return NameProblem::not_encodable;
     if (encoded->size() > setting_value_limit) return NameProblem::too_long;
-    if (same_section(name, preset_section) || same_section(name, "RayStyle")) return NameProblem::reserved;
+    // The pace's section too: deleting such a preset would take the pace with it.
+    if (same_section(name, preset_section) || same_section(name, "RayStyle") || same_section(name, tick_rate_section))
+        return NameProblem::reserved;
     return NameProblem::none;
 }
 
@@ -124,6 +126,14 @@ PresetResult PresetList::save_preset_as(std::string_view name, const RayStyle& s
     if (!lock || !write_document(path_, *document)) return {.outcome = PresetOutcome::write_failed};
     names_ = std::move(listed);
     return result;
+}
+
+std::optional<std::string> PresetList::existing_name(std::string_view name) const {
+    const auto document = read_document(path_);
+    const std::vector<std::string> listed = document ? preset_names(*document) : names_;
+    const auto same = std::find_if(listed.begin(), listed.end(), [&](const std::string& n) { return same_section(n, name); });
+    if (same == listed.end()) return std::nullopt;
+    return *same;
 }
 
 PresetResult PresetList::delete_preset(int position) {

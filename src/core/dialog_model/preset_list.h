@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ enum class NameProblem {
     surrounding_blanks,   // the store drops blanks before and after names
     too_long,             // more than 63 bytes in Shift-JIS: read back cut
     not_encodable,        // Shift-JIS cannot hold it, or gives back another text
-    reserved,             // "PRESET" or "RayStyle", in any letter case
+    reserved,             // "PRESET", "RayStyle" or the pace's "mokemoke", in any letter case
     not_carried,          // the file would read back something else
 };
 
@@ -88,6 +89,12 @@ public:
     // "INDEX" grows by one. The list is the file's own, read afresh, so a
     // slot added by another program is never overwritten.
     PresetResult save_preset_as(std::string_view name, const RayStyle& style);
+
+    // The listed name a save under `name` would replace, in the file's own
+    // spelling (compared as save_preset_as compares), from the file as it
+    // is now, or from our list when it cannot be read; nullopt for a name
+    // that would be added. A view asks before replacing.
+    std::optional<std::string> existing_name(std::string_view name) const;
 
     // Removes entry `position`: its section (unless another slot still names
     // it), its slot, with the later names moved down one slot and "INDEX"

@@ -1,5 +1,6 @@
 // The messages of the preset commands, in UTF-8, for any view to show: why
-// a name cannot be saved, and why a save or a delete did not happen.
+// a name cannot be saved, why a save or a delete did not happen, and the
+// question before a save replaces a preset.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,10 @@ namespace mokemoke {
 
 // The message when no name was typed, the one the save-as box always asked.
 inline constexpr std::string_view ask_for_name_text = "保存する名前を入力してください";
+
+// The question before a save replaces the preset `existing` (its listed
+// spelling), asked with Yes and No; Yes saves.
+std::string replace_question_text(std::string_view existing);
 
 // save_preset_as's message for an outcome other than done, `name` being the
 // name it was given.

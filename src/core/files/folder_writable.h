@@ -10,9 +10,10 @@ namespace mokemoke {
 // mounts). Root may write everywhere but on read-only mounts.
 bool folder_writable(const std::filesystem::path& folder);
 
-// Whether `folder` is a system folder: one of root's, such as a package's.
-// A program there is installed for everyone, whoever runs it, root too. On
-// Windows always false: there folder_writable alone decides, as before.
+// Whether `folder` is a system folder: one of root's, such as a package's;
+// on Windows the Windows folder (System32) or Program Files, or one inside
+// them. A program there is installed for everyone, whoever runs it, root
+// or an administrator too.
 bool is_system_folder(const std::filesystem::path& folder);
 
 }  // namespace mokemoke

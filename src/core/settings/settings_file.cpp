@@ -293,7 +293,7 @@ bool SettingsFile::initialise(const RayStyle& style) {
     return update([&](ProfileDocument& document) { return initialise_document(document, style); });
 }
 
-std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style) {
+std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style, TickRateSetting* tick_rate) {
     std::string why;
     auto contents = read_file(path_, &why);
     if (!contents) return why;
@@ -305,6 +305,7 @@ std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style) {
             document = std::move(written);
     }
     load_style_from(document, style, "RayStyle");
+    if (tick_rate) *tick_rate = tick_rate_setting(document);
     return std::nullopt;
 }
 

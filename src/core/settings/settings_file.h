@@ -13,6 +13,7 @@
 
 #include "core/settings/profile_store.h"
 #include "core/settings/ray_style.h"
+#include "core/settings/tick_rate.h"
 
 namespace mokemoke {
 
@@ -68,8 +69,9 @@ public:
     // loaded parameters on return. When the write of a first run fails,
     // what the file holds is loaded, as a later load_style would. Gives
     // unreadable_reason when the file exists but cannot be read (nothing
-    // is then written or loaded).
-    std::optional<std::string> initialise_and_load(RayStyle& style);
+    // is then written or loaded). `tick_rate`, when given, receives the
+    // pace the same reading holds.
+    std::optional<std::string> initialise_and_load(RayStyle& style, TickRateSetting* tick_rate = nullptr);
 
 private:
     std::optional<ProfileDocument> load_document() const;

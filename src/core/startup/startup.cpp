@@ -1,5 +1,6 @@
 #include "core/startup/startup.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "core/engine/random_source.h"
@@ -19,11 +20,12 @@ Startup prepare_start(const LaunchRequest& request, const SettingsLocation& loca
     const std::string shown = printable(utf8_text(location.file));
     prepare_settings_file(location);
     SettingsFile settings(location.file);
-    // The first-run initialisation and the load of "RayStyle", from one
-    // reading of the file (the password flag between them does not touch
+    // The first-run initialisation and the load of "RayStyle" and the pace,
+    // from one reading of the file (the password flag between them does not touch
     // it). A failed write is silent here, as every settings write of the
     // start-up, unless it leaves no file at all.
-    const auto unreadable = settings.initialise_and_load(state.style);
+    TickRateSetting pace;
+    const auto unreadable = settings.initialise_and_load(state.style, &pace);
     std::error_code ec;
     if (unreadable) {
         result.said.push_back("the settings file " + shown + " cannot be read (" + *unreadable +
@@ -41,6 +43,14 @@ Startup prepare_start(const LaunchRequest& request, const SettingsLocation& loca
     if (request.preset && !unreadable && !load_preset(settings, state.style, *request.preset))
         result.said.push_back("--preset: no preset named " + in_single_quotes(*request.preset) + " in " +
                               in_single_quotes(utf8_text(location.file)) + "; the saved settings are used");
+    if (pace.unusable && !request.ticks_per_second) {
+        char fallback[32];
+        std::snprintf(fallback, sizeof fallback, "%g", default_ticks_per_second);
+        result.said.push_back(std::string(tick_rate_key) + "=" + printable(*pace.unusable) + " in [" +
+                              std::string(tick_rate_section) + "] of " + shown +
+                              " is not a number of ticks a second from 1 to 500; " + fallback + " is used");
+    }
+    state.ticks_per_second = request.ticks_per_second.value_or(pace.ticks_per_second);
     state.seed = request.seed.value_or(RandomSource::clock_seed());
     result.state = std::move(state);
     return result;

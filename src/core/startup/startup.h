@@ -1,8 +1,8 @@
 // The start-up every front end runs before its mode, in this order: the
 // single-instance test, the settings file made ready (a per-user one seeded),
-// the first-run initialisation and the saved parameters from one reading of
-// the file, the desktop's password flag, a preset over the saved parameters
-// and the random source's seed. Nothing is shown here: what the user must
+// the first-run initialisation and the saved parameters and pace from one
+// reading of the file, the desktop's password flag, a preset over the saved
+// parameters, the pace and the random source's seed. Nothing is shown here: what the user must
 // hear comes back as lines, which each front end shows its own way.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "core/options/command_line.h"
 #include "core/settings/ray_style.h"
 #include "core/settings/settings_location.h"
+#include "core/settings/tick_rate.h"
 
 namespace mokemoke {
 
@@ -23,6 +24,8 @@ struct StartupState {
     RayStyle style;
     std::int16_t password_protected = 0;
     std::uint64_t seed = 0;  // of the random source: --seed, else the clock
+    // The walker's pace: --ticks-per-second, else the settings file's, else 64.
+    double ticks_per_second = default_ticks_per_second;
     std::filesystem::path settings_file;
     // The settings file is not there and could not be made.
     bool settings_unwritable = false;
@@ -52,7 +55,8 @@ struct Startup {
 // A preset the request names is loaded over "RayStyle"; one the file lacks
 // is said, and the saved settings are used. A file that is there but
 // cannot be read is said once (its settings and presets would seem lost),
-// as is one the first run could not make (nothing set would be kept).
+// as is one the first run could not make (nothing set would be kept), and a
+// pace in it that cannot be used (unless --ticks-per-second overrides it).
 Startup prepare_start(const LaunchRequest& request, const SettingsLocation& location, StartupHost& host);
 
 }  // namespace mokemoke

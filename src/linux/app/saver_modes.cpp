@@ -338,6 +338,7 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
     quit_event_loop_on_signals();
 
     RaySession ray(state.style, state.seed);
+    ray.set_pace(state.ticks_per_second);
     PointerDisplay pointer;
     SaverContext context = make_context(state, ray, pointer);
 

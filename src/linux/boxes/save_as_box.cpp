@@ -44,24 +44,48 @@ void SaveAsBox::keyPressEvent(QKeyEvent* event) {
 
 QMessageBox* SaveAsBox::message() const { return findChild<QMessageBox*>(QStringLiteral("preset_message")); }
 
+QMessageBox* SaveAsBox::question() const { return findChild<QMessageBox*>(QStringLiteral("preset_question")); }
+
 void SaveAsBox::save_preset_as() {
+    const QByteArray name = text1_->text().toUtf8();
+    const std::string_view typed(name.constData(), static_cast<std::size_t>(name.size()));
+    // A name that cannot be saved is refused first; a listed one (in any
+    // letter case) is replaced only once the user says so.
+    if (check_preset_name(typed) == NameProblem::none) {
+        if (const auto existing = list_.existing_name(typed)) {
+            QMessageBox* box = open_message(QStringLiteral("preset_question"),
+                                            QString::fromStdString(replace_question_text(*existing)),
+                                            QMessageBox::Yes | QMessageBox::No);
+            box->setIcon(QMessageBox::Question);
+            box->setDefaultButton(QMessageBox::No);
+            connect(box, &QMessageBox::finished, this, [this](int answer) {
+                if (answer == QMessageBox::Yes) save_now();
+            });
+            return;
+        }
+    }
+    save_now();
+}
+
+void SaveAsBox::save_now() {
     const QByteArray name = text1_->text().toUtf8();
     const PresetResult result = list_.save_preset_as(std::string_view(name.constData(), name.size()), style_);
     if (result.outcome != PresetOutcome::done) {
-        show_message(save_failure_text(result, list_, text1_->text()));
+        open_message(QStringLiteral("preset_message"), save_failure_text(result, list_, text1_->text()),
+                     QMessageBox::Ok);
         return;
     }
     emit saved(result);
     close();
 }
 
-void SaveAsBox::show_message(const QString& text) {
-    if (QMessageBox* old = message()) {
+QMessageBox* SaveAsBox::open_message(const QString& name, const QString& text, QMessageBox::StandardButtons buttons) {
+    if (QMessageBox* old = findChild<QMessageBox*>(name)) {
         old->setObjectName(QString());
         old->deleteLater();
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(saver_title), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("preset_message"));
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(saver_title), text, buttons, this);
+    box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // The box stays in front of the disabled dialog, so the name can be
     // corrected at once.
@@ -71,6 +95,7 @@ void SaveAsBox::show_message(const QString& text) {
         text1_->setFocus();
     });
     box->open();
+    return box;
 }
 
 SaveAsBox* open_save_as_box(QWidget* dialog, PresetList& list, const RayStyle& style) {

@@ -1,13 +1,14 @@
 // The save-as box (Form4): asks for a name and saves the current parameters
-// as a preset under it.
+// as a preset under it, asking first when the name is listed already.
 #pragma once
+
+#include <QMessageBox>
 
 #include "linux/boxes/box_window.h"
 #include "core/dialog_model/preset_list.h"
 
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPushButton;
 
 namespace mokemoke::qt {
@@ -24,8 +25,10 @@ public:
     QPushButton* command1() const { return command1_; }
     QPushButton* command2() const { return command2_; }
 
-    // The message box open over this box, if any (for tests).
+    // The message box open over this box, if any, and the question before
+    // a preset is replaced (for tests).
     QMessageBox* message() const;
+    QMessageBox* question() const;
 
 signals:
     // The preset was written; `result.position` is its entry in the list.
@@ -38,9 +41,11 @@ protected:
 
 private:
     // Command1 (OK), also Enter in the name field. A name that cannot be saved, or a write that fails,
-    // leaves the box open with a message and nothing written.
+    // leaves the box open with a message and nothing written; a name already listed is saved over
+    // only when the question is answered Yes.
     void save_preset_as();
-    void show_message(const QString& text);
+    void save_now();
+    QMessageBox* open_message(const QString& name, const QString& text, QMessageBox::StandardButtons buttons);
 
     PresetList& list_;
     const RayStyle& style_;

@@ -22,13 +22,14 @@ namespace mokemoke::qt {
 namespace {
 
 // Timer1 wakes at a whole fraction of the screen's refresh (frame_period:
-// 30 a second at 60 Hz). Each wake-up costs the system's timer, the event
-// loop and the X server's work whatever it shows, and the picture, a trail
-// growing by thousands of pixels a second, looks no different at twice the
-// rate. The walker's ticks are run in these wake-ups.
-RaySession::Nanos frame_period_of(const QWidget& widget) {
+// 30 a second at 60 Hz), or once a tick where ticks are slower. Each wake-up
+// costs the system's timer, the event loop and the X server's work whatever
+// it shows, and the picture, a trail growing by thousands of pixels a
+// second, looks no different at twice the rate. The walker's ticks (64 a
+// second by default) are run in these wake-ups.
+double refresh_of(const QWidget& widget) {
     const QScreen* screen = widget.screen();
-    return frame_period(screen ? screen->refreshRate() : 60.0);
+    return screen ? screen->refreshRate() : 60.0;
 }
 
 RaySession::Nanos steady_now() {
@@ -150,8 +151,12 @@ void SaverWindow::record_pointer() {
 void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
     resize_surface(device_width(), device_height());
     context_.ray.start(*surface_, picture, head, steady_now());
-    frame_period_ = frame_period_of(*this);
-    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count()));
+    // The walker's share of a wake-up is counted from the screen's frame,
+    // not from a slow pace's longer wake period, so that input is still
+    // handled within a frame.
+    frame_period_ = frame_period(refresh_of(*this));
+    const RaySession::Nanos wake = frame_period(refresh_of(*this), context_.ray.tick_period());
+    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake).count()));
 }
 
 void SaverWindow::stop() {

@@ -1,7 +1,8 @@
 // The saver window Form1: a borderless window showing the drawing surface,
 // the animation timer Timer1, and the input events that may end it. The
-// timer wakes once a frame, runs the walker's ticks that fell due (500 a
-// second) within a frame's time, and repaints only where the walker drew.
+// timer wakes once a frame, runs the walker's ticks that fell due (64 a
+// second by default) within a frame's time, and repaints only where the
+// walker drew.
 // The surface works in device pixels.
 #pragma once
 

@@ -5,12 +5,13 @@
 
 namespace mokemoke::win32 {
 
-SaveAsBox::SaveAsBox(HWND dialog, PresetList& list, const RayStyle& style, Message message,
+SaveAsBox::SaveAsBox(HWND dialog, PresetList& list, const RayStyle& style, Message message, Question question,
                      std::function<void(const PresetResult&)> saved, std::function<void()> closed)
     : BoxWindow(mokemoke::save_as_box, save_as_box_controls, dialog, std::move(closed)),
       list_(list),
       style_(style),
       message_(std::move(message)),
+      question_(std::move(question)),
       saved_(std::move(saved)) {}
 
 void SaveAsBox::command(int id, int code) {
@@ -24,6 +25,14 @@ void SaveAsBox::command(int id, int code) {
     std::wstring typed(static_cast<std::size_t>(GetWindowTextLengthW(text1)) + 1, L'\0');
     typed.resize(static_cast<std::size_t>(GetWindowTextW(text1, typed.data(), static_cast<int>(typed.size()))));
     const std::string name = utf8_from_wide(typed);
+    // A name that cannot be saved is refused first, by the save itself.
+    if (check_preset_name(name) == NameProblem::none) {
+        if (const auto existing = list_.existing_name(name);
+            existing && !(question_ && question_(handle(), wide_text(replace_question_text(*existing))))) {
+            SetFocus(text1);
+            return;
+        }
+    }
     const PresetResult result = list_.save_preset_as(name, style_);
     if (result.outcome != PresetOutcome::done) {
         message_(handle(), wide_text(save_failure_text(result, list_.settings_path(), name)));

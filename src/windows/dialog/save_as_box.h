@@ -1,5 +1,5 @@
 // The save-as box (Form4) on Win32: asks for a name and saves the current
-// parameters as a preset under it.
+// parameters as a preset under it, asking first when the name is listed.
 #pragma once
 
 #include <windows.h>
@@ -16,9 +16,13 @@ namespace mokemoke::win32 {
 class SaveAsBox final : public BoxWindow {
 public:
     using Message = std::function<void(HWND owner, const std::wstring& text)>;
+    // A question answered Yes (true) or No.
+    using Question = std::function<bool(HWND owner, const std::wstring& text)>;
     // OK saves `style` under the typed name; a name that cannot be saved, or
-    // a write that fails, shows a message and keeps the box open.
-    SaveAsBox(HWND dialog, PresetList& list, const RayStyle& style, Message message,
+    // a write that fails, shows a message and keeps the box open. A name
+    // already listed (in any letter case) is saved over only when `question`
+    // is answered Yes.
+    SaveAsBox(HWND dialog, PresetList& list, const RayStyle& style, Message message, Question question,
               std::function<void(const PresetResult&)> saved, std::function<void()> closed);
 
 private:
@@ -27,6 +31,7 @@ private:
     PresetList& list_;
     const RayStyle& style_;
     Message message_;
+    Question question_;
     std::function<void(const PresetResult&)> saved_;
 };
 

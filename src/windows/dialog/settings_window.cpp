@@ -85,6 +85,11 @@ SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_p
     show_message = [](HWND owner_window, const std::wstring& text) {
         MessageBoxW(owner_window, text.c_str(), wide_text(saver_title).c_str(), MB_OK);
     };
+    // No is the default: Enter pressed twice replaces nothing.
+    ask_question = [](HWND owner_window, const std::wstring& text) {
+        return MessageBoxW(owner_window, text.c_str(), wide_text(saver_title).c_str(),
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    };
     register_classes(&SettingsWindow::procedure, &SettingsWindow::page_procedure, &SettingsWindow::swatch_procedure);
     build(owner);
     if (!window_) return;
@@ -556,6 +561,7 @@ void SettingsWindow::open_save_as() {
     if (box_) return;
     box_ = std::make_unique<SaveAsBox>(
         window_, presets_, model_.style(), [this](HWND owner, const std::wstring& text) { show_message(owner, text); },
+        [this](HWND owner, const std::wstring& text) { return ask_question(owner, text); },
         [this](const PresetResult& result) {
             const HostRequests requests = model_.preset_saved(presets_, result);
             show_state();

@@ -64,6 +64,8 @@ public:
     void on_end(std::function<void()> end) { on_end_ = std::move(end); }
     // Shows a one-line message owned by a window; MessageBoxW unless replaced (tests).
     std::function<void(HWND owner, const std::wstring& text)> show_message;
+    // Asks a question owned by a window, true for Yes; MessageBoxW unless replaced (tests).
+    std::function<bool(HWND owner, const std::wstring& text)> ask_question;
 
     // Input on the preview closed the saver window.
     void preview_closed();

@@ -8,6 +8,7 @@
 #include "core/settings/settings_location.h"
 #include "core/startup/startup.h"
 #include "windows/saver/desktop_services.h"
+#include "windows/saver/host_window.h"
 #include "windows/saver/saver_window.h"
 #include "windows/saver/wide_text.h"
 
@@ -30,6 +31,7 @@ public:
 int run_saver(const LaunchRequest& launch, StartupState& state, HWND host) {
     PasswordFacility passwords;
     RaySession session(state.style, state.seed);
+    session.set_pace(state.ticks_per_second);
     SaverWindowSetup setup;
     setup.role = *saver_role(launch);
     setup.password_protected = state.password_protected;
@@ -59,9 +61,11 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
         return run_saver(launch, state, nullptr);
     case LaunchMode::preview: {
         HWND host = window_from_number(launch.window_number);
-        if (!IsWindow(host)) {
-            print_error_line("mokemoke: there is no window " + std::to_string(launch.window_number) +
-                             " to show the preview in");
+        // The desktop window would get a preview over every monitor that
+        // no input ends; a message-only one would show nothing, forever.
+        if (const HostKind kind = host_kind(host); kind != HostKind::usable) {
+            print_error_line("mokemoke: the preview cannot be shown in window " +
+                             std::to_string(launch.window_number) + ": " + host_refusal(kind));
             return 2;
         }
         scale_for_preview(state.style);
@@ -78,7 +82,7 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
     }
     case LaunchMode::dialog: {
         HWND owner = window_from_number(launch.window_number);
-        return dialog(state.style, location.file, IsWindow(owner) ? owner : nullptr);
+        return dialog(state.style, state.ticks_per_second, location.file, IsWindow(owner) ? owner : nullptr);
     }
     case LaunchMode::end_at_once:
         // Such a letter only makes the settings file; that failing is a failure.

@@ -74,6 +74,7 @@ bool SaverWindow::open() {
     const bool preview = setup_.host != nullptr;
     std::int32_t left = 0, top = 0, width = 1, height = 1;
     if (preview) {
+        host_ = std::make_unique<HostWatch>(setup_.host);
         RECT client{};
         GetClientRect(setup_.host, &client);
         width = std::max<std::int32_t>(client.right - client.left, 1);
@@ -123,7 +124,11 @@ bool SaverWindow::open() {
         return false;
     }
     if (HDC dc = GetDC(window_)) {
+        // The walker's share of a wake-up is counted from the screen's frame,
+        // not from a slow pace's longer wake period, so that input is still
+        // handled within a frame.
         frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH));
+        wake_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH), session_.tick_period());
         ReleaseDC(window_, dc);
     }
     exit_ = std::make_unique<SaverExit>(setup_.role, setup_.password_protected, pointer_, *this);
@@ -144,7 +149,7 @@ void SaverWindow::start() {
     if (!window_ || session_.running()) return;
     session_.start(*surface_, StartPicture{}, start_head(setup_.role), steady_now());
     if (setup_.role == SaverRole::dialog) {
-        const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count();
+        const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(wake_period_).count();
         SetTimer(window_, frame_timer, static_cast<UINT>(std::max<long long>(period, 1)), nullptr);
     }
 }
@@ -170,8 +175,14 @@ void SaverWindow::trail_length_changed() {
 
 void SaverWindow::frame() {
     if (!window_) return;
-    if (setup_.host && !IsWindow(setup_.host)) {
+    if (host_ && host_->gone()) {
         DestroyWindow(window_);
+        // A host's process that ended may have taken our child window with
+        // it, unannounced: then nothing is left to destroy, and we end here.
+        if (window_) {
+            window_ = nullptr;
+            PostQuitMessage(0);
+        }
         return;
     }
     const FrameCounts& counts = session_.frame(*surface_, frame_period_, &steady_now, [this] { return show_changed_tiles(); });
@@ -281,7 +292,7 @@ int run_saver_loop(SaverWindow& window) {
     HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     if (!timer) timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
     if (timer) {
-        const std::int64_t period_ns = window.frame_period().count();
+        const std::int64_t period_ns = window.wake_period().count();
         LARGE_INTEGER due;
         due.QuadPart = -(period_ns / 100);
         SetWaitableTimer(timer, &due, static_cast<LONG>(period_ns / 1'000'000), nullptr, nullptr, FALSE);

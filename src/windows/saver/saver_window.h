@@ -23,6 +23,7 @@
 #include "core/raster/framebuffer_surface.h"
 #include "windows/gdi/dib_section.h"
 #include "windows/saver/desktop_services.h"
+#include "windows/saver/host_window.h"
 
 namespace mokemoke::win32 {
 
@@ -69,10 +70,12 @@ public:
     void trail_length_changed();
 
     // One wake-up: the ticks owed, within most of a frame, then the changed
-    // tiles shown. A preview whose host has gone is destroyed here.
+    // tiles shown. A preview whose host has gone (its window, or the
+    // process that made it) is destroyed here.
     void frame();
-    // The period of the wake-ups, from the refresh of the window's monitor.
-    TickClock::Nanos frame_period() const { return frame_period_; }
+    // The period of the wake-ups: a frame at the refresh of the window's
+    // monitor, or a tick where the pace is slower.
+    TickClock::Nanos wake_period() const { return wake_period_; }
 
     // ExitHost
     bool verify_password() override;
@@ -93,10 +96,12 @@ private:
     const PasswordFacility& passwords_;
     PointerDisplay pointer_;
     std::unique_ptr<SaverExit> exit_;
+    std::unique_ptr<HostWatch> host_;
     HWND window_ = nullptr;
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
     TickClock::Nanos frame_period_{33'333'333};
+    TickClock::Nanos wake_period_{33'333'333};
     // $MOKEMOKE_MEASURE_FILE, when set, for the measurements.
     std::optional<FrameCountsFile> measure_;
 };

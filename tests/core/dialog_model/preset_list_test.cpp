@@ -133,6 +133,9 @@ TEST_F(PresetListTest, ANameAlreadyListedInAnyLetterCaseIsUpdatedInPlace) {
         write_presets({"other"});
         PresetList list = filled();
         ASSERT_EQ(list.save_preset_as(c.first, distinct_style(5)).outcome, PresetOutcome::done);
+        // What a view asks about before it saves: the entry to be replaced.
+        EXPECT_EQ(list.existing_name(c.second),
+                  c.names.size() == 1 ? std::optional<std::string>(c.first) : std::nullopt);
         const PresetResult again = list.save_preset_as(c.second, distinct_style(6));
         ASSERT_EQ(again.outcome, PresetOutcome::done);
 
@@ -172,6 +175,7 @@ TEST_F(PresetListTest, NamesTheFileCannotGiveBackAreRefusedAndNothingIsWritten) 
         {"preset", NameProblem::reserved},
         {"RayStyle", NameProblem::reserved},
         {"RAYSTYLE", NameProblem::reserved},
+        {"MokeMoke", NameProblem::reserved},
     };
     write_presets({"x"});
     const std::string before = bytes();
@@ -321,6 +325,7 @@ TEST_F(PresetListTest, SaveGoesByTheFilesListNotOurs) {
     write_presets({"x"});
     PresetList list = filled();
     write_presets({"x", "y"});  // another program appended y
+    EXPECT_EQ(list.existing_name("Y"), "y");
 
     const PresetResult added = list.save_preset_as("z", distinct_style(8));
     EXPECT_EQ(added.outcome, PresetOutcome::done);

@@ -135,9 +135,12 @@ TEST_F(SettingsFileTest, FirstRunWithoutSpeedKeepsThePresetsAndTheOtherSettings)
 
 TEST_F(SettingsFileTest, InitialiseAndLoadIsTheFirstRunThenTheLoad) {
     RayStyle style;
-    EXPECT_EQ(file.initialise_and_load(style), std::nullopt);
-    EXPECT_EQ(read_bytes(path), first_run_file);
+    TickRateSetting pace{1.0, "junk"};
+    EXPECT_EQ(file.initialise_and_load(style, &pace), std::nullopt);
+    EXPECT_EQ(read_bytes(path), first_run_file) << "no pace written";
     EXPECT_EQ(style, RayStyle{});
+    EXPECT_EQ(pace.ticks_per_second, 64.0);
+    EXPECT_EQ(pace.unusable, std::nullopt);
 
     write_bytes(path, "[RayStyle]\r\n\x91\xAC\x93\x78=100\r\n");  // 速度=100: initialised
     EXPECT_EQ(file.initialise_and_load(style), std::nullopt);

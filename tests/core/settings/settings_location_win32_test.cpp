@@ -1,6 +1,6 @@
 // Where the settings live on Windows: beside the program when its folder
-// can be written, else %APPDATA%\mokemoke, and Japanese folder names made
-// through the wide calls.
+// can be written and is no system folder, else %APPDATA%\mokemoke, and
+// Japanese folder names made through the wide calls.
 #include "core/settings/settings_location.h"
 
 #include <windows.h>
@@ -50,6 +50,34 @@ TEST(SettingsLocationOnWindows, TheProgramFolderIsTheRunningFilesAndCanBeWritten
     EXPECT_TRUE(folder_writable(*folder));
     // A portable copy keeps its settings with it.
     EXPECT_EQ(settings_location().file, *folder / L"もけもけ光線.ini");
+}
+
+// What is installed in Windows' folders or in Program Files is everyone's:
+// never a settings file beside it, even where the process may write.
+TEST(SettingsLocationOnWindows, TheWindowsAndProgramFilesFoldersAreSystemFolders) {
+    wchar_t system32[MAX_PATH] = {};
+    ASSERT_GT(GetSystemDirectoryW(system32, MAX_PATH), 0u);
+    const fs::path system = system32;
+    std::wstring upper = system.wstring();
+    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    const wchar_t* program_files = _wgetenv(L"ProgramFiles");
+    ASSERT_NE(program_files, nullptr);
+    const TempFolder dir;
+    const struct {
+        fs::path folder;
+        bool system;
+    } cases[] = {
+        {system, true},
+        {upper, true},
+        {system / L"", true},
+        {system.parent_path(), true},
+        {system / L"drivers" / L"etc", true},
+        {fs::path(program_files) / L"mokemoke", true},
+        // Beside them, sharing the start of the name only.
+        {fs::path(system.parent_path().wstring() + L"-portable"), false},
+        {dir.path(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_system_folder(c.folder), c.system) << c.folder.string();
 }
 
 TEST(SettingsLocationOnWindows, FolderWritableLeavesNothingBehindAndRefusesWhatIsNoFolder) {

@@ -93,6 +93,37 @@ TEST(Startup, APresetIsLoadedOverTheSavedSettingsOrSaidToBeMissing) {
     }
 }
 
+TEST(Startup, ThePaceIsTheOptionsElseTheFilesElseSixtyFour) {
+    TempFolder dir;
+    const SettingsLocation location = beside(dir);
+    const std::string unusable = "TicksPerSecond=fast in [mokemoke] of " + utf8_text(location.file) +
+                                 " is not a number of ticks a second from 1 to 500; 64 is used";
+    struct Case {
+        const char* file;  // the [mokemoke] section, if any
+        std::optional<double> option;
+        double pace;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"", {}, 64.0, {}},
+        {"[mokemoke]\r\nTicksPerSecond=18.2\r\n", {}, 18.2, {}},
+        {"[mokemoke]\r\nTicksPerSecond=18.2\r\n", 500.0, 500.0, {}},
+        {"[mokemoke]\r\nTicksPerSecond=fast\r\n", {}, 64.0, {unusable}},
+        {"[mokemoke]\r\nTicksPerSecond=fast\r\n", 100.0, 100.0, {}},  // the option holds: no word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::write_bytes(location.file, c.file);
+        FakeHost host;
+        LaunchRequest request;
+        request.ticks_per_second = c.option;
+        const Startup start = prepare_start(request, location, host);
+        ASSERT_TRUE(start.state);
+        EXPECT_EQ(start.state->ticks_per_second, c.pace);
+        EXPECT_EQ(start.said, c.said);
+    }
+}
+
 // A file that is there but cannot be read is said once: no preset is
 // looked for in it, nothing is written, and the defaults are used.
 TEST(Startup, AnUnreadableFileIsSaidOnceAndLeftAlone) {

@@ -146,7 +146,7 @@ TEST_F(PresetBindingTest, SavingShowsTheSavedEntryPickedAndLoadsItBack) {
     };
     const Case cases[] = {
         {"new", {"lively", "x", "y", "new"}, 3},
-        {"X", {"lively", "x", "y", "new"}, 1},  // already listed: updated in place
+        {"X", {"lively", "x", "y", "new"}, 1},  // already listed: updated in place, once confirmed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +157,8 @@ TEST_F(PresetBindingTest, SavingShowsTheSavedEntryPickedAndLoadsItBack) {
         EXPECT_FALSE(dialog_->isEnabled());
         box->text1()->setText(QString::fromUtf8(c.name));
         QTest::mouseClick(box->command1(), Qt::LeftButton);
+        if (QMessageBox* question = box->question())
+            QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
 
         EXPECT_TRUE(dialog_->isEnabled());
         EXPECT_EQ(combo_names(), c.names);

@@ -161,6 +161,35 @@ TEST_F(SaveAsBoxTest, ARefusedNameSaysWhyAndWritesNothing) {
     EXPECT_TRUE(saved_.empty());
 }
 
+// A listed name, in any letter case, is saved over only when the user says
+// Yes; No writes nothing and leaves the name to be changed.
+TEST_F(SaveAsBoxTest, AListedNameAsksBeforeItIsReplaced) {
+    for (const QString& name : {QStringLiteral("x"), QStringLiteral("X")}) {
+        SCOPED_TRACE(name.toStdString());
+        const std::string before = bytes();
+        type_and_press_ok(name);
+        ASSERT_TRUE(box_ && box_->question());
+        EXPECT_TRUE(box_->question()->text().contains(QStringLiteral("「x」"))) << box_->question()->text().toStdString();
+        EXPECT_EQ(box_->question()->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box_->question()->defaultButton(), box_->question()->button(QMessageBox::No));
+        EXPECT_EQ(bytes(), before);
+        QTest::mouseClick(box_->question()->button(QMessageBox::No), Qt::LeftButton);
+        EXPECT_EQ(bytes(), before);
+        EXPECT_TRUE(box_->isVisible());
+        EXPECT_TRUE(saved_.empty());
+    }
+    type_and_press_ok(QStringLiteral("X"));
+    ASSERT_TRUE(box_ && box_->question());
+    QTest::mouseClick(box_->question()->button(QMessageBox::Yes), Qt::LeftButton);
+    ASSERT_EQ(saved_.size(), 1u);
+    EXPECT_TRUE(saved_[0].updated_existing);
+    EXPECT_EQ(list_.names(), Names{"x"});
+    RayStyle stored;
+    load_style_from(document(), stored, "x");
+    EXPECT_EQ(stored, style_);
+    EXPECT_TRUE(dialog_.isEnabled());
+}
+
 TEST_F(SaveAsBoxTest, AFailedWriteSaysSoAndTheBoxStaysOpen) {
     const std::string before = bytes();
     {

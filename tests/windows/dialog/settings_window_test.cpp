@@ -66,6 +66,10 @@ protected:
             messages.push_back(text);
             message_owners.push_back(owner_window);
         };
+        dialog->ask_question = [this](HWND, const std::wstring& text) {
+            questions.push_back(text);
+            return answer_yes;
+        };
         pump();
         return *dialog;
     }
@@ -108,6 +112,8 @@ protected:
     std::unique_ptr<SettingsWindow> dialog;
     std::vector<std::wstring> messages;
     std::vector<HWND> message_owners;
+    std::vector<std::wstring> questions;
+    bool answer_yes = false;
 };
 
 TEST_F(SettingsWindowTest, EveryControlOfTheTableIsACommonControlWithItsCaption) {
@@ -373,6 +379,39 @@ TEST_F(SettingsWindowTest, SaveAsBoxSavesThePresetBothSystemsReadAndKeepsTheDial
     EXPECT_TRUE(messages.empty());
 }
 
+// A listed name, in any letter case, is saved over only when the user says
+// Yes; No writes nothing and keeps the box open for another name.
+TEST_F(SettingsWindowTest, SaveAsAsksBeforeItReplacesAListedPreset) {
+    test::write_bytes(path, "[PRESET]\r\nINDEX=1\r\n0=calm\r\n[calm]\r\n速度=5\r\n");
+    open();
+    slide(0, 40);
+    const std::string before = test::read_bytes(path);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        if (!dialog->open_box()) click(c("Command2"));
+        HWND box = dialog->open_box();
+        ASSERT_TRUE(box);
+        SetWindowTextW(GetDlgItem(box, 101), L"CALM");
+        answer_yes = yes;
+        questions.clear();
+        SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        pump();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find(L"「calm」"), std::wstring::npos) << utf8_from_wide(questions[0]);
+        EXPECT_EQ(dialog->open_box() != nullptr, !yes);
+        EXPECT_EQ(test::read_bytes(path) == before, !yes);
+    }
+    // Saved over under its own spelling: still one entry.
+    ASSERT_EQ(SendMessageW(c("Combo1"), CB_GETCOUNT, 0, 0), 1);
+    PresetList list(path);
+    ASSERT_TRUE(list.fill_preset_list());
+    EXPECT_EQ(list.names(), std::vector<std::string>{"calm"});
+    RayStyle saved;
+    ASSERT_EQ(list.load_preset(0, saved).outcome, PresetOutcome::done);
+    EXPECT_EQ(saved, style);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SettingsWindowTest, AboutBoxShowsTheAddressAndGivesTheDialogBack) {
     open();
     click(c("Command1"));
@@ -393,7 +432,10 @@ TEST_F(SettingsWindowTest, AboutBoxShowsTheAddressAndGivesTheDialogBack) {
         GetClientRect(box, &client);
         EXPECT_LE(rect_in(label, box).right, client.right) << utf8_from_wide(text) << " leaves the box";
     }
-    EXPECT_EQ(window_text(GetDlgItem(box, 102)), wide_text(home_page) + L" ");
+    // The build's address, with Windows' variables in it expanded.
+    wchar_t address[1024] = {};
+    ExpandEnvironmentStringsW(wide_text(home_page).c_str(), address, 1024);
+    EXPECT_EQ(window_text(GetDlgItem(box, 102)), std::wstring(address) + L" ");
     // While the box is open the dialog cannot be closed.
     SendMessageW(dialog->handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(dialog->ended());

@@ -5,10 +5,17 @@
 // area goes, the saver ends, with status 0.
 //   preview_host SCR [WIDTH HEIGHT]
 // Prints one line per check and ends 0 when every one holds.
+//   preview_host SCR --host preview|dialog destroy|exit|kill
+// starts "/p AREA" or "/c:FRAME" instead, prints the saver's process id once
+// its window shows, then, a second later, destroys the frame, or ends by
+// ExitProcess without destroying anything; with kill it waits to be killed.
+// What the saver does then is for the caller to see.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -38,11 +45,64 @@ HWND child_of(HWND parent) {
     return FindWindowExW(parent, nullptr, nullptr, nullptr);
 }
 
+struct Owned {
+    DWORD process;
+    HWND owner;
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK find_owned(HWND window, LPARAM data) {
+    auto* found = reinterpret_cast<Owned*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == found->process && GetWindow(window, GW_OWNER) == found->owner && IsWindowVisible(window)) {
+        found->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::wstring number(HWND window) {
+    return std::to_wstring(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+}
+
+// The host that goes: see the usage above.
+int host_that_goes(const std::wstring& scr, const std::wstring& what, const std::wstring& how, HWND frame,
+                   HWND area) {
+    const bool dialog = what == L"dialog";
+    std::wstring command = L"\"" + scr + L"\" " + (dialog ? L"/c:" + number(frame) : L"/p " + number(area));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return 2;
+    HWND shown = nullptr;
+    for (int i = 0; i < 300 && !shown; ++i) {
+        pump(50);
+        if (dialog) {
+            Owned found{process.dwProcessId, frame};
+            EnumWindows(find_owned, reinterpret_cast<LPARAM>(&found));
+            shown = found.window;
+        } else {
+            shown = child_of(area);
+        }
+    }
+    if (!shown) return 2;
+    std::printf("%lu\n", static_cast<unsigned long>(process.dwProcessId));
+    std::fflush(stdout);
+    pump(1000);
+    if (how == L"exit") ExitProcess(0);
+    if (how == L"destroy") DestroyWindow(frame);
+    for (;;) pump(1000);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: preview_host SCR [WIDTH HEIGHT]\n");
+    const bool goes = argc == 5 && std::wcscmp(argv[2], L"--host") == 0;
+    if (argc != 2 && argc != 4 && !goes) {
+        std::fprintf(stderr, "usage: preview_host SCR [WIDTH HEIGHT]\n"
+                             "       preview_host SCR --host preview|dialog destroy|exit|kill\n");
         return 2;
     }
     const int width = argc == 4 ? _wtoi(argv[2]) : 152;
@@ -56,6 +116,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "preview_host: no window could be made\n");
         return 2;
     }
+    if (goes) return host_that_goes(argv[1], argv[3], argv[4], frame, area);
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" /p " +
                            std::to_wstring(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(area)));
     STARTUPINFOW startup{};

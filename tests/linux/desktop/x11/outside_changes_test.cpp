@@ -350,10 +350,11 @@ protected:
 };
 
 TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
-    // One pixel a step, so that the ray's whereabouts show on screen; the
-    // pointer stays still wherever the screen's edge moves.
+    // One pixel a step, so that the ray's whereabouts show on screen, 512
+    // steps a second at the default pace; the pointer stays still wherever
+    // the screen's edge moves.
     write_style(rig.settings_file(), [](RayStyle& s) {
-        s.steps_per_tick = 1;
+        s.steps_per_tick = 8;
         s.speed = 32;
         s.speed_min = s.speed_max = 32;
         s.pen_width = s.width_min = s.width_max = 4;
