@@ -186,19 +186,21 @@ TEST_F(RenderCommand, AHexadecimalSeedIsTheSeedItNames) {
 }
 
 // A FIFO nobody opens from the other side used to block the render for
-// ever; what is not a regular file is refused at once.
-TEST_F(RenderCommand, BackgroundAndTraceMustBeRegularFiles) {
+// ever; what is not a regular file is refused at once, as what it is.
+TEST_F(RenderCommand, BackgroundTraceAndSettingsMustBeRegularFiles) {
     const std::string out = file("never.png").string();
     ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0644), 0);
     fs::create_directory(file("folder"));
     for (const char* name : {"fifo", "folder"}) {
-        for (const char* option : {"--background", "--trace"}) {
+        for (const char* option : {"--background", "--trace", "--settings"}) {
             SCOPED_TRACE(std::string(option) + " " + name);
             const Result r = run({"--render", out, "--ticks", "1", option, file(name).string()}, MM_PROGRAM,
                                  "timeout 10 ");
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << r.error;
             EXPECT_NE(r.error.find(std::string(option) + ": cannot"), std::string::npos) << r.error;
+            const std::string what = name == std::string("fifo") ? "it is not a regular file" : "it is a folder";
+            EXPECT_NE(r.error.find(what), std::string::npos) << r.error;
             EXPECT_FALSE(fs::exists(out));
         }
     }
