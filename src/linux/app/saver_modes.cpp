@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,8 +141,19 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
     // Taken away by another client: destroyed, or, full screen, unmapped
-    // (a window on a desktop is unmapped when it is minimised).
-    X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop);
+    // (a window on a desktop is unmapped when it is minimised). A window
+    // manager that takes the full-screen window or gives it back leaves it
+    // running; it then takes its place again, and its keyboard grab, which
+    // the server dropped while it was unmapped.
+    const auto take_place_again = [&w] {
+        w.setGeometry(desktop_geometry());
+        w.raise();
+        w.activateWindow();
+        w.set_keyboard_grab(false);
+        w.set_keyboard_grab(true);
+    };
+    X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop,
+                              in_window ? std::function<void()>() : std::function<void()>(take_place_again));
     // Full screen on X11, it covers the desktop as the monitors make it
     // now; the walker's area follows the window's size. (On Wayland the
     // compositor sizes a full-screen window to its output itself.)

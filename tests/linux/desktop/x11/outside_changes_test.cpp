@@ -4,7 +4,9 @@
 // change while the saver runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -318,6 +320,64 @@ TEST_F(OutsideChanges, AWindowedSaverLivesOnWhenUnmapped) {
     ASSERT_NE(window, 0u) << log();
     client.unmap_window(window);
     EXPECT_FALSE(saver.wait_exit(1s)) << log();
+}
+
+// A window manager that starts, replaces another or crashes takes the
+// full-screen window into a frame or gives it back, which the server does
+// by unmapping it: the saver runs on, covering the screen on top of
+// everything, and a key still ends it.
+TEST_F(OutsideChanges, TheFullScreenSaverOutlivesWindowManagers) {
+    for (const char* tool : {"twm", "openbox"})
+        if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+    const std::vector<std::string> display{"DISPLAY=" + server.display()};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> managers;  // started in turn, each a second after the last
+        bool crash;                                     // the last one is then killed
+    };
+    const Case cases[] = {
+        {"twm starts", {{"twm"}}, false},
+        {"openbox starts", {{"openbox"}}, false},
+        {"openbox replaces openbox", {{"openbox"}, {"openbox", "--replace"}}, false},
+        {"twm crashes", {{"twm"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Process saver = start({"/s"});
+        const std::uint32_t window = wait_for_window(saver, saver_title, [](const Geometry&) { return true; });
+        ASSERT_NE(window, 0u) << log();
+        std::this_thread::sleep_for(300ms);
+        std::vector<Process> managers;
+        for (const auto& argv : c.managers) {
+            managers.emplace_back(argv, display);
+            std::this_thread::sleep_for(1s);
+        }
+        if (c.crash) managers.back().signal(SIGKILL);
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(saver.running()) << log();
+        const auto in_place = [&] {
+            const auto g = client.root_geometry(window);
+            if (!client.viewable(window) || !g || g->x != 0 || g->y != 0 || g->width != 640 || g->height != 480)
+                return false;
+            // Nothing on the screen above it (managers keep windows of their
+            // own out of sight, above everything).
+            const std::uint32_t frame = client.top_level(window);
+            const auto stack = client.children(client.root());  // bottom first
+            auto above = std::find(stack.begin(), stack.end(), frame);
+            if (above == stack.end()) return false;
+            for (++above; above != stack.end(); ++above) {
+                const auto o = client.root_geometry(*above);
+                if (client.viewable(*above) && o && o->x < 640 && o->y < 480 && o->x + o->width > 0 &&
+                    o->y + o->height > 0)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(wait_until(in_place, 5s)) << "not full screen on top\n" << log();
+        EXPECT_EQ(rig.xdotool(server.display(), {"key", "space"}), 0);
+        EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << log();
+    }
 }
 
 // The screen's largest size is 1280 x 480; it starts as one 640 x 480 monitor.

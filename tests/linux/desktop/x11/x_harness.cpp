@@ -307,6 +307,30 @@ std::optional<Geometry> XClient::geometry(std::uint32_t window) {
     return g;
 }
 
+std::optional<Geometry> XClient::root_geometry(std::uint32_t window) {
+    auto g = geometry(window);
+    if (!g) return std::nullopt;
+    auto* reply = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+    if (!reply) return std::nullopt;
+    g->x = reply->dst_x;
+    g->y = reply->dst_y;
+    std::free(reply);
+    return g;
+}
+
+std::uint32_t XClient::top_level(std::uint32_t window) {
+    for (int depth = 0; depth < 16; ++depth) {
+        auto* reply = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+        if (!reply) return 0;
+        const std::uint32_t parent = reply->parent;
+        std::free(reply);
+        if (parent == root_) return window;
+        window = parent;
+    }
+    return 0;
+}
+
 std::vector<std::uint32_t> XClient::children(std::uint32_t window) {
     std::vector<std::uint32_t> out;
     auto* reply = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);

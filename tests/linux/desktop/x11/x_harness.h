@@ -127,6 +127,11 @@ public:
     // The window's WM_TRANSIENT_FOR, 0 when it has none.
     std::uint32_t transient_for(std::uint32_t window);
     std::optional<Geometry> geometry(std::uint32_t window);
+    // The window's place on the root window, whatever frames hold it.
+    std::optional<Geometry> root_geometry(std::uint32_t window);
+    // The child of the root that holds the window (a manager's frame, or
+    // the window itself); 0 when it is gone.
+    std::uint32_t top_level(std::uint32_t window);
     std::vector<std::uint32_t> children(std::uint32_t window);
     bool viewable(std::uint32_t window);
     std::string title(std::uint32_t window);
