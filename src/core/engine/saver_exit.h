@@ -69,6 +69,8 @@ public:
     // the move a window gets when it appears under the pointer must; after
     // that every move is measured, whatever the walker's ring slot.
     void mouse_move(double x, double y, bool walker_started, std::int32_t mouse_sensitivity);
+    // Whether that move would be a jump that ends the saver; changes nothing.
+    bool is_jump(double x, double y, bool walker_started, std::int32_t mouse_sensitivity) const;
 
     // Where the pointer is cannot be asked (Wayland tells a window nothing
     // before the pointer moves over it): the next move only records it.

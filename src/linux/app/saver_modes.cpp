@@ -159,9 +159,18 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     // compositor sizes a full-screen window to its output itself.)
     std::optional<DesktopChangeWatch> screens;
     if (!in_window && on_x11())
-        screens.emplace([&session] {
-            if (SaverWindow* current = session.current()) current->setGeometry(desktop_geometry());
-        });
+        screens.emplace(
+            [&session] {
+                if (SaverWindow* current = session.current()) {
+                    current->setGeometry(desktop_geometry());
+                    current->pointer_moved_by_desktop();
+                }
+            },
+            // A monitor turned off or unplugged moves the pointer with it:
+            // its new place starts afresh rather than ending the saver.
+            [&session] {
+                if (SaverWindow* current = session.current()) current->pointer_moved_by_desktop();
+            });
     QTimer measure;
     if (qEnvironmentVariableIsSet("MOKEMOKE_MEASURE_FILE")) {
         QObject::connect(&measure, &QTimer::timeout, &app, [&session] { write_measurement(session); });

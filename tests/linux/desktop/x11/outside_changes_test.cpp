@@ -455,5 +455,44 @@ TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
     EXPECT_TRUE(saver.running()) << log();
 }
 
+// A monitor turned off or unplugged: the screen shrinks under the pointer
+// at its centre, and the server moves the pointer inside what is left. That
+// is no jump of the mouse; the next real one still ends the saver.
+TEST(ShrinkingScreen, ThePointerTheServerMovesIsANewStartNotAJump) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Xorg needs root here";
+    SaverRig rig;
+    XServer server(XorgDummy{rig.folder() / "xorg.log"});
+    if (!server.started()) GTEST_SKIP() << "Xorg with the dummy driver did not start";
+    XClient client(server.display());
+    ASSERT_TRUE(client.connected());
+    const std::vector<std::string> display{"DISPLAY=" + server.display()};
+    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "1920x1080", "--fb", "1920x1080"}, display), 0);
+    ASSERT_EQ(run_command({"xdotool", "mousemove", "960", "540"}, display), 0);
+    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+    Process saver = rig.start(server.display(), {"/s"});
+    std::uint32_t window = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const auto w : client.find_viewable(saver_title)) window = w;
+            return window != 0 || !saver.running();
+        },
+        10s));
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(1s);  // running, its first moves long measured
+    ASSERT_TRUE(saver.running());
+
+    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "800x600", "--fb", "800x600"}, display), 0);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const auto g = client.geometry(window);
+            return g && g->width == 800 && g->height == 600;
+        },
+        5s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(saver.running()) << "the pointer the server moved ended the saver";
+    ASSERT_EQ(run_command({"xdotool", "mousemove", "100", "100"}, display), 0);
+    EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << "a real jump no longer ends it";
+}
+
 }  // namespace
 }  // namespace mokemoke::qt::xtest
