@@ -324,11 +324,16 @@ bool x_display_missing() {
 // Qt could not start after all, even where the display answered our own
 // check (a server may refuse any one connection).
 void say_no_window_system(const std::string& qt_said) {
-    if (wants_x_display()) {
+    // Only a refused connection is a display that cannot be opened; Qt can
+    // fail on a display that answers (its plugin not loaded for want of
+    // memory), and then says why.
+    if (wants_x_display() && qt_said.find("connect to display") != std::string::npos) {
         say_no_x_display();
         return;
     }
-    std::string why = qt_said.substr(0, qt_said.find('\n'));
+    std::string said = qt_said;
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    const std::string why = said.substr(said.rfind('\n') == std::string::npos ? 0 : said.rfind('\n') + 1);
     std::fprintf(stderr, "mokemoke: the window system could not be opened (Qt: %s)\n", why.c_str());
 }
 
@@ -375,14 +380,29 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
         request.mode == LaunchMode::preview || request.mode == LaunchMode::xscreensaver_hack;
     // Window numbers are X11 ids, also inside a Wayland session.
     if (foreign_window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    std::string no_threads;
+    if (!toolkit_threads_available(no_threads)) {
+        std::fprintf(stderr,
+                     "mokemoke: the toolkit's threads cannot be started (%s): the process limit (ulimit -u) "
+                     "or the memory limit (ulimit -v) is too low\n",
+                     no_threads.c_str());
+        return 1;
+    }
+    // Whatever else the start cannot get (a server that does not answer, a
+    // thread the toolkit waits for), it ends rather than hang.
+    static constexpr char stuck[] =
+        "mokemoke: the window system or the toolkit did not answer within 5 seconds (a server that is "
+        "stopped, or a thread or memory that cannot be had: see ulimit -u and ulimit -v)\n";
+    arm_start_deadline(5, stuck);
     if (x_display_missing()) return 1;
-
     int qt_argc = 1;
     char* qt_argv[] = {program_name, nullptr};
     const std::unique_ptr<QApplication> toolkit = start_toolkit(qt_argc, qt_argv, say_no_window_system);
     QApplication& app = *toolkit;
     QApplication::setQuitOnLastWindowClosed(false);
     quit_event_loop_on_signals();
+    // Met once the mode's event loop runs, its first window shown.
+    QTimer::singleShot(0, &app, start_deadline_met);
 
     RaySession ray(state.style, state.seed);
     PointerDisplay pointer;

@@ -455,6 +455,51 @@ TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
     EXPECT_TRUE(saver.running()) << log();
 }
 
+// What the start cannot get, under a plain user's limits or from a server
+// that is stopped: it ends within a few seconds with one line and status 1,
+// instead of a black window that ignores input and SIGTERM and keeps the
+// lock. (Address-space limits are not for a sanitized build, whose shadow
+// memory needs terabytes of it.)
+TEST_F(OutsideChanges, WhatTheStartCannotGetEndsItWithOneLine) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    constexpr unsigned user = 64011;
+    const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(rig.folder(), readable);
+    fs::permissions(rig.program(), readable);
+    for (const char* own : {"config", "run"}) {
+        fs::create_directories(rig.folder() / own);
+        ASSERT_EQ(::chown((rig.folder() / own).c_str(), user, user), 0);
+    }
+    struct Case {
+        const char* name;
+        std::string limit;  // a ulimit option and value; empty: the server is stopped
+    };
+    std::vector<Case> cases{{"two tasks", "-u 2"}, {"a stopped server", ""}};
+#if !defined(__SANITIZE_ADDRESS__)
+    cases.push_back({"90 MB of address space", "-v 90000"});
+    cases.push_back({"110 MB of address space", "-v 110000"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(rig.folder() / "output.log");
+        const std::string run = (c.limit.empty() ? "" : "ulimit " + c.limit + "; ") + "exec '" +
+                                rig.program().string() + "' /s";
+        if (c.limit.empty()) ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+        Process saver({"setpriv", "--reuid=64011", "--regid=64011", "--clear-groups", "bash", "-c", run},
+                      rig.environment(server.display()), rig.folder() / "output.log");
+        const auto status = saver.wait_exit(8s);
+        if (c.limit.empty()) ::kill(server.pid(), SIGCONT);
+        EXPECT_EQ(status, std::optional<int>(1)) << log();
+        const auto lines = output_lines();
+        ASSERT_EQ(lines.size(), 1u) << log();
+        EXPECT_TRUE(lines[0].starts_with("mokemoke: ")) << lines[0];
+    }
+    // Nothing was left holding the lock.
+    Process next = start({"/s"});
+    EXPECT_NE(wait_for_window(next, saver_title, [](const Geometry& g) { return g.width == 640; }), 0u) << log();
+}
+
 // A monitor turned off or unplugged: the screen shrinks under the pointer
 // at its centre, and the server moves the pointer inside what is left. That
 // is no jump of the mouse; the next real one still ends the saver.

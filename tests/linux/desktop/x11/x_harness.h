@@ -88,6 +88,7 @@ public:
     bool started() const { return display_ >= 0; }
     std::string display() const { return ":" + std::to_string(display_); }
     std::string display_over_tcp() const { return "127.0.0.1:" + std::to_string(display_); }
+    pid_t pid() const { return process_.pid(); }
 
 private:
     void start(std::vector<std::string> argv);
