@@ -270,6 +270,14 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         const auto now = display->window_size(host);
         if (!now || !display->window_size(own_id)) {
+            // A host that went is an end; a server that went is a failure.
+            if (display->connection_lost()) {
+                const char* name = std::getenv("DISPLAY");
+                std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n",
+                             name ? name : "");
+                QCoreApplication::exit(1);
+                return;
+            }
             end_event_loop();
             return;
         }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -498,6 +499,31 @@ TEST_F(OutsideChanges, WhatTheStartCannotGetEndsItWithOneLine) {
     // Nothing was left holding the lock.
     Process next = start({"/s"});
     EXPECT_NE(wait_for_window(next, saver_title, [](const Geometry& g) { return g.width == 640; }), 0u) << log();
+}
+
+// The X server goes away while a mode runs: whichever connection notices
+// first (the toolkit's, or the one --root and the preview ask their host's
+// size on), the run ends with one line and status 1, never as a host that
+// went.
+TEST(ServerGone, EveryModeSaysSoWithStatusOne) {
+    SaverRig rig;
+    for (const char* mode : {"--root", "/s", "--window"}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(mode) + " round " + std::to_string(round));
+            auto server = std::make_unique<XServer>();
+            ASSERT_TRUE(server->started());
+            fs::remove(rig.folder() / "output.log");
+            Process saver = rig.start(server->display(), {mode});
+            std::this_thread::sleep_for(1s);
+            ASSERT_TRUE(saver.running());
+            server.reset();
+            EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(1));
+            std::ifstream in(rig.folder() / "output.log");
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            EXPECT_EQ(lines.size(), 1u);
+        }
+    }
 }
 
 // A monitor turned off or unplugged: the screen shrinks under the pointer
