@@ -207,6 +207,24 @@ TEST_F(RenderCommand, BackgroundTraceAndSettingsMustBeRegularFiles) {
     EXPECT_EQ(fs::status(file("fifo")).type(), fs::file_type::fifo);
 }
 
+// A picture larger than the memory allowed: one line and status 1, no
+// abort and no picture. (Not for a sanitized build, whose shadow memory
+// needs terabytes of address space.)
+TEST_F(RenderCommand, RunningOutOfMemoryIsOneLineAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+#endif
+    const std::string out = file("huge.png").string();
+    for (const char* limit : {"120000", "200000"}) {
+        SCOPED_TRACE(limit);
+        const Result r = run({"--render", out, "--size", "8000x8000", "--ticks", "1"}, MM_PROGRAM,
+                             std::string("ulimit -v ") + limit + "; ");
+        EXPECT_EQ(r.status, 1) << r.error;
+        EXPECT_EQ(r.error, "mokemoke: out of memory (see ulimit -v)\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
 // Every field --set takes is in --help, with its type, default and caption.
 TEST_F(RenderCommand, HelpListsEveryFieldWithTypeDefaultAndCaption) {
     const fs::path out = file("help.txt");
