@@ -75,6 +75,7 @@ std::string_view ProfileDocument::line_end(const Line& line, bool last) const {
 }
 
 ProfileDocument::Line ProfileDocument::make_line(const std::string& bytes) {
+    ++edits_;
     const std::size_t begin = text_.size();
     text_ += bytes;
     return Line{begin, bytes.size()};
@@ -240,6 +241,7 @@ void ProfileDocument::insert(std::size_t at, Line line) {
 }
 
 void ProfileDocument::erase(std::size_t begin, std::size_t end) {
+    ++edits_;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(begin), lines_.begin() + static_cast<std::ptrdiff_t>(end));
     index_ = Index{};
 }
@@ -361,6 +363,26 @@ bool reads_back_in_its_encoding(const ProfileDocument& document, std::string_vie
 }
 
 std::string ProfileDocument::bytes() const {
+    if (is_utf16(encoding_)) {
+        // Encoded line by line, so that a large file is never held twice
+        // more in UTF-8 on its way out.
+        const bool big_endian = encoding_ == TextEncoding::utf16be;
+        std::string out(big_endian ? utf16be_byte_order_mark : utf16le_byte_order_mark);
+        std::size_t size = out.size();
+        for (const Line& line : lines_) size += (line.size + 2) * 2;
+        out.reserve(size);
+        std::string piece;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            piece.assign(raw(lines_[i]));
+            piece += line_end(lines_[i], i + 1 == lines_.size());
+            // Only valid UTF-8 is ever stored into the text (set encodes
+            // through encode_text); the lossy form never fails.
+            auto units = utf8_to_utf16(piece, big_endian);
+            if (!units) units = utf8_to_utf16(decode_text_lossy(piece, TextEncoding::utf8), big_endian);
+            out += *units;
+        }
+        return out;
+    }
     const bool mark = encoding_ == TextEncoding::utf8_with_bom;
     std::size_t size = mark ? utf8_byte_order_mark.size() : 0;
     for (const Line& line : lines_) size += line.size + 2;
@@ -372,13 +394,7 @@ std::string ProfileDocument::bytes() const {
         out += raw(line);
         out += line_end(line, i + 1 == lines_.size());
     }
-    if (!is_utf16(encoding_)) return out;
-    const bool big_endian = encoding_ == TextEncoding::utf16be;
-    // Only valid UTF-8 is ever stored into the text (set encodes through
-    // encode_text); the lossy form never fails.
-    auto units = utf8_to_utf16(out, big_endian);
-    if (!units) units = utf8_to_utf16(decode_text_lossy(out, TextEncoding::utf8), big_endian);
-    return std::string(big_endian ? utf16be_byte_order_mark : utf16le_byte_order_mark) + *units;
+    return out;
 }
 
 }  // namespace mokemoke

@@ -94,6 +94,15 @@ public:
     // order mark when it had one; in UTF-16 for a UTF-16 file.
     std::string bytes() const;
 
+    // Frees the lookup index, which later lookups build again: before the
+    // bytes of a large file are made, which would be held beside it.
+    void release_index() const { index_ = Index{}; }
+
+    // How many changes of lines were made since it was read: 0 when bytes()
+    // is still the file as it was read (a value set to what it holds
+    // changes no line).
+    std::size_t edits() const { return edits_; }
+
     friend bool operator==(const ProfileDocument& a, const ProfileDocument& b);
 
 private:
@@ -153,6 +162,7 @@ private:
     bool faithful_ = true;
     std::string text_;
     std::size_t read_size_ = 0;  // how much of text_ was read from the file
+    std::size_t edits_ = 0;
     std::vector<Line> lines_;
     mutable Index index_;
 };

@@ -206,6 +206,7 @@ bool store_style(ProfileDocument& document, const RayStyle& style, std::string_v
 // ---- the file ---------------------------------------------------------------
 
 bool write_document(const fs::path& path, const ProfileDocument& document) {
+    document.release_index();
     const std::string bytes = document.bytes();
     if (!reads_back_in_its_encoding(document, bytes)) {
         errno = EILSEQ;
@@ -248,9 +249,8 @@ bool SettingsFile::update(const std::function<bool(ProfileDocument&)>& change, P
     auto contents = read_file(path_, &read_why);
     if (!contents) return failed("it cannot be read: " + read_why);
     auto document = ProfileDocument::parse_owned(std::move(contents->bytes));
-    const std::string before = document.bytes();
     if (!change(document)) return failed("a text cannot be stored in it");
-    if (document.bytes() != before) {
+    if (document.edits() != 0) {
         if (!lock) {
             errno = lock_error;
             return failed(lock_why);
@@ -310,13 +310,17 @@ std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style, bo
     auto contents = read_file(path_, &why);
     if (!contents) return why;
     ProfileDocument document = ProfileDocument::parse_owned(std::move(contents->bytes));
-    // Only a first run writes, and only then takes the lock and reads again.
+    // Only a first run writes, and only then takes the lock and reads again;
+    // the first reading goes first, so a large file is not held twice.
     if (needs_first_run(document)) {
+        document = ProfileDocument();
         ProfileDocument written;
-        if (update([&](ProfileDocument& d) { return initialise_document(d, style); }, &written))
+        if (update([&](ProfileDocument& d) { return initialise_document(d, style); }, &written)) {
             document = std::move(written);
-        else if (first_run_failed)
-            *first_run_failed = true;
+        } else {
+            if (first_run_failed) *first_run_failed = true;
+            if (auto again = load_document()) document = std::move(*again);
+        }
     }
     load_style_from(document, style, "RayStyle");
     return std::nullopt;
