@@ -38,6 +38,12 @@ WINDOWS_PACKAGE_PACKAGES=(nsis zip binutils-mingw-w64-x86-64)
 # What making and checking the Debian package needs, and the manual's check.
 PACKAGE_PACKAGES=(dpkg-dev lintian man-db file libxml2-utils)
 
+# What the page needs (scripts/build-web), and its tests: the browser they
+# drive and node (npm for playwright-core comes with a node of NodeSource's,
+# Debian's is the package npm; scripts/test-web installs it when missing).
+WEB_PACKAGES=(emscripten cmake ninja-build python3)
+WEB_TEST_PACKAGES=(chromium nodejs)
+
 # configure_and_build FOLDER [cmake options...]
 configure_and_build() {
     local dir="$1"

@@ -1,6 +1,6 @@
 // The manual's list of parameters against the record's own table: every
-// field that --set takes is there once, with its type, its default, its key
-// in the settings file and its caption in the dialog.
+// field that --set takes is there once, with its type, its default, the
+// dialog's range, its key in the settings file and its caption in the dialog.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,23 +18,26 @@ namespace {
 struct ListedField {
     std::string type;
     std::string default_text;
+    std::string minimum, maximum;
     std::string key;
     std::string caption;
     int count = 0;
 };
 
-// Entries of the form "\fBname\fP (type, default value)", then a line
-// "Key KEY, ... \(lqCAPTION\(rq.".
+// Entries of the form "\fBname\fP (type, default value, low to high)", then a
+// line "Key KEY, ... \(lqCAPTION\(rq.".
 std::map<std::string, ListedField> listed_fields(const std::string& manual) {
     static const std::regex entry(
-        R"(\\fB(\w+)\\fP \((float|int), default ([-0-9.]+)\)\nKey ([^,\n]+),[^\n]*?\\\(lq([^\n]*?)\\\(rq)");
+        R"(\\fB(\w+)\\fP \((float|int), default ([-0-9.]+), ([-0-9.]+) to ([-0-9.]+)\)\nKey ([^,\n]+),[^\n]*?\\\(lq([^\n]*?)\\\(rq)");
     std::map<std::string, ListedField> fields;
     for (auto it = std::sregex_iterator(manual.begin(), manual.end(), entry); it != std::sregex_iterator(); ++it) {
         ListedField& field = fields[(*it)[1]];
         field.type = (*it)[2];
         field.default_text = (*it)[3];
-        field.key = (*it)[4];
-        field.caption = (*it)[5];
+        field.minimum = (*it)[4];
+        field.maximum = (*it)[5];
+        field.key = (*it)[6];
+        field.caption = (*it)[7];
         ++field.count;
     }
     return fields;
@@ -46,7 +49,7 @@ double default_value(int index) {
                       parameter_table[index].field);
 }
 
-TEST(Manual, ListsEveryParameterWithItsTypeDefaultKeyAndCaption) {
+TEST(Manual, ListsEveryParameterWithItsTypeDefaultRangeKeyAndCaption) {
     std::ifstream in(MM_TEST_DATA_DIR "/../share/mokemoke.6.in");
     ASSERT_TRUE(in) << "no manual source";
     std::stringstream text;
@@ -67,6 +70,8 @@ TEST(Manual, ListsEveryParameterWithItsTypeDefaultKeyAndCaption) {
         EXPECT_EQ(static_cast<float>(std::strtod(found->second.default_text.c_str(), nullptr)),
                   static_cast<float>(default_value(i)))
             << name << " default " << found->second.default_text;
+        EXPECT_EQ(std::strtod(found->second.minimum.c_str(), nullptr), parameter_table[i].minimum) << name;
+        EXPECT_EQ(std::strtod(found->second.maximum.c_str(), nullptr), parameter_table[i].maximum) << name;
         EXPECT_EQ(found->second.key, parameter_table[i].key) << name;
         EXPECT_EQ(found->second.caption, parameter_table[i].caption) << name;
     }

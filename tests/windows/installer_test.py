@@ -29,6 +29,7 @@ import tempfile
 import time
 import zipfile
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from wine_test_support import check, finish, start_x, z
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))

@@ -5,8 +5,9 @@ its own, against the Linux program of the same tree.
     tests/windows/scr_test.py WINDOWS_BUILD LINUX_BUILD
 
 - /s: the window titled "もけもけポルメナ光線" covers the screen over the copied
-  desktop and the ray draws on it; a second /s ends at once with status 0;
-  a key ends the first with status 0.
+  desktop and the ray draws on it, counting its ticks and frames into
+  $MOKEMOKE_MEASURE_FILE; a second /s ends at once with status 0; a key ends
+  the first with status 0.
 - /p: the preview fills a host window of a small test host, shrugs off
   input and ends with the host (tests/windows/preview_host); a host that is
   no window, or no number, ends with status 2.
@@ -26,6 +27,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 import wine_test_support
 from wine_test_support import check, finish, z
 
@@ -47,9 +49,9 @@ class Wine:
                        stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=self.env)
 
-    def start(self, *args, **kw):
-        return subprocess.Popen(["wine"] + list(args), env=self.env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True, **kw)
+    def start(self, *args, extra_env=None, **kw):
+        return subprocess.Popen(["wine"] + list(args), env=dict(self.env, **(extra_env or {})),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
 
     def run(self, *args, timeout=60):
         p = self.start(*args)
@@ -101,6 +103,19 @@ def own_copy(scr, work):
     return shutil.copy(scr, os.path.join(folder, "mokemoke.scr"))
 
 
+def measured(path):
+    """The counts of a measurement file, {"time", "ticks", "frames"}, or None."""
+    try:
+        with open(path, encoding="ascii") as f:
+            words = f.read().split("\n")
+    except OSError:
+        return None
+    pairs = [line.split(" ") for line in words if line]
+    if [p[0] for p in pairs] != ["time", "ticks", "frames"] or words[-1] != "":
+        return None
+    return {"time": float(pairs[0][1]), "ticks": int(pairs[1][1]), "frames": int(pairs[2][1])}
+
+
 def full_screen(scr, work, display):
     scr = own_copy(scr, work)
     # A slow, thin ray, so that most of the desktop is still to be seen; in
@@ -109,7 +124,8 @@ def full_screen(scr, work, display):
         f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=1\r\n幅=2\r\n感度=3\r\n")
     wine = Wine(work, display)
     try:
-        saver = wine.start(scr, "/s", "--seed", "3")
+        measure = os.path.join(work, "measure")
+        saver = wine.start(scr, "/s", "--seed", "3", extra_env={"MOKEMOKE_MEASURE_FILE": z(measure)})
         window = find_window(display, TITLE, 60)
         if not check(window is not None, "/s shows a window titled " + TITLE):
             saver.kill()
@@ -122,6 +138,9 @@ def full_screen(scr, work, display):
         desktop = sum(1 for p in shot if p == ROOT_COLOUR) / len(shot)
         check(desktop > 0.5, "it shows the copied desktop", "%.1f %% of the screen" % (100 * desktop))
         check(desktop < 0.999, "the ray draws over it", "%.2f %% of the screen changed" % (100 - 100 * desktop))
+        counts = measured(measure)
+        check(counts is not None and counts["ticks"] > 0 and counts["frames"] > 0,
+              "$MOKEMOKE_MEASURE_FILE counts its ticks and frames", str(counts))
 
         began = time.time()
         status, _, _ = wine.run(scr, "/s", timeout=60)

@@ -13,13 +13,13 @@
 #include <cstring>
 #include <functional>
 
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "linux/dialog/settings_dialog.h"
 #include "core/settings/settings_file.h"
 
 namespace {
 
-class ReportingHost : public mokemoke::qt::PreviewHost {
+class ReportingHost : public mokemoke::PreviewHost {
 public:
     void set_preview(bool on) override { std::fprintf(stderr, "preview %s\n", on ? "on" : "off"); }
     void set_draw_mode(std::int32_t mode) override { std::fprintf(stderr, "draw mode %d\n", mode); }
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     ReportingHost host;
     mokemoke::qt::SettingsDialog dialog(style, settings, host);
     QObject::connect(&dialog, &mokemoke::qt::SettingsDialog::end_program, &app, &QApplication::quit);
-    if (page >= 1 && page <= 3) dialog.controls().tab_strip->setCurrentIndex(page - 1);
+    if (page >= 1 && page <= 3) dialog.control<QTabBar>("TabStrip1")->setCurrentIndex(page - 1);
     dialog.show();
 
     if (grab) {

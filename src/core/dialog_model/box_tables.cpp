@@ -1,8 +1,10 @@
 #include "core/dialog_model/box_tables.h"
 
+#include "core/settings/product.h"
+
 namespace mokemoke {
 
-const BoxInfo about_box = {"もけもけポルメナ光線", 5370, 1485};
+const BoxInfo about_box = {saver_title, 5370, 1485};
 
 const std::array<BoxControl, 4> about_box_controls = {{
     {BoxControlKind::label, "Label2", {1440, 240, 2475, 195}, "もけもけポルメナ光線95　　　　　"},

@@ -56,6 +56,18 @@ enum class Scale {
 
 enum class Align { left, centre, right };
 
+// What a control does that is not editing a field: the view's own part.
+enum class Command {
+    none,
+    ok,             // btn(0): save and end
+    cancel,         // btn(1): end
+    about,          // Command1: the About box
+    save_as,        // Command2: the save-as box
+    delete_preset,  // Command3
+    pick_preset,    // Combo1: load the picked preset
+    preview,        // Check3: the live preview
+};
+
 struct Twips {
     int x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(const Twips&, const Twips&) = default;
@@ -70,10 +82,10 @@ struct ControlInfo {
     Twips place;              // relative to the frame or page that holds it
     std::string_view caption;
     std::string_view tool_tip;
-    // The record field it edits ("speed"); empty for none. Option buttons
-    // store their index, check boxes 1 or 0, Combo2 its position + 1.
-    std::string_view parameter;
-    int minimum = 0, maximum = 0;  // sliders
+    // The record field it edits, null for none. Option buttons store their
+    // index, check boxes 1 or 0, Combo2 its position + 1.
+    const ParameterInfo* parameter = nullptr;
+    int minimum = 0, maximum = 0;  // sliders: the field's range in the slider's steps
     Scale scale = Scale::whole;    // sliders
     int title = -1;                // sliders: their Tit index
     int value_label = -1;          // sliders: their Par index, -1 for none
@@ -81,6 +93,8 @@ struct ControlInfo {
     Condition visible_when = Condition::always;
     Align align = Align::left;
     bool small_font = false;  // Frame6 and what it holds
+    Command command = Command::none;
+    std::span<const std::string_view> entries;  // a drop-down's own entries (Combo2's)
 };
 
 struct FontInfo {
@@ -120,10 +134,11 @@ std::optional<FieldPointer> control_field(const ControlInfo& control);
 
 // The two sliders that also edit a range (speed and width).
 struct RangeSliderInfo {
-    int bar;                       // Bar(0) or Bar(2)
-    std::string_view chance;       // range mode exactly when this is not 0
-    int chance_bar;                // the slider that changes the chance
-    std::string_view low, high;    // the bounds edited in range mode
+    int bar;                                // Bar(0) or Bar(2)
+    float RayStyle::*chance;                // range mode exactly when this is not 0
+    int chance_bar;                         // the slider that changes the chance
+    std::int32_t RayStyle::*low;            // the bounds edited in range mode
+    std::int32_t RayStyle::*high;
     int min_label, max_label;      // Par(19)/Par(0), Par(18)/Par(2)
     int range_height;              // twips in range mode; the table's height in value mode
 };

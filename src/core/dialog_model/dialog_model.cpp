@@ -14,14 +14,9 @@ namespace mokemoke {
 
 namespace {
 
-std::int32_t& int_field(RayStyle& style, std::string_view name) {
-    const FieldPointer field = parameter_table[static_cast<std::size_t>(*parameter_index(name))].field;
-    return style.*std::get<std::int32_t RayStyle::*>(field);
-}
-
-float& float_field(RayStyle& style, std::string_view name) {
-    const FieldPointer field = parameter_table[static_cast<std::size_t>(*parameter_index(name))].field;
-    return style.*std::get<float RayStyle::*>(field);
+// The flag or choice a box, button or list edits; the table binds them to whole fields only.
+std::int32_t& int_field(RayStyle& style, const ParameterInfo& parameter) {
+    return style.*std::get<std::int32_t RayStyle::*>(parameter.field);
 }
 
 Tick tick_of(const ControlInfo& control, std::int32_t value) {
@@ -95,10 +90,10 @@ HostRequests DialogModel::set_par() {
     const auto controls = dialog_controls();
     for (std::size_t row = 0; row < controls.size(); ++row) {
         const ControlInfo& c = controls[row];
-        if (c.parameter.empty()) continue;
+        if (!c.parameter) continue;
         const std::int32_t value = c.kind == ControlKind::slider || c.kind == ControlKind::drop_down
                                        ? 0
-                                       : int_field(style_, c.parameter);
+                                       : int_field(style_, *c.parameter);
         switch (c.kind) {
         case ControlKind::check_box:
         case ControlKind::toggle_button:
@@ -148,14 +143,14 @@ void DialogModel::apply_range_state(const RangeSliderInfo& range) {
     ControlState& slider = state_of("Bar", range.bar);
     ControlState& min_label = state_of("Par", range.min_label);
     ControlState& max_label = state_of("Par", range.max_label);
-    if (float_field(style_, range.chance) != 0.0f) {
+    if (style_.*range.chance != 0.0f) {
         slider.selection_shown = true;
         slider.height = range.range_height;
         // Bounds beyond the slider's range, or crossed, from a hand-edited
         // file: the selection shows the nearest representable stretch, the
         // record keeps them until the user drags.
-        const int start = std::clamp(int_field(style_, range.low), info.minimum, info.maximum);
-        const int end = std::clamp(int_field(style_, range.high), info.minimum, info.maximum);
+        const int start = std::clamp(style_.*range.low, info.minimum, info.maximum);
+        const int end = std::clamp(style_.*range.high, info.minimum, info.maximum);
         slider.selection_start = start;
         slider.selection_length = std::max(0, end - start);
         min_label.text = value_text(slider.selection_start);
@@ -190,7 +185,7 @@ void DialogModel::bar_scroll(int bar, int value) {
     value = std::clamp(value, info.minimum, info.maximum);
     ControlState& slider = state_of("Bar", bar);
     slider.value = value;
-    if (const RangeSliderInfo* range = range_slider_info(bar); range && float_field(style_, range->chance) != 0.0f) {
+    if (const RangeSliderInfo* range = range_slider_info(bar); range && style_.*range->chance != 0.0f) {
         // The thumb only points: the labels follow it, nothing is stored.
         const int s = slider.selection_start;
         state_of("Par", s < value ? range->max_label : range->min_label).text = value_text(value);
@@ -223,7 +218,7 @@ void DialogModel::bar_mouse_up(int bar, int value) {
     const RangeSliderInfo* range = range_slider_info(bar);
     if (!range) return;
     ControlState& slider = state_of("Bar", bar);
-    const bool range_mode = float_field(style_, range->chance) != 0.0f;
+    const bool range_mode = style_.*range->chance != 0.0f;
     const int s = slider.selection_start;
     if (value < s) {
         slider.selection_start = value;
@@ -237,17 +232,17 @@ void DialogModel::bar_mouse_up(int bar, int value) {
         if (range_mode) state_of("Par", range->max_label).text = value_text(value);
     }
     // In value mode as well: the bounds become the span swept by the thumb.
-    int_field(style_, range->high) = slider.selection_start + slider.selection_length;
-    int_field(style_, range->low) = slider.selection_start;
+    style_.*range->high = slider.selection_start + slider.selection_length;
+    style_.*range->low = slider.selection_start;
 }
 
 void DialogModel::check_click(std::string_view name, int index, bool ticked) {
     const auto row = find_control(name, index);
     if (!row) return;
     const ControlInfo& c = dialog_controls()[*row];
-    if (c.parameter.empty() || (c.kind != ControlKind::check_box && c.kind != ControlKind::toggle_button)) return;
+    if (!c.parameter || (c.kind != ControlKind::check_box && c.kind != ControlKind::toggle_button)) return;
     // A click on a mixed box ticks it; from then on it has two states.
-    int_field(style_, c.parameter) = ticked ? 1 : 0;
+    int_field(style_, *c.parameter) = ticked ? 1 : 0;
     state_[*row].tick = ticked ? Tick::on : Tick::off;
     update_flags();  // Check1: the length slider
 }
@@ -257,7 +252,7 @@ void DialogModel::option_click(std::string_view group, int index) {
     if (!row) return;
     const ControlInfo& picked = dialog_controls()[*row];
     if (picked.kind != ControlKind::option_button) return;
-    int_field(style_, picked.parameter) = index;
+    int_field(style_, *picked.parameter) = index;
     const auto controls = dialog_controls();
     for (std::size_t r = 0; r < controls.size(); ++r)
         if (controls[r].name == group) state_[r].tick = r == *row ? Tick::on : Tick::off;

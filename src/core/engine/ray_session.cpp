@@ -12,6 +12,7 @@ void RaySession::make_walker(DrawSurface& surface) {
 void RaySession::load(DrawSurface& surface) {
     make_walker(surface);
     clock_ = TickClock{};
+    counts_ = FrameCounts{};
     loaded_ = true;
 }
 

@@ -11,9 +11,11 @@
 // its surface when it is resized.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
+#include "core/engine/frame_counts.h"
 #include "core/engine/random_source.h"
 #include "core/engine/ray_state.h"
 #include "core/engine/ray_walker.h"
@@ -49,7 +51,7 @@ public:
 
     // A saver window's load step on its surface: a new walker (raster mode
     // draw_mode, speed and hues from the record, a heading drawn, new rings
-    // of trail_length) and a clock that has run nothing. The area, the head,
+    // of trail_length), a clock that has run nothing and counts of nothing. The area, the head,
     // the turn rate and the colour fade carry over.
     void load(DrawSurface& surface);
 
@@ -76,6 +78,24 @@ public:
         Ray ray = on(surface);
         return clock_.run(ray, now, out_of_time);
     }
+
+    // One wake-up of a saver window, once a frame_period: the ticks owed at
+    // now(), run until the walker's share of the period has passed (the rest
+    // is left for the frame itself and for input), then show(), which puts
+    // what was drawn on the screen and says whether there was anything. The
+    // counts since the load step.
+    static constexpr double walker_share_of_frame = 0.75;
+    template <typename Now, typename Show>
+    const FrameCounts& frame(DrawSurface& surface, Nanos frame_period, Now now, Show show) {
+        const Nanos at = now();
+        const auto budget = std::chrono::duration_cast<Nanos>(frame_period * walker_share_of_frame);
+        advance(surface, at, StepDeadline(at + budget, now));
+        counts_.ticks = clock_.ticks_finished();
+        if (show()) ++counts_.frames;
+        counts_.last_wake = at;
+        return counts_;
+    }
+    const FrameCounts& counts() const { return counts_; }
 
     // `count` whole ticks at once, away from the clock (the render, the
     // benchmarks), calling after_step(tick, i) after step i of each tick.
@@ -122,6 +142,7 @@ private:
     RandomSource random_;
     WalkerState walker_;
     TickClock clock_;
+    FrameCounts counts_;
     std::int32_t draw_mode_ = 0;
     bool loaded_ = false;
 };

@@ -34,15 +34,15 @@ void hide_pointer(PointerDisplay& pointer) {
     }
 }
 
-SaverExit::SaverExit(std::string mode_letter, std::int16_t password_protected,
-                     PointerDisplay& pointer, ExitHost& host)
-    : mode_letter_(std::move(mode_letter)),
+SaverExit::SaverExit(SaverRole role, std::int16_t password_protected, PointerDisplay& pointer,
+                     ExitHost& host)
+    : role_(role),
       password_protected_(password_protected),
       pointer_(pointer),
       host_(host) {}
 
 void SaverExit::request_exit() {
-    if (mode_letter_ == "P") return;
+    if (!input_ends(role_)) return;
     // The window is gone; nothing of it is left to end.
     if (unloaded_) return;
     show_pointer(pointer_);
@@ -64,7 +64,7 @@ bool SaverExit::is_jump(double x, double y, bool walker_started, std::int32_t mo
 
 void SaverExit::mouse_move(double x, double y, bool walker_started,
                            std::int32_t mouse_sensitivity) {
-    if (walker_started && position_known_) {
+    if (walker_started && position_known_ && pointer_moves_end(role_)) {
         // Formed in 64 bits, so that a hostile record cannot overflow it.
         const double tolerance = static_cast<double>(static_cast<std::int64_t>(mouse_sensitivity) * 10);
         if (std::fabs(x - last_mouse_x_) > tolerance) request_exit();

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
+
+#include "core/engine/saver_role.h"
 
 namespace mokemoke {
 
@@ -57,17 +58,17 @@ public:
 // with it, so a new window starts from last_mouse 0, 0.
 class SaverExit {
 public:
-    SaverExit(std::string mode_letter, std::int16_t password_protected, PointerDisplay& pointer,
-              ExitHost& host);
+    SaverExit(SaverRole role, std::int16_t password_protected, PointerDisplay& pointer, ExitHost& host);
 
-    // Key down and mouse button down.
+    // Key down and mouse button down; nothing in a role that input does not end.
     void request_exit();
 
     // A mouse move to (x, y) in window pixels; `mouse_sensitivity` is the
     // record's field (tolerance ten times it). Before the walker has run
     // (`walker_started` false) a move only records where the pointer is, as
     // the move a window gets when it appears under the pointer must; after
-    // that every move is measured, whatever the walker's ring slot.
+    // that every move is measured, whatever the walker's ring slot. In a
+    // role that pointer moves do not end, every move only records.
     void mouse_move(double x, double y, bool walker_started, std::int32_t mouse_sensitivity);
     // Whether that move would be a jump that ends the saver; changes nothing.
     bool is_jump(double x, double y, bool walker_started, std::int32_t mouse_sensitivity) const;
@@ -83,7 +84,7 @@ public:
     std::int32_t last_mouse_y() const { return last_mouse_y_; }
 
 private:
-    std::string mode_letter_;
+    SaverRole role_;
     std::int16_t password_protected_;
     PointerDisplay& pointer_;
     ExitHost& host_;

@@ -43,6 +43,11 @@ bool write_all(int fd, std::string_view bytes) {
 
 // The process's umask, read without changing it where the system allows.
 mode_t current_umask() {
+#ifdef __EMSCRIPTEN__
+    // Emscripten's umask() reports 0777 (new files would have no permission
+    // at all) and the browser has no other user to keep out.
+    return 022;
+#endif
     if (FILE* f = std::fopen("/proc/self/status", "re")) {
         char line[256];
         unsigned mask = 0;
@@ -109,7 +114,13 @@ void remove_stale_temporaries(int folder, std::string_view prefix, uid_t owner) 
 std::string random_suffix() {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char noise[suffix_length] = {};
-    if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+#ifdef __EMSCRIPTEN__
+    // The browser's C library has getentropy only (the page's crypto).
+    const bool drawn = ::getentropy(noise, sizeof noise) == 0;
+#else
+    const bool drawn = ::getrandom(noise, sizeof noise, 0) == static_cast<ssize_t>(sizeof noise);
+#endif
+    if (!drawn) {
         const auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&noise));
         for (std::size_t i = 0; i < suffix_length; ++i) noise[i] = static_cast<unsigned char>(seed >> (i * 5));
     }

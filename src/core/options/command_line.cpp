@@ -6,6 +6,7 @@
 #include "core/options/option_scanner.h"
 #include "core/options/option_values.h"
 #include "core/files/utf8_path.h"
+#include "core/settings/product.h"
 
 namespace mokemoke {
 namespace {
@@ -99,7 +100,6 @@ LaunchRequest dispatch_letters(std::string_view text, std::string_view* number_t
     if (letter.size() == 1 && letter[0] >= 'a' && letter[0] <= 'z') {
         letter[0] = static_cast<char>(letter[0] - 'a' + 'A');
     }
-    request.mode_letter = letter;
     if (letter == "S") {
         request.mode = LaunchMode::full_screen;
     } else if (letter == "P" || letter == "A") {
@@ -120,6 +120,18 @@ LaunchRequest dispatch_letters(std::string_view text, std::string_view* number_t
 }
 
 }  // namespace
+
+std::optional<SaverRole> saver_role(const LaunchRequest& request) {
+    switch (request.mode) {
+    case LaunchMode::dialog: return SaverRole::dialog;
+    case LaunchMode::full_screen: return request.in_window ? SaverRole::windowed : SaverRole::full_screen;
+    case LaunchMode::preview: return SaverRole::preview;
+    case LaunchMode::xscreensaver_hack: return SaverRole::hack;
+    case LaunchMode::change_password:
+    case LaunchMode::end_at_once: return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 CommandLine parse_command_line(std::span<const std::string> args,
                                std::optional<std::string_view> xscreensaver_window) {
@@ -216,11 +228,10 @@ CommandLine parse_command_line(std::span<const std::string> args,
         }
     } else if (in_window) {
         request = dispatch_letters(letters);
-        if (have_letters && request.mode_letter != "S") {
+        if (have_letters && request.mode != LaunchMode::full_screen) {
             return error("\"--window\" cannot be combined with " + in_quotes(letters));
         }
         request.mode = LaunchMode::full_screen;
-        request.mode_letter = "S";
         request.in_window = true;
     } else if (have_letters) {
         std::string_view number;
@@ -254,12 +265,12 @@ std::string usage_text(std::string_view program_name) {
     text += "Usage: ";
     text += program_name;
     text += " [OPTION]... [/s | /p ID | /c | /a [ID]]\n";
-    text += "もけもけポルメナ光線: a screen saver in which one ray wanders over the screen.\n";
-    text += R"(
-Modes, chosen by the second character of the arguments as on Windows:
-  /s                 the full-screen saver, titled "もけもけポルメナ光線"
-  /p ID              a preview inside window ID, titled "もけもけプレビュー"
-  /c, or nothing     the settings dialog
+    text += saver_title;
+    text += ": a screen saver in which one ray wanders over the screen.\n";
+    text += "\nModes, chosen by the second character of the arguments as on Windows:\n";
+    text += "  /s                 the full-screen saver, titled \"" + std::string(saver_title) + "\"\n";
+    text += "  /p ID              a preview inside window ID, titled \"" + std::string(preview_title) + "\"\n";
+    text += R"(  /c, or nothing     the settings dialog
   /a [ID]            change the screen-saver password (owner window ID,
                      or the active window)
   any other letter   end at once

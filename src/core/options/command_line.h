@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine/saver_role.h"
 #include "core/settings/settings_location.h"
 
 namespace mokemoke {
@@ -26,11 +27,8 @@ enum class LaunchMode {
 };
 
 struct LaunchRequest {
+    // Chosen by the second character of the letter text, in either case.
     LaunchMode mode = LaunchMode::dialog;
-    // The second character of the letter text, upper-cased (ASCII letters
-    // only); empty when that text is shorter than two characters. "S" also
-    // for --window given without a letter.
-    std::string mode_letter;
     // For "A", and for "C" after an optional colon (the dialog's owner): the
     // leading decimal digits after the letter, 0 when there are none, saturated at the largest 32-bit value. For "P": the host window,
     // the whole text after the letter as a decimal number other than 0 (any
@@ -47,6 +45,10 @@ struct LaunchRequest {
 
     friend bool operator==(const LaunchRequest&, const LaunchRequest&) = default;
 };
+
+// The saver window's role in the mode of `request`; none for the modes that
+// show no saver window (the password change, the end at once).
+std::optional<SaverRole> saver_role(const LaunchRequest& request);
 
 enum class CommandAction {
     launch,   // run the start-up with `request`

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <type_traits>
 
 #include "core/options/argument_text.h"
 #include "core/options/option_scanner.h"
@@ -34,6 +35,15 @@ bool parse_size(std::string_view text, std::int32_t& width, std::int32_t& height
 
 }  // namespace
 
+std::string range_text(const ParameterInfo& info) {
+    return std::visit(
+        [&](auto member) {
+            using T = std::remove_reference_t<decltype(RayStyle{}.*member)>;
+            return number_text(static_cast<T>(info.minimum)) + ".." + number_text(static_cast<T>(info.maximum));
+        },
+        info.field);
+}
+
 std::optional<std::string> apply_override(RayStyle& style, const std::string& field,
                                           const std::string& value) {
     const auto index = parameter_index(field);
@@ -41,11 +51,14 @@ std::optional<std::string> apply_override(RayStyle& style, const std::string& fi
     const FieldPointer& pointer = parameter_table[*index].field;
     if (const auto* f = std::get_if<float RayStyle::*>(&pointer)) {
         const auto v = parse_float_setting(value);
-        if (!v) return "--set: " + in_quotes(value) + " is not a number for " + field;
+        if (!v) return "--set: " + in_quotes(value) + " is not a number for " + field + " (the dialog's range is " +
+                       range_text(parameter_table[*index]) + ")";
         style.*(*f) = *v;
     } else {
         const auto v = parse_int_setting(value);
-        if (!v) return "--set: " + in_quotes(value) + " is not a 32-bit whole number for " + field;
+        if (!v)
+            return "--set: " + in_quotes(value) + " is not a 32-bit whole number for " + field +
+                   " (the dialog's range is " + range_text(parameter_table[*index]) + ")";
         style.*std::get<std::int32_t RayStyle::*>(pointer) = *v;
     }
     return std::nullopt;
@@ -121,8 +134,9 @@ std::string render_usage() {
 }
 
 std::string field_usage() {
-    std::string text = "Fields of --set FIELD=VALUE: type, default, and the caption of its control in\n"
-                       "the settings dialog. Values are read as the settings file's are.\n";
+    std::string text = "Fields of --set FIELD=VALUE: type, default, the range the settings dialog\n"
+                       "edits and the caption of its control there. Values are read as the settings\n"
+                       "file's are: a value outside the range is used as it is.\n";
     const RayStyle defaults;
     for (const ParameterInfo& info : parameter_table) {
         std::string line = "  " + std::string(info.name);
@@ -131,6 +145,9 @@ std::string field_usage() {
         std::string value = std::visit([&](auto member) { return number_text(defaults.*member); }, info.field);
         value.resize(std::max<std::size_t>(value.size() + 1, 6), ' ');
         line += value;
+        std::string range = range_text(info);
+        range.resize(std::max<std::size_t>(range.size() + 1, 10), ' ');
+        line += range;
         line += info.caption;
         if (!info.remark.empty()) {
             line += " (";

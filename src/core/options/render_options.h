@@ -44,7 +44,10 @@ std::optional<std::string> apply_override(RayStyle& style, const std::string& fi
 std::string render_usage();
 
 // Every field --set takes, one a line: its name, type ("float" or "int"),
-// default in number text, and the dialog's caption for it.
+// default in number text, the dialog's range (range_text) and its caption.
 std::string field_usage();
+
+// A field's range in the dialog as number text: "1..4096", ".01..1".
+std::string range_text(const ParameterInfo& info);
 
 }  // namespace mokemoke

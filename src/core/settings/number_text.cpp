@@ -1,5 +1,7 @@
 #include "core/settings/number_text.h"
 
+#include "core/numeric/float_chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,11 +21,9 @@ std::string number_text(float value) {
     if (value == 0.0f) return "0";
 
     // The float's exact value rounded once to 7 significant digits,
-    // d.dddddde±x; to_chars is independent of the locale.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::scientific, 6);
-    const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    // d.dddddde±x, independent of the locale.
+    const std::string scientific = scientific_text(static_cast<double>(value), 6);
+    const std::string_view sci(scientific);
     const bool negative = sci.front() == '-';
     const std::size_t digits_at = negative ? 1 : 0;
     std::string digits;

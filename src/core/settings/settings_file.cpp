@@ -6,6 +6,7 @@
 #include <limits>
 #include <variant>
 
+#include "core/numeric/float_chars.h"
 #include "core/files/atomic_file.h"
 #include "core/settings/cp932.h"
 #include "core/files/file_lock.h"
@@ -76,7 +77,7 @@ std::optional<float> parse_float_setting(std::string_view text) {
     float value = 0.0f;
     const char* first = d->magnitude.data();
     const char* last = first + d->magnitude.size();
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    const auto result = decimal_to_float(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large or too small for a float: tell which by where the first
         // significant digit stands relative to the point.

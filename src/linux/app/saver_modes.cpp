@@ -43,24 +43,6 @@ constexpr double window_share = 0.6;
 // window to close, and a saver window refuses (its close is an exit request).
 void end_event_loop() { QCoreApplication::exit(0); }
 
-// $MOKEMOKE_MEASURE_FILE, when set, receives the window's tick and frame
-// counts with the time of the wake-up that ran them (the monotonic clock),
-// once a second and at the end of a run, for scripts/measure-saver. Replaced
-// whole, so that a reader never sees half.
-void write_measurement(const SaverSession& session) {
-    const QByteArray path = qgetenv("MOKEMOKE_MEASURE_FILE");
-    const SaverWindow* w = session.current();
-    if (path.isEmpty() || !w) return;
-    const long long at = w->last_wake().count();
-    const QByteArray temporary = path + ".new";
-    if (std::FILE* out = std::fopen(temporary.constData(), "w")) {
-        std::fprintf(out, "time %lld.%09lld\nticks %llu\nframes %llu\n", at / 1'000'000'000,
-                     at % 1'000'000'000, static_cast<unsigned long long>(w->ticks()),
-                     static_cast<unsigned long long>(w->frames()));
-        if (std::fclose(out) == 0) std::rename(temporary.constData(), path.constData());
-    }
-}
-
 void say_no_x_display() {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || name[0] == '\0')
@@ -73,8 +55,7 @@ bool on_x11() { return QGuiApplication::platformName() == QStringLiteral("xcb");
 bool on_wayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
 
 SaverContext make_context(StartupState& state, RaySession& ray, PointerDisplay& pointer) {
-    return SaverContext{state.style, ray, pointer, state.mode_letter, state.password_protected,
-                        default_desktop_settings_file()};
+    return SaverContext{state.style, ray, pointer, state.password_protected, default_desktop_settings_file()};
 }
 
 StartPicture picture_of(const std::optional<X11Pixels>& pixels) {
@@ -95,9 +76,9 @@ std::optional<X11Pixels> desktop_snapshot() {
 // False when another instance's saver window exists (a start that raced
 // ours got there first). Going ahead without any lock is said, since a second
 // saver could then start beside this one.
-bool single_instance(SaverWindow& w) {
-    if (!w.first_instance()) return false;
-    if (w.without_instance_lock())
+bool single_instance(const SaverSession& session) {
+    if (!session.first_instance()) return false;
+    if (session.without_instance_lock())
         std::fprintf(stderr,
                      "mokemoke: going ahead without the single-instance lock: neither "
                      "$XDG_RUNTIME_DIR/mokemoke nor mokemoke in the cache folder is a folder of yours "
@@ -105,16 +86,15 @@ bool single_instance(SaverWindow& w) {
     return true;
 }
 
-int run_full_screen(QApplication& app, SaverSession& session, StartupState& state, bool in_window,
-                    PointerDisplay& pointer) {
+int run_full_screen(QApplication& app, SaverSession& session, StartupState& state, PointerDisplay& pointer) {
     SaverWindow& w = session.window();
-    if (!single_instance(w)) return 0;
+    if (!single_instance(session)) return 0;
+    const bool in_window = w.role() == SaverRole::windowed;
     const auto snapshot = desktop_snapshot();
     const QRect desktop = desktop_geometry();
     if (in_window) {
         // On a desktop: a key, a click or the close button ends it, never
-        // the pointer passing over it.
-        w.set_pointer_moves_end(false);
+        // the pointer passing over it (the role says so).
         w.setWindowFlags(Qt::Window);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         w.resize(static_cast<int>(screen.width() * window_share),
@@ -137,7 +117,7 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
         w.set_keyboard_grab(true);
     }
     w.record_pointer();
-    w.start(picture_of(snapshot), RaySession::Head::centre);
+    w.start(picture_of(snapshot), start_head(w.role()));
     if (state.style.hide_pointer == 1) hide_pointer(pointer);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
     // Taken away by another client: destroyed, or, full screen, unmapped
@@ -171,14 +151,7 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
             [&session] {
                 if (SaverWindow* current = session.current()) current->pointer_moved_by_desktop();
             });
-    QTimer measure;
-    if (qEnvironmentVariableIsSet("MOKEMOKE_MEASURE_FILE")) {
-        QObject::connect(&measure, &QTimer::timeout, &app, [&session] { write_measurement(session); });
-        measure.start(1000);
-    }
-    const int status = app.exec();
-    write_measurement(session);
-    return status;
+    return app.exec();
 }
 
 // The size, in device pixels, of the monitor under `point` (root window
@@ -218,12 +191,12 @@ void refuse_host(HostWindow kind, std::uint32_t host, bool preview) {
 }
 
 // The preview and the hack: a child filling a foreign window, following its
-// size, ending when it goes or when our own window is destroyed. With
-// `scale_when_small`, a host as small as a preview gets the preview's
-// scaling, before the window's load step.
-int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Colour background,
-               bool use_screenshot, RayStyle* scale_when_small) {
-    const bool preview = !use_screenshot;  // only the hack starts from xscreensaver's picture
+// size, ending when it goes or when our own window is destroyed. The preview
+// starts on the desktop's colour; the hack from xscreensaver's picture, and
+// with the preview's scaling, before the window's load step, when its host
+// is as small as a preview.
+int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, RayStyle& style) {
+    const bool preview = session.role() == SaverRole::preview;
     if (!on_x11()) return 0;
     const auto display = X11Display::open();
     if (!display) {
@@ -242,11 +215,13 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
         refuse_host(HostWindow::missing, host, preview);
         return 2;
     }
-    if (scale_when_small) {
+    if (preview) {
+        scale_for_preview(style);
+    } else {
         const auto at = display->root_position(host).value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
         const QSize monitor = monitor_size_at(QPoint(at.first + size->width / 2, at.second + size->height / 2));
         if (preview_sized(size->width, size->height, monitor.width(), monitor.height()))
-            scale_for_preview(*scale_when_small);
+            scale_for_preview(style);
     }
 
     SaverWindow& w = session.window();
@@ -259,10 +234,10 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
     w.setGeometry(0, 0, static_cast<int>(std::lround(size->width / ratio)),
                   static_cast<int>(std::lround(size->height / ratio)));
     w.resize_surface(size->width, size->height);
-    w.set_background(background);
-    const auto shot = use_screenshot ? display->screensaver_screenshot(host) : std::nullopt;
+    w.set_background(preview ? desktop_colour : 0);
+    const auto shot = preview ? std::nullopt : display->screensaver_screenshot(host);
     w.show();
-    w.start(picture_of(shot), RaySession::Head::centre);
+    w.start(picture_of(shot), start_head(w.role()));
     const auto own_id = static_cast<std::uint32_t>(w.winId());
 
     X11Size last = *size;
@@ -299,7 +274,7 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Col
 
 int run_dialog(QApplication& app, SaverSession& session, StartupState& state, RaySession& ray) {
     SaverWindow& w = session.window();
-    if (!single_instance(w)) return 0;
+    if (!single_instance(session)) return 0;
     // Maximised and hidden: the dialog's preview shows it.
     w.setGeometry(desktop_geometry());
     w.resize_surface(w.device_width(), w.device_height());
@@ -359,20 +334,19 @@ int run_mode(QApplication& app, const LaunchRequest& request, StartupState& stat
         return 0;
     }
     case LaunchMode::full_screen: {
-        SaverSession session(context, SaverRole::saver);
-        return run_full_screen(app, session, state, request.in_window, pointer);
+        SaverSession session(context, *saver_role(request));
+        return run_full_screen(app, session, state, pointer);
     }
     case LaunchMode::preview: {
-        scale_for_preview(state.style);
         SaverSession session(context, SaverRole::preview);
-        return run_inside(app, session, request.window_number, desktop_colour, false, nullptr);
+        return run_inside(app, session, request.window_number, state.style);
     }
     case LaunchMode::xscreensaver_hack: {
         SaverSession session(context, SaverRole::hack);
-        return run_inside(app, session, request.hack_window, 0, true, &state.style);
+        return run_inside(app, session, request.hack_window, state.style);
     }
     case LaunchMode::dialog: {
-        SaverSession session(context, SaverRole::saver);
+        SaverSession session(context, SaverRole::dialog);
         return run_dialog(app, session, state, ray);
     }
     case LaunchMode::end_at_once:

@@ -86,7 +86,6 @@ std::optional<StartupState> prepare_start(const LaunchRequest& request, const St
         std::fprintf(stderr, "mokemoke: --preset: no preset named %s in %s; the saved settings are used\n",
                      in_single_quotes(*request.preset).c_str(), in_single_quotes(paths.settings.file.string()).c_str());
     state.seed = request.seed.value_or(RandomSource::clock_seed());
-    state.mode_letter = request.mode_letter;
     return state;
 }
 

@@ -20,7 +20,6 @@ namespace mokemoke::qt {
 struct StartupState {
     RayStyle style;
     std::int16_t password_protected = 0;
-    std::string mode_letter;
     std::uint64_t seed = 0;  // of the random source: --seed, else the clock
     std::filesystem::path settings_file;
     // The settings file is not there and could not be made.

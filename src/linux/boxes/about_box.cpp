@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "core/settings/product.h"
 #include "linux/dialog/dialog_layout.h"
 
 namespace mokemoke::qt {
@@ -28,7 +29,7 @@ QFont link_font() {
 
 }  // namespace
 
-QString home_page_address() { return QString::fromUtf8(MOKEMOKE_HOME_PAGE); }
+QString home_page_address() { return QString::fromUtf8(home_page); }
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setFont(link_font());

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace mokemoke::qt {
 
-// The home-page address, a build setting (MOKEMOKE_HOME_PAGE).
+// The home-page address, a build setting (core/settings/product.h).
 QString home_page_address();
 
 // A label that acts as a link: red while a mouse button is held on it, blue

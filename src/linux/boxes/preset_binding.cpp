@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "core/settings/product.h"
 #include "linux/dialog/settings_dialog.h"
 #include "linux/boxes/save_as_box.h"
 
@@ -40,7 +41,7 @@ void PresetBinding::saved(const PresetResult& result) {
 }
 
 void PresetBinding::show_message(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("もけもけポルメナ光線"), text, QMessageBox::Ok,
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(saver_title), text, QMessageBox::Ok,
                                 &dialog_);
     box->setObjectName(QStringLiteral("preset_message"));
     box->setAttribute(Qt::WA_DeleteOnClose);

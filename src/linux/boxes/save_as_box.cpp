@@ -8,6 +8,7 @@
 
 #include "core/dialog_model/box_tables.h"
 #include "core/dialog_model/preset_messages.h"
+#include "core/settings/product.h"
 
 namespace mokemoke::qt {
 
@@ -59,7 +60,7 @@ void SaveAsBox::show_message(const QString& text) {
         old->setObjectName(QString());
         old->deleteLater();
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("もけもけポルメナ光線"), text, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(saver_title), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("preset_message"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     // The box stays in front of the disabled dialog, so the name can be

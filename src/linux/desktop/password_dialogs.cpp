@@ -25,12 +25,13 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/settings/product.h"
 #include "linux/desktop/password_widgets.h"
 
 namespace mokemoke::qt {
 namespace {
 
-const QString dialog_title = QStringLiteral("もけもけポルメナ光線");
+const QString dialog_title = QString::fromUtf8(saver_title);
 
 // The entry of a password field, taken out of the field (which is cleared)
 // as UTF-8, and wiped when it goes.

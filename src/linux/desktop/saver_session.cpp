@@ -10,17 +10,22 @@ QRect desktop_geometry() {
     return screen ? screen->virtualGeometry() : QRect(0, 0, 640, 480);
 }
 
-SaverSession::SaverSession(SaverContext& context, SaverRole role) : context_(context), role_(role) {}
+SaverSession::SaverSession(SaverContext& context, SaverRole role, std::optional<std::filesystem::path> lock_file)
+    : context_(context), role_(role), lock_(lock_file ? InstanceLock(std::move(lock_file)) : InstanceLock()) {}
 
 SaverSession::~SaverSession() { delete window_.data(); }
 
 SaverWindow& SaverSession::window() {
     if (!window_) {
+        // A hack is one of xscreensaver's, one per monitor, and a preview
+        // sits in a host's window: neither excludes another saver.
+        if (marks_instance(role_)) lock_.acquire();
         window_ = new SaverWindow(context_, role_);
         connect(window_.data(), &SaverWindow::unloaded, this, [this] {
             // Cleared at once, so that the next use loads a new window even
             // before the old one is deleted.
             window_.clear();
+            lock_.release();
             emit window_unloaded();
             if (preview_closed_) preview_closed_();
         });
@@ -33,6 +38,8 @@ void SaverSession::set_preview(bool on) {
     if (on) {
         w.setGeometry(desktop_geometry());
         w.show();
+        // Shown again under a pointer that has not moved, it is no jump.
+        w.record_pointer();
         // The dialog's preview continues the process's ray where it was.
         w.start({}, RaySession::Head::kept);
     } else {

@@ -1,12 +1,17 @@
 // The saver window's lifetime: made on first use, released when an exit
-// request unloads it, made afresh (a new load) by the next use. It is also
-// what the settings dialog's live preview drives.
+// request unloads it, made afresh (a new load) by the next use. In a role
+// that marks the instance it holds the single-instance lock while a window
+// exists. It is also what the settings dialog's live preview drives.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 
-#include "linux/desktop/preview_host.h"
+#include <filesystem>
+#include <optional>
+
+#include "linux/desktop/instance_lock.h"
+#include "core/dialog_model/preview_host.h"
 #include "linux/desktop/saver_window.h"
 
 namespace mokemoke::qt {
@@ -16,11 +21,24 @@ class SaverSession final : public QObject, public PreviewHost {
 
 public:
     // `context` must outlive the session; every window it makes has `role`.
-    explicit SaverSession(SaverContext& context, SaverRole role = SaverRole::saver);
+    // `lock_file` replaces the default lock (tests).
+    explicit SaverSession(SaverContext& context, SaverRole role = SaverRole::full_screen,
+                          std::optional<std::filesystem::path> lock_file = std::nullopt);
     ~SaverSession() override;
 
-    // The saver window, created (and loaded) when there is none.
+    // The saver window, created (and loaded) when there is none; in a role
+    // that marks the instance the lock is taken with it.
     SaverWindow& window();
+
+    // False when another instance's saver window holds the single-instance
+    // lock. Where no safe lock folder exists no saver can hold one, and the
+    // session goes ahead without it, so that another user who took the
+    // folder's name cannot keep the saver from starting.
+    bool first_instance() const { return !marks_instance(role_) || lock_.held() || !lock_.usable(); }
+    // True when a role that marks the instance goes ahead without the lock,
+    // since none can be had.
+    bool without_instance_lock() const { return marks_instance(role_) && !lock_.held(); }
+    SaverRole role() const { return role_; }
     // The current window, or nullptr when none exists.
     SaverWindow* current() const { return window_.data(); }
 
@@ -37,6 +55,7 @@ signals:
 private:
     SaverContext& context_;
     SaverRole role_;
+    InstanceLock lock_;
     QPointer<SaverWindow> window_;
     std::function<void()> preview_closed_;
 };

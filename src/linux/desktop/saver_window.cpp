@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/settings/product.h"
 #include "linux/desktop/password_dialogs.h"
 
 namespace mokemoke::qt {
@@ -24,16 +25,11 @@ namespace {
 // 30 a second at 60 Hz). Each wake-up costs the system's timer, the event
 // loop and the X server's work whatever it shows, and the picture, a trail
 // growing by thousands of pixels a second, looks no different at twice the
-// rate. The walker's 500 ticks a second are run in these wake-ups.
-int frame_interval_ms(const QWidget& widget) {
+// rate. The walker's ticks are run in these wake-ups.
+RaySession::Nanos frame_period_of(const QWidget& widget) {
     const QScreen* screen = widget.screen();
-    const auto period = frame_period(screen ? screen->refreshRate() : 60.0);
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(period).count());
+    return frame_period(screen ? screen->refreshRate() : 60.0);
 }
-
-// The share of a frame the walker may take in one wake-up; the rest is left
-// for the frame itself and for input.
-constexpr double walker_share_of_frame = 0.75;
 
 RaySession::Nanos steady_now() {
     return std::chrono::duration_cast<RaySession::Nanos>(
@@ -67,8 +63,6 @@ std::unique_ptr<X11SharedImage> open_shared_image() {
 
 }  // namespace
 
-void clear_screensaver_running_state() {}
-
 namespace {
 
 // How long a jump of the pointer waits for the notice of a screen change.
@@ -79,14 +73,11 @@ constexpr int jump_wait_ms = 40;
 SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
       context_(context),
-      input_ends_(role != SaverRole::hack),
+      role_(role),
       shared_image_(open_shared_image()),
       surface_(std::make_unique<FramebufferSurface>(1, 1)),
-      exit_(context.mode_letter, context.password_protected, context.pointer, *this) {
-    setWindowTitle(QString::fromUtf8(role == SaverRole::preview ? preview_title : saver_title));
-    // A hack is one of xscreensaver's, one per monitor: they do not exclude
-    // each other, and xscreensaver already owns the screen.
-    if (role == SaverRole::saver) lock_.acquire();
+      exit_(role, context.password_protected, context.pointer, *this) {
+    setWindowTitle(QString::fromUtf8(preview_titled(role) ? preview_title : saver_title));
     // Painted by our own requests to the X server, not into a backing store.
     if (shared_image_) setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -94,6 +85,8 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
+    if (const QByteArray file = qgetenv("MOKEMOKE_MEASURE_FILE"); !file.isEmpty())
+        measure_.emplace(std::filesystem::path(file.toStdString()));
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &SaverWindow::wake);
     jump_wait_.setSingleShot(true);
@@ -110,6 +103,7 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
 }
 
 SaverWindow::~SaverWindow() {
+    if (measure_) measure_->write(context_.ray.counts());
     context_.pointer.set_listener({});
     if (keyboard_grab_) releaseKeyboard();
 }
@@ -152,7 +146,7 @@ void SaverWindow::set_background(Colour colour) {
 }
 
 void SaverWindow::record_pointer() {
-    if (!input_ends_ || !pointer_moves_end_) return;
+    if (!pointer_moves_end(role_)) return;
     // Wayland gives no pointer position before the first move over the
     // window; QCursor::pos() there would claim (0, 0).
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
@@ -174,7 +168,8 @@ void SaverWindow::pointer_moved_by_desktop() {
 void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
     resize_surface(device_width(), device_height());
     context_.ray.start(*surface_, picture, head, steady_now());
-    timer1_.start(frame_interval_ms(*this));
+    frame_period_ = frame_period_of(*this);
+    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count()));
 }
 
 void SaverWindow::stop() {
@@ -204,25 +199,21 @@ void SaverWindow::apply_keyboard_grab() {
 }
 
 void SaverWindow::wake() {
-    const RaySession::Nanos now = steady_now();
-    const auto budget = std::chrono::duration_cast<RaySession::Nanos>(
-        std::chrono::duration<double, std::milli>(timer1_.interval() * walker_share_of_frame));
-    context_.ray.advance(*surface_, now, StepDeadline(now + budget, &steady_now));
-    show_frame();
-    last_wake_ = now;
+    const FrameCounts& counts = context_.ray.frame(*surface_, frame_period_, &steady_now, [this] { return show_frame(); });
+    if (measure_) measure_->after_wake(counts);
 }
 
-void SaverWindow::show_frame() {
+bool SaverWindow::show_frame() {
     // The tiles drawn since the last frame, not their bounding box: a frame's
     // winding path has a bounding box many times the area it touched.
     const std::vector<PixelRect> drawn = surface_->take_dirty_rects();
-    if (drawn.empty()) return;
-    ++frames_;
-    if (put_shared(drawn)) return;
+    if (drawn.empty()) return false;
+    if (put_shared(drawn)) return true;
     const double ratio = devicePixelRatioF();
     QRegion region;
     for (const PixelRect& r : drawn) region += logical_rect(r, ratio);
     update(region);
+    return true;
 }
 
 bool SaverWindow::put_shared(const std::vector<PixelRect>& rects) {
@@ -275,17 +266,17 @@ void SaverWindow::resizeEvent(QResizeEvent* event) {
 
 void SaverWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (input_ends_) exit_.request_exit();
+    exit_.request_exit();
 }
 
 void SaverWindow::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (input_ends_) exit_.request_exit();
+    exit_.request_exit();
 }
 
 void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (!input_ends_ || !pointer_moves_end_) return;
+    if (!pointer_moves_end(role_)) return;
     const double ratio = devicePixelRatioF();
     // Measured from the first tick on, not only while the ring slot is not
     // 0: the slot comes back to 0 every trail_length steps, and a jump that
@@ -305,7 +296,7 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
     // exit request like any input, so the password still guards it. Where
     // input does not count, the window simply goes.
     event->ignore();
-    if (input_ends_) exit_.request_exit();
+    if (input_ends(role_)) exit_.request_exit();
     else unload_window();
 }
 
@@ -322,14 +313,16 @@ bool SaverWindow::verify_password() {
     return accepted;
 }
 
-void SaverWindow::clear_saver_running() { clear_screensaver_running_state(); }
+// X11 keeps no screen-saver-running state to clear, as Windows does.
+void SaverWindow::clear_saver_running() {}
 
 void SaverWindow::unload_window() {
+    // The program may end before the window is deleted.
+    if (measure_) measure_->write(context_.ray.counts());
     context_.ray.stop();
     timer1_.stop();
     set_keyboard_grab(false);
     hide();
-    lock_.release();
     emit unloaded();
     deleteLater();
 }

@@ -16,16 +16,12 @@
 
 #include "core/engine/ray_session.h"
 #include "core/engine/saver_exit.h"
+#include "core/engine/saver_role.h"
 #include "linux/desktop/desktop_settings.h"
 #include "core/raster/framebuffer_surface.h"
-#include "linux/desktop/instance_lock.h"
 #include "linux/desktop/x11_shared_image.h"
 
 namespace mokemoke::qt {
-
-// The designed title, also the single-instance marker, and the preview's.
-inline constexpr char saver_title[] = "もけもけポルメナ光線";
-inline constexpr char preview_title[] = "もけもけプレビュー";
 
 // The process-wide state every saver window works on; it outlives them all.
 // Each window's load step makes the ray session's walker afresh.
@@ -33,33 +29,20 @@ struct SaverContext {
     RayStyle& style;
     RaySession& ray;
     PointerDisplay& pointer;
-    std::string mode_letter;
     std::int16_t password_protected = 0;
     std::optional<DesktopSettingsFile> desktop_settings;
-};
-
-// What a saver window is for.
-enum class SaverRole {
-    saver,    // the designed title and the instance lock; input may end it
-    preview,  // the preview's title, no lock; input goes to the exit logic of mode "P"
-    hack,     // inside xscreensaver's window: the designed title, no lock, input ignored
 };
 
 class SaverWindow final : public QWidget, private ExitHost {
     Q_OBJECT
 
 public:
-    // Creates the window hidden and runs its load step (RaySession::load).
+    // Creates the window hidden, titled for `role`, and runs its load step
+    // (RaySession::load).
     SaverWindow(SaverContext& context, SaverRole role, QWidget* parent = nullptr);
     ~SaverWindow() override;
 
-    // False when another instance's saver window holds the single-instance
-    // lock. Where no safe lock folder exists no saver can hold one, and the
-    // window goes ahead without it, so that another user who took the
-    // folder's name cannot keep the saver from starting.
-    bool first_instance() const { return lock_.held() || !lock_.usable(); }
-    // True when the window goes ahead without the lock, since none can be had.
-    bool without_instance_lock() const { return !lock_.held(); }
+    SaverRole role() const { return role_; }
 
     // The surface, in device pixels, resized to `size`: what was drawn is
     // kept at the top left, new parts get the background colour.
@@ -93,22 +76,14 @@ public:
     // The walker's state, for tests: its rings and slot.
     const WalkerState& walker() const { return context_.ray.walker(); }
 
-    // Ticks run so far and frames shown, for measurements.
+    // Ticks run so far, for tests.
     std::uint64_t ticks() const { return context_.ray.ticks_finished(); }
-    std::uint64_t frames() const { return frames_; }
-    // When the timer last woke, on the monotonic clock: the time of ticks().
-    RaySession::Nanos last_wake() const { return last_wake_; }
 
     // Whether frames go to the X server straight from the surface's memory.
     bool shows_shared_image() const { return shared_image_ != nullptr; }
 
     // Keeps the keyboard to this window (full screen only).
     void set_keyboard_grab(bool on);
-
-    // Whether pointer moves may end it (they do by default where input
-    // ends it). Off for an ordinary window on a desktop, which the pointer
-    // crosses on its way elsewhere.
-    void set_pointer_moves_end(bool on) { pointer_moves_end_ = on; }
 
 signals:
     // The exit request unloaded the window; it is deleted later.
@@ -131,7 +106,8 @@ private:
 
     // One wake-up of Timer1: the ticks due, then the frame.
     void wake();
-    void show_frame();
+    // Shows what was drawn since the last frame; false when nothing was.
+    bool show_frame();
     // Puts these rectangles of the surface on the window; false when the
     // window cannot take the shared image, which is then given up.
     bool put_shared(const std::vector<PixelRect>& rects);
@@ -140,9 +116,7 @@ private:
     void apply_keyboard_grab();
 
     SaverContext& context_;
-    bool input_ends_;
-    bool pointer_moves_end_ = true;
-    InstanceLock lock_;
+    SaverRole role_;
     // On X11 the surface lies in memory the server reads; frames bypass the
     // toolkit's painting. Elsewhere it is painted through a QImage.
     std::unique_ptr<X11SharedImage> shared_image_;
@@ -156,16 +130,13 @@ private:
     // before the notice of the change.
     QTimer jump_wait_;
     QPointF held_jump_;
-    std::uint64_t frames_ = 0;
-    RaySession::Nanos last_wake_{0};
+    RaySession::Nanos frame_period_{0};
+    // $MOKEMOKE_MEASURE_FILE, when set, for scripts/measure-saver.
+    std::optional<FrameCountsFile> measure_;
     bool keyboard_grab_ = false;
     bool want_keyboard_grab_ = false;
     bool prompt_open_ = false;
     bool painted_ = false;
 };
-
-// The system's screen-saver-running state has no counterpart on X11; this
-// stands where Windows would clear it.
-void clear_screensaver_running_state();
 
 }  // namespace mokemoke::qt

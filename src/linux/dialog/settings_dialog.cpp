@@ -20,6 +20,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <array>
 #include <system_error>
 #include <thread>
 
@@ -97,7 +98,6 @@ SettingsDialog::SettingsDialog(RayStyle& style, std::filesystem::path settings_p
 
 SettingsDialog::~SettingsDialog() {
     host_.on_preview_closed({});
-    if (open_box_) delete open_box_.data();
 }
 
 void SettingsDialog::build() {
@@ -109,53 +109,53 @@ void SettingsDialog::build() {
 
     const auto table = dialog_controls();
     widgets_.assign(table.size(), nullptr);
+    std::array<QWidget*, 3> pages{};
     for (std::size_t row = 0; row < table.size(); ++row) {
         const ControlInfo& info = table[row];
         QWidget* parent = this;
-        if (info.page != Page::dialog) parent = c_.frame3[static_cast<std::size_t>(info.page)];
+        if (info.page != Page::dialog) parent = pages[static_cast<std::size_t>(info.page)];
         if (!info.frame.empty()) parent = widgets_[*find_control(info.frame)];
         QWidget* w = make_widget(info, parent);
         w->setObjectName(object_name(info));
         if (!info.tool_tip.empty()) w->setToolTip(text(info.tool_tip));
+        if (info.kind == ControlKind::page) pages[static_cast<std::size_t>(info.index)] = w;
         widgets_[row] = w;
     }
 }
 
+QButtonGroup* SettingsDialog::option_group(std::string_view name) const {
+    for (const auto& [group_name, group] : option_groups_)
+        if (group_name == name) return group;
+    return nullptr;
+}
+
 QWidget* SettingsDialog::make_widget(const ControlInfo& info, QWidget* parent) {
     const Twips& p = info.place;
-    const auto i = static_cast<std::size_t>(std::max(info.index, 0));
     switch (info.kind) {
     case ControlKind::tab_strip: {
-        c_.tab_strip = new QTabBar(parent);
-        for (std::string_view caption : tab_captions) c_.tab_strip->addTab(text(caption));
-        c_.tab_strip->setExpanding(false);
-        c_.tab_strip->setDrawBase(false);
-        c_.tab_strip->move(twips(p.x), twips(p.y));
-        c_.tab_strip->resize(c_.tab_strip->sizeHint());
+        auto* tabs = new QTabBar(parent);
+        for (std::string_view caption : tab_captions) tabs->addTab(text(caption));
+        tabs->setExpanding(false);
+        tabs->setDrawBase(false);
+        tabs->move(twips(p.x), twips(p.y));
+        tabs->resize(tabs->sizeHint());
         // The tab strip's client area, framed like a tab widget's pane.
         auto* pane = new QFrame(parent);
         pane->setFrameShape(QFrame::StyledPanel);
-        const int pane_top = c_.tab_strip->geometry().bottom();
+        const int pane_top = tabs->geometry().bottom();
         pane->setGeometry(twips(p.x), pane_top, twips(p.width), twips(p.y) + twips(p.height) - pane_top);
-        return c_.tab_strip;
+        return tabs;
     }
     case ControlKind::page: {
         auto* page = new QWidget(parent);
         place(page, p.x, p.y, p.width, p.height);
         page->setAutoFillBackground(true);
-        c_.frame3[i] = page;
         return page;
     }
     case ControlKind::group_frame: {
         auto* frame = new QGroupBox(text(info.caption), parent);
         if (info.small_font) frame->setFont(small_font());
         place(frame, p.x, p.y, p.width, p.height);
-        QGroupBox** slot = info.name == "Frame1"   ? &c_.frame1
-                           : info.name == "Frame2" ? &c_.frame2
-                           : info.name == "Frame4" ? &c_.frame4
-                           : info.name == "Frame5" ? &c_.frame5
-                                                   : &c_.frame6;
-        *slot = frame;
         return frame;
     }
     case ControlKind::title:
@@ -166,27 +166,17 @@ QWidget* SettingsDialog::make_widget(const ControlInfo& info, QWidget* parent) {
                                                                        : Qt::AlignLeft;
         label->setAlignment(horizontal | Qt::AlignTop);
         place(label, p.x, p.y, p.width, p.height);
-        (info.kind == ControlKind::title ? c_.tit[i] : c_.par[i]) = label;
         return label;
     }
     case ControlKind::slider: {
         QSlider* slider = range_slider_info(info.index) ? new RangeSlider(parent) : new QSlider(parent);
         configure_slider(slider, info.minimum, info.maximum, p.x, p.y, p.width, p.height);
-        c_.bar[i] = slider;
         return slider;
     }
     case ControlKind::check_box: {
         auto* box = new QCheckBox(text(info.caption), parent);
         if (info.small_font) box->setFont(small_font());
         place(box, p.x, p.y, p.width, p.height);
-        QCheckBox** slot = info.name == "Check1"   ? &c_.check1
-                           : info.name == "Check2" ? &c_.check2
-                           : info.name == "Check3" ? &c_.check3
-                           : info.name == "Check5" ? &c_.check5
-                           : info.name == "Check6" ? &c_.check6
-                           : info.name == "Check7" ? &c_.check7
-                                                   : &c_.check8;
-        *slot = box;
         return box;
     }
     case ControlKind::toggle_button: {
@@ -194,7 +184,6 @@ QWidget* SettingsDialog::make_widget(const ControlInfo& info, QWidget* parent) {
         button->setCheckable(true);
         button->setAutoDefault(false);
         place(button, p.x, p.y, p.width, p.height);
-        c_.check4[i] = button;
         return button;
     }
     case ControlKind::option_button: {
@@ -202,43 +191,38 @@ QWidget* SettingsDialog::make_widget(const ControlInfo& info, QWidget* parent) {
         // The caption's size decides the button's, so the font comes first.
         if (info.small_font) option->setFont(small_font());
         place(option, p.x, p.y, p.width, p.height);
-        const int group = info.name.back() - '0';  // Option1..Option4
-        QButtonGroup*& g = group == 1 ? c_.group1 : group == 2 ? c_.group2 : group == 3 ? c_.group3 : c_.group4;
-        if (!g) g = new QButtonGroup(this);
-        g->addButton(option, info.index);
-        (group == 1 ? c_.option1[i] : group == 2 ? c_.option2[i] : group == 3 ? c_.option3[i] : c_.option4[i]) = option;
+        QButtonGroup* group = option_group(info.name);
+        if (!group) {
+            group = new QButtonGroup(this);
+            option_groups_.emplace_back(info.name, group);
+        }
+        group->addButton(option, info.index);
         return option;
     }
     case ControlKind::drop_down: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(false);
         place(combo, p.x, p.y, p.width, p.height);
-        if (info.name == "Combo2") {
-            for (std::string_view entry : draw_mode_entries) combo->addItem(text(entry));
+        if (!info.entries.empty()) {
+            for (std::string_view entry : info.entries) combo->addItem(text(entry));
             // The closed box shows the picked entry whole, and the open list
             // every entry.
             combo->resize(std::max(combo->width(), combo->sizeHint().width()), combo->height());
             combo->view()->setTextElideMode(Qt::ElideNone);
-            c_.combo2 = combo;
-        } else {
-            c_.combo1 = combo;
         }
         return combo;
     }
-    case ControlKind::swatch:
-        c_.shape1 = new ColourSwatch(parent);
-        place(c_.shape1, p.x, p.y, p.width, p.height);
-        return c_.shape1;
+    case ControlKind::swatch: {
+        auto* swatch = new ColourSwatch(parent);
+        place(swatch, p.x, p.y, p.width, p.height);
+        return swatch;
+    }
     case ControlKind::push_button: {
         auto* b = new QPushButton(text(info.caption), parent);
         // Neither Enter nor Escape presses a button of this dialog.
         b->setAutoDefault(false);
         b->setDefault(false);
         place(b, p.x, p.y, p.width, p.height);
-        if (info.name == "btn") c_.btn[i] = b;
-        else if (info.name == "Command1") c_.command1 = b;
-        else if (info.name == "Command2") c_.command2 = b;
-        else c_.command3 = b;
         return b;
     }
     }
@@ -246,72 +230,92 @@ QWidget* SettingsDialog::make_widget(const ControlInfo& info, QWidget* parent) {
 }
 
 void SettingsDialog::connect_handlers() {
-    for (int i = 0; i < 19; ++i)
-        connect(c_.bar[i], &QSlider::valueChanged, this, [this, i](int value) {
-            model_.bar_scroll(i, value);
-            show_state();
-        });
-    for (const RangeSliderInfo& range : range_sliders) {
-        const int i = range.bar;
-        RangeSlider* slider = range_slider(i);
-        connect(slider, &RangeSlider::mouse_down, this, [this, i, slider] {
-            model_.bar_mouse_down(i, slider->value());
-            show_state();
-        });
-        connect(slider, &RangeSlider::mouse_up, this, [this, i, slider] {
-            model_.bar_mouse_up(i, slider->value());
-            show_state();
-        });
-    }
-
     const auto table = dialog_controls();
     for (std::size_t row = 0; row < table.size(); ++row) {
         const ControlInfo& info = table[row];
-        if ((info.kind != ControlKind::check_box && info.kind != ControlKind::toggle_button) || info.name == "Check3")
-            continue;
-        auto* button = static_cast<QAbstractButton*>(widgets_[row]);
-        connect(button, &QAbstractButton::clicked, this, [this, info, button] {
-            model_.check_click(info.name, info.index, button->isChecked());
-            show_state();
-        });
+        QWidget* w = widgets_[row];
+        switch (info.kind) {
+        case ControlKind::tab_strip:
+            connect(static_cast<QTabBar*>(w), &QTabBar::currentChanged, this, [this](int tab) {
+                if (tab < 0) return;
+                model_.tab_strip_click(tab + 1);
+                show_state();
+            });
+            break;
+        case ControlKind::slider: {
+            const int bar = info.index;
+            auto* slider = static_cast<QSlider*>(w);
+            connect(slider, &QSlider::valueChanged, this, [this, bar](int value) {
+                model_.bar_scroll(bar, value);
+                show_state();
+            });
+            if (auto* range = qobject_cast<RangeSlider*>(slider)) {
+                connect(range, &RangeSlider::mouse_down, this, [this, bar, range] {
+                    model_.bar_mouse_down(bar, range->value());
+                    show_state();
+                });
+                connect(range, &RangeSlider::mouse_up, this, [this, bar, range] {
+                    model_.bar_mouse_up(bar, range->value());
+                    show_state();
+                });
+            }
+            break;
+        }
+        case ControlKind::check_box:
+        case ControlKind::toggle_button: {
+            auto* button = static_cast<QAbstractButton*>(w);
+            if (info.command == Command::preview) {
+                connect(button, &QAbstractButton::clicked, this, [this, button] {
+                    const HostRequests requests = model_.check3_click(button->isChecked());
+                    show_state();  // the length slider is greyed before the preview starts
+                    carry_out(requests);
+                    raise();
+                    activateWindow();
+                });
+            } else {
+                connect(button, &QAbstractButton::clicked, this, [this, name = info.name, index = info.index, button] {
+                    model_.check_click(name, index, button->isChecked());
+                    show_state();
+                });
+            }
+            break;
+        }
+        case ControlKind::drop_down: {
+            auto* combo = static_cast<QComboBox*>(w);
+            if (info.command == Command::pick_preset) {
+                connect(combo, &QComboBox::activated, this, &SettingsDialog::preset_picked);
+            } else {
+                connect(combo, &QComboBox::activated, this, [this](int position) {
+                    const HostRequests requests = model_.combo2_click(position);
+                    show_state();
+                    carry_out(requests);
+                });
+            }
+            break;
+        }
+        case ControlKind::push_button: {
+            const Command command = info.command;
+            connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, command] {
+                switch (command) {
+                case Command::ok: btn_click(0); break;
+                case Command::cancel: btn_click(1); break;
+                case Command::about: command1_click(); break;
+                case Command::save_as: command2_click(); break;
+                case Command::delete_preset: emit delete_clicked(); break;
+                default: break;
+                }
+            });
+            break;
+        }
+        default:
+            break;
+        }
     }
-    connect(c_.check3, &QCheckBox::clicked, this, [this] {
-        const HostRequests requests = model_.check3_click(c_.check3->isChecked());
-        show_state();  // the length slider is greyed before the preview starts
-        carry_out(requests);
-        raise();
-        activateWindow();
-    });
-
-    const std::pair<QButtonGroup*, std::string_view> groups[] = {
-        {c_.group1, "Option1"}, {c_.group2, "Option2"}, {c_.group3, "Option3"}, {c_.group4, "Option4"}};
-    for (const auto& [group, name] : groups)
-        connect(group, &QButtonGroup::idClicked, this, [this, name](int index) {
+    for (const auto& [name, group] : option_groups_)
+        connect(group, &QButtonGroup::idClicked, this, [this, name = name](int index) {
             model_.option_click(name, index);
             show_state();
         });
-
-    connect(c_.combo2, &QComboBox::activated, this, [this](int position) {
-        const HostRequests requests = model_.combo2_click(position);
-        show_state();
-        carry_out(requests);
-    });
-    connect(c_.combo1, &QComboBox::activated, this, &SettingsDialog::preset_picked);
-    connect(c_.command3, &QPushButton::clicked, this, &SettingsDialog::delete_clicked);
-    connect(c_.tab_strip, &QTabBar::currentChanged, this, [this](int tab) {
-        if (tab < 0) return;
-        model_.tab_strip_click(tab + 1);
-        show_state();
-    });
-
-    connect(c_.btn[0], &QPushButton::clicked, this, [this] { btn_click(0); });
-    connect(c_.btn[1], &QPushButton::clicked, this, [this] { btn_click(1); });
-    connect(c_.command1, &QPushButton::clicked, this, [this] { command1_click(); });
-    connect(c_.command2, &QPushButton::clicked, this, [this] { command2_click(); });
-}
-
-RangeSlider* SettingsDialog::range_slider(int bar_index) const {
-    return static_cast<RangeSlider*>(c_.bar[bar_index]);
 }
 
 void SettingsDialog::set_par() {
@@ -320,11 +324,7 @@ void SettingsDialog::set_par() {
     carry_out(requests);
 }
 
-void SettingsDialog::carry_out(const HostRequests& requests) {
-    if (requests.draw_mode) host_.set_draw_mode(*requests.draw_mode);
-    if (requests.preview) host_.set_preview(*requests.preview);
-    if (requests.trail_length_changed) host_.trail_length_changed();
-}
+void SettingsDialog::carry_out(const HostRequests& requests) { mokemoke::carry_out(requests, host_); }
 
 void SettingsDialog::show_state() {
     const auto table = dialog_controls();
@@ -336,7 +336,7 @@ void SettingsDialog::show_state() {
         const QSignalBlocker block(w);
         switch (info.kind) {
         case ControlKind::tab_strip:
-            c_.tab_strip->setCurrentIndex(s.value - 1);
+            static_cast<QTabBar*>(w)->setCurrentIndex(s.value - 1);
             break;
         case ControlKind::page:
             // The front page covers the others; those behind are also hidden
@@ -366,7 +366,7 @@ void SettingsDialog::show_state() {
             break;
         case ControlKind::drop_down: {
             auto* combo = static_cast<QComboBox*>(w);
-            if (combo == c_.combo1) {
+            if (info.command == Command::pick_preset) {
                 const auto& names = model_.preset_names();
                 bool same = combo->count() == static_cast<int>(names.size());
                 for (int i = 0; same && i < combo->count(); ++i)
@@ -380,7 +380,7 @@ void SettingsDialog::show_state() {
             break;
         }
         case ControlKind::swatch:
-            c_.shape1->set_colour(colour_of(s.colour));
+            static_cast<ColourSwatch*>(w)->set_colour(colour_of(s.colour));
             break;
         default:
             break;
@@ -389,9 +389,7 @@ void SettingsDialog::show_state() {
         set_shown(w, s.visible);
     }
     // The option groups, as a whole: a choice outside a group picks none.
-    const std::pair<QButtonGroup*, std::string_view> groups[] = {
-        {c_.group1, "Option1"}, {c_.group2, "Option2"}, {c_.group3, "Option3"}, {c_.group4, "Option4"}};
-    for (const auto& [group, name] : groups) {
+    for (const auto& [name, group] : option_groups_) {
         int picked = -1;
         for (QAbstractButton* b : group->buttons())
             if (model_.at(name, group->id(b)).tick == Tick::on) picked = group->id(b);
@@ -447,35 +445,11 @@ void SettingsDialog::set_box_opener(int command, std::function<void()> open) {
 }
 
 void SettingsDialog::command1_click() {
-    if (about_opener_)
-        about_opener_();
-    else
-        show_placeholder_box(QStringLiteral("About"));
+    if (about_opener_) about_opener_();
 }
 
 void SettingsDialog::command2_click() {
-    if (save_as_opener_)
-        save_as_opener_();
-    else
-        show_placeholder_box(QStringLiteral("名前を付けて保存"));
-}
-
-void SettingsDialog::show_placeholder_box(const QString& title) {
-    // Stands in for the About and save-as boxes until they exist. It has no
-    // parent: a child window would be disabled along with the dialog.
-    auto* box = new QMessageBox(QMessageBox::Information, title, QStringLiteral("この機能はまだありません。"),
-                                QMessageBox::Ok);
-    box->setObjectName(QStringLiteral("placeholder_box"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    connect(box, &QMessageBox::finished, this, [this] {
-        setEnabled(true);
-        raise();
-        activateWindow();
-    });
-    open_box_ = box;
-    box->show();
-    setEnabled(false);
+    if (save_as_opener_) save_as_opener_();
 }
 
 void SettingsDialog::request_end() {

@@ -4,81 +4,26 @@
 // boxes are the view's own.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "core/dialog_model/dialog_model.h"
 #include "core/settings/ray_style.h"
 
-class QAbstractButton;
 class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTabBar;
 
 namespace mokemoke {
 struct SharedRayState;
 }
 
 namespace mokemoke::qt {
-
-class RangeSlider;
-class ColourSwatch;
-
-// The dialog's widgets, by the names and indices of the control table.
-struct DialogControls {
-    std::array<QSlider*, 19> bar{};
-    std::array<QLabel*, 20> par{};
-    std::array<QLabel*, 21> tit{};
-
-    QCheckBox* check1 = nullptr;  // leave_painted
-    QCheckBox* check2 = nullptr;  // keep_spinning
-    QCheckBox* check3 = nullptr;  // the preview, not a parameter
-    std::array<QPushButton*, 4> check4{};  // the symmetric copies, as toggle buttons
-    QCheckBox* check5 = nullptr;  // crisp_turn
-    QCheckBox* check6 = nullptr;  // hide_pointer
-    QCheckBox* check7 = nullptr;  // save_shuffled (in the hidden Frame6)
-    QCheckBox* check8 = nullptr;  // gravity
-
-    std::array<QRadioButton*, 9> option1{};  // color_scheme
-    std::array<QRadioButton*, 4> option2{};  // edge_mode
-    std::array<QRadioButton*, 4> option3{};  // join_style
-    std::array<QRadioButton*, 3> option4{};  // startup_mode (hidden Frame6)
-    QButtonGroup* group1 = nullptr;
-    QButtonGroup* group2 = nullptr;
-    QButtonGroup* group3 = nullptr;
-    QButtonGroup* group4 = nullptr;
-
-    QGroupBox* frame1 = nullptr;
-    QGroupBox* frame2 = nullptr;
-    QGroupBox* frame4 = nullptr;
-    QGroupBox* frame5 = nullptr;
-    QGroupBox* frame6 = nullptr;
-
-    QComboBox* combo1 = nullptr;  // the preset list
-    QComboBox* combo2 = nullptr;  // the draw mode
-    ColourSwatch* shape1 = nullptr;
-
-    std::array<QPushButton*, 2> btn{};  // OK, キャンセル
-    QPushButton* command1 = nullptr;    // About
-    QPushButton* command2 = nullptr;    // 名前を付けて保存
-    QPushButton* command3 = nullptr;    // 削除
-
-    QTabBar* tab_strip = nullptr;
-    std::array<QWidget*, 3> frame3{};  // the pages
-};
 
 class SettingsDialog : public QWidget {
     Q_OBJECT
@@ -105,11 +50,18 @@ public:
     // Tells the saver window what the model asked for.
     void carry_out(const HostRequests& requests);
 
-    // The widgets, for tests.
-    const DialogControls& controls() const { return c_; }
+    // The widget made for `name`(`index`) of the control table, as `W`; null
+    // for a control not in the table or of another class.
+    template <typename W = QWidget>
+    W* control(std::string_view name, int index = -1) const {
+        const auto row = find_control(name, index);
+        return row ? dynamic_cast<W*>(widgets_[*row]) : nullptr;
+    }
+    // The buttons of the option group `name` (Option1..Option4), null for none.
+    QButtonGroup* option_group(std::string_view name) const;
 
     // The box that About (`command` 1) or 名前を付けて保存 (`command` 2)
-    // opens. Until one is given the dialog shows a stand-in box of its own.
+    // opens; the boxes sit above the dialog, so the program gives them.
     // The opener shows its box and disables the dialog until the box closes.
     void set_box_opener(int command, std::function<void()> open);
 
@@ -137,20 +89,17 @@ private:
     void btn_click(int index);
     void command1_click();
     void command2_click();
-    void show_placeholder_box(const QString& title);
     void request_end();
-
-    RangeSlider* range_slider(int bar_index) const;
 
     std::filesystem::path settings_path_;
     PreviewHost& host_;
     DialogModel model_;
-    DialogControls c_;
     // Parallel to dialog_controls().
     std::vector<QWidget*> widgets_;
+    // One for each name of an option group, in the table's order.
+    std::vector<std::pair<std::string_view, QButtonGroup*>> option_groups_;
     std::function<void()> about_opener_;
     std::function<void()> save_as_opener_;
-    QPointer<QWidget> open_box_;
     bool ended_ = false;
 };
 

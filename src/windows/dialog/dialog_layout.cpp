@@ -1,6 +1,9 @@
 #include "windows/dialog/dialog_layout.h"
 
+#include <algorithm>
 #include <array>
+
+#include "windows/saver/wide_text.h"
 
 namespace mokemoke::win32 {
 
@@ -61,15 +64,40 @@ std::wstring ui_font_family() {
     return chosen;
 }
 
-HFONT make_ui_font(double points, UINT dpi, bool underline) {
+namespace {
+
+HFONT make_font(const std::wstring& family, double points, UINT dpi, bool underline) {
     LOGFONTW font{};
     font.lfHeight = -MulDiv(static_cast<int>(points * 100 + 0.5), static_cast<int>(dpi), 7200);
     font.lfWeight = FW_NORMAL;
     font.lfUnderline = underline;
     font.lfCharSet = SHIFTJIS_CHARSET;
     font.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynW(font.lfFaceName, ui_font_family().c_str(), LF_FACESIZE);
+    lstrcpynW(font.lfFaceName, family.c_str(), LF_FACESIZE);
     return CreateFontIndirectW(&font);
+}
+
+}  // namespace
+
+HFONT make_ui_font(double points, UINT dpi, bool underline) {
+    return make_font(ui_font_family(), points, dpi, underline);
+}
+
+bool has_font_family(const std::wstring& family) {
+    HDC screen = GetDC(nullptr);
+    const bool found = has_family(screen, family.c_str());
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+std::wstring dialog_font_family(const std::wstring& designed) {
+    return has_font_family(designed) ? designed : ui_font_family();
+}
+
+HFONT make_dialog_font(const FontInfo& designed, double stand_in_points, UINT dpi) {
+    const std::wstring family = wide_text(designed.family);
+    if (has_font_family(family)) return make_font(family, designed.points, dpi, false);
+    return make_font(ui_font_family(), stand_in_points, dpi, false);
 }
 
 SIZE text_extent(HFONT font, const std::wstring& text) {
@@ -84,8 +112,11 @@ SIZE text_extent(HFONT font, const std::wstring& text) {
 
 int indicator_width(UINT dpi) {
     static const auto metrics_for_dpi = user32_call<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
-    const int box = metrics_for_dpi ? metrics_for_dpi(SM_CXMENUCHECK, dpi)
-                                    : MulDiv(GetSystemMetrics(SM_CXMENUCHECK), static_cast<int>(dpi), 96);
+    const int metric = metrics_for_dpi ? metrics_for_dpi(SM_CXMENUCHECK, dpi)
+                                       : MulDiv(GetSystemMetrics(SM_CXMENUCHECK), static_cast<int>(dpi), 96);
+    // The buttons draw their box 13 pixels wide at 96 DPI whatever the menu
+    // check mark's metric says (Wine's is 11).
+    const int box = std::max(metric, MulDiv(13, static_cast<int>(dpi), 96));
     return box + MulDiv(4, static_cast<int>(dpi), 96);
 }
 

@@ -23,6 +23,16 @@ std::wstring ui_font_family();
 // `points` of the UI font at `dpi`; the caller deletes it.
 HFONT make_ui_font(double points, UINT dpi, bool underline = false);
 
+// Whether this system has a font of `family`.
+bool has_font_family(const std::wstring& family);
+
+// `designed` where this system has it, else ui_font_family().
+std::wstring dialog_font_family(const std::wstring& designed);
+
+// The dialog's font: `designed` at its size where the system has it, else
+// the UI font at `stand_in_points` (they set wider); the caller deletes it.
+HFONT make_dialog_font(const FontInfo& designed, double stand_in_points, UINT dpi);
+
 // The extent of `text` in `font`, in pixels.
 SIZE text_extent(HFONT font, const std::wstring& text);
 

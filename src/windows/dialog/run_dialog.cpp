@@ -1,20 +1,23 @@
 #include "windows/dialog/run_dialog.h"
 
-#include "windows/dialog/dialog_preview.h"
+#include "core/engine/random_source.h"
 #include "windows/dialog/settings_window.h"
+#include "windows/saver/saver_session.h"
 #include "windows/saver/wide_text.h"
 
 namespace mokemoke::win32 {
 
 int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner) {
-    DialogPreview preview(style);
-    SettingsWindow dialog(style, settings_path, owner, &preview);
+    SaverSession session(style, RandomSource::clock_seed());
+    // Maximised and hidden while the dialog is open: it marks the instance,
+    // and the dialog's preview shows it.
+    if (!session.window()) return 1;
+    SettingsWindow dialog(style, settings_path, owner, &session, &session.ray().shared());
     if (!dialog.handle()) {
         print_error_line("mokemoke: Windows cannot make the settings dialog");
         return 1;
     }
-    preview.set_dialog(dialog.handle());
-    preview.on_closed([&dialog] { dialog.preview_closed(); });
+    session.set_dialog(dialog.handle());
     dialog.on_end([] { PostQuitMessage(0); });
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

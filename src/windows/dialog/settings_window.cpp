@@ -6,8 +6,10 @@
 
 #include "core/dialog_model/dialog_commands.h"
 #include "core/dialog_model/preset_messages.h"
-#include "windows/dialog/dialog_boxes.h"
+#include "core/settings/product.h"
+#include "windows/dialog/about_box.h"
 #include "windows/dialog/dialog_layout.h"
+#include "windows/dialog/save_as_box.h"
 #include "windows/saver/wide_text.h"
 
 namespace mokemoke::win32 {
@@ -22,7 +24,6 @@ constexpr int first_control_id = 100;
 constexpr UINT box_closed_message = WM_APP + 1;
 
 constexpr double ui_points = 9.0;
-constexpr wchar_t message_title[] = L"もけもけポルメナ光線";
 
 void register_classes(WNDPROC dialog, WNDPROC page, WNDPROC swatch) {
     static const bool registered = [&] {
@@ -70,20 +71,24 @@ NumberFormat user_number_format() {
     return format;
 }
 
+// Room beyond a caption's advance, where a glyph's ink may reach past it.
+int caption_slack(UINT dpi) { return MulDiv(2, static_cast<int>(dpi), 96); }
+
 }  // namespace
 
-SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, DialogHost* host,
+SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, PreviewHost* host,
                                SharedRayState* shared)
     : settings_path_(std::move(settings_path)),
       host_(host),
       model_(style, user_number_format(), shared),
       presets_(settings_path_) {
     show_message = [](HWND owner_window, const std::wstring& text) {
-        MessageBoxW(owner_window, text.c_str(), message_title, MB_OK);
+        MessageBoxW(owner_window, text.c_str(), wide_text(saver_title).c_str(), MB_OK);
     };
     register_classes(&SettingsWindow::procedure, &SettingsWindow::page_procedure, &SettingsWindow::swatch_procedure);
     build(owner);
     if (!window_) return;
+    if (host_) host_->on_preview_closed([this] { preview_closed(); });
     // The load step: the preset list, then the record into the controls.
     model_.fill_preset_list(presets_);
     carry_out(model_.set_par());
@@ -93,6 +98,7 @@ SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_p
 }
 
 SettingsWindow::~SettingsWindow() {
+    if (host_ && window_) host_->on_preview_closed({});
     box_.reset();
     if (window_) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -112,11 +118,12 @@ HWND SettingsWindow::open_box() const { return box_ ? box_->handle() : nullptr; 
 void SettingsWindow::make_fonts() {
     if (font_) DeleteObject(font_);
     if (small_font_) DeleteObject(small_font_);
-    // The design's 9.75 pt is MS UI Gothic's 13 pixels; the UI fonts of
-    // today set wider, so Windows' own dialog size (9 pt) keeps the captions
-    // within their designed places. The small font keeps its ratio to it.
-    font_ = make_ui_font(ui_points, dpi_);
-    small_font_ = make_ui_font(ui_points * dialog_window.small_font.points / dialog_window.font.points, dpi_);
+    // The designed fonts where Windows has them. The UI fonts of today set
+    // wider, so in their place Windows' own dialog size (9 pt) keeps the
+    // captions within their designed places; the small font keeps its ratio.
+    font_ = make_dialog_font(dialog_window.font, ui_points, dpi_);
+    small_font_ = make_dialog_font(dialog_window.small_font,
+                                   ui_points * dialog_window.small_font.points / dialog_window.font.points, dpi_);
 }
 
 void SettingsWindow::build(HWND owner) {
@@ -163,7 +170,7 @@ void SettingsWindow::build(HWND owner) {
             break;
         case ControlKind::slider:
             cls = TRACKBAR_CLASSW;
-            s |= WS_TABSTOP | TBS_HORZ | TBS_NOTICKS | TBS_ENABLESELRANGE;
+            s |= WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
             break;
         case ControlKind::check_box:
             cls = L"BUTTON";
@@ -174,11 +181,12 @@ void SettingsWindow::build(HWND owner) {
             s |= WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE;
             break;
         case ControlKind::option_button:
+            // The arrow keys pick within the group, as a click does.
             cls = L"BUTTON";
-            s |= BS_RADIOBUTTON;
+            s |= BS_AUTORADIOBUTTON;
             group_start = info.name != last_group;
             last_group = info.name;
-            if (group_start) s |= WS_GROUP | WS_TABSTOP;
+            if (group_start) s |= WS_TABSTOP;
             break;
         case ControlKind::drop_down:
             cls = WC_COMBOBOXW;
@@ -192,7 +200,13 @@ void SettingsWindow::build(HWND owner) {
             s |= WS_TABSTOP | BS_PUSHBUTTON;
             break;
         }
-        if (info.kind != ControlKind::option_button) last_group = {};
+        if (info.kind != ControlKind::option_button) {
+            last_group = {};
+            group_start = true;
+        }
+        // Each control but the next button of an option group starts a group
+        // of its own, so that the arrow keys stay within an option group.
+        if (group_start && info.kind != ControlKind::page) s |= WS_GROUP;
         HWND w = CreateWindowExW(ex, cls, caption.c_str(), s, 0, 0, 10, 10, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + row)), instance,
                                  nullptr);
@@ -218,9 +232,8 @@ void SettingsWindow::build(HWND owner) {
                                                                  reinterpret_cast<DWORD_PTR>(this));
             break;
         case ControlKind::drop_down:
-            if (info.name == "Combo2")
-                for (std::string_view entry : draw_mode_entries)
-                    SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(entry).c_str()));
+            for (std::string_view entry : info.entries)
+                SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(entry).c_str()));
             break;
         default:
             break;
@@ -289,15 +302,15 @@ void SettingsWindow::lay_out() {
         switch (info.kind) {
         case ControlKind::title:
             // A stand-in font a little wider than the designed one never clips.
-            if (text.cx > r.right - r.left) {
-                if (info.align == Align::right) r.left = r.right - text.cx;
-                else r.right = r.left + text.cx;
+            if (text.cx + caption_slack(dpi_) > r.right - r.left) {
+                if (info.align == Align::right) r.left = r.right - text.cx - caption_slack(dpi_);
+                else r.right = r.left + text.cx + caption_slack(dpi_);
             }
             r.bottom = std::max<LONG>(r.bottom, r.top + text.cy);
             break;
         case ControlKind::check_box:
         case ControlKind::option_button:
-            r.right = std::max<LONG>(r.right, r.left + indicator_width(dpi_) + text.cx);
+            r.right = std::max<LONG>(r.right, r.left + indicator_width(dpi_) + text.cx + caption_slack(dpi_));
             r.bottom = std::max<LONG>(r.bottom, r.top + text.cy);
             break;
         case ControlKind::slider:
@@ -315,7 +328,7 @@ void SettingsWindow::lay_out() {
             }
             const int room = widest + GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi_) / 96 +
                              MulDiv(10, static_cast<int>(dpi_), 96);
-            if (info.name == "Combo2") r.right = std::max<LONG>(r.right, r.left + room);
+            if (!info.entries.empty()) r.right = std::max<LONG>(r.right, r.left + room);
             SendMessageW(w, CB_SETDROPPEDWIDTH, std::max<int>(room, r.right - r.left), 0);
             r.bottom = r.top + twips_to_pixels(info.place.height, dpi_) * 9;
             break;
@@ -331,6 +344,10 @@ void SettingsWindow::lay_out() {
             r.left -= over;
             r.right -= over;
         }
+        if (info.kind != ControlKind::page && r.left < 0) {
+            r.right -= r.left;  // a right-aligned title grown past the left edge
+            r.left = 0;
+        }
         SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         if (info.kind == ControlKind::value_label) place_value_label(row);
@@ -343,10 +360,14 @@ void SettingsWindow::place_value_label(std::size_t row) {
     HWND w = controls_[row];
     const RECT designed = designed_rect(row);
     const SIZE text = text_extent(font_, window_text(w));
-    const int width = std::max<int>(text.cx, 1);
+    const int width = text.cx + 2 * caption_slack(dpi_);
     const int centre = (designed.left + designed.right) / 2;
+    // The old text must not be carried along: a narrower or wider text moves
+    // the label, and copied bits would keep fragments of the old glyphs.
     SetWindowPos(w, nullptr, centre - width / 2, designed.top, width,
-                 std::max<int>(designed.bottom - designed.top, text.cy), SWP_NOZORDER | SWP_NOACTIVATE);
+                 std::max<int>(designed.bottom - designed.top, text.cy),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    InvalidateRect(w, nullptr, TRUE);
 }
 
 void SettingsWindow::show_state() {
@@ -376,9 +397,21 @@ void SettingsWindow::show_state() {
             const int height = twips_to_pixels(s.height, dpi_);
             if (s.height > 0 && r.bottom - r.top != height)
                 SetWindowPos(w, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            // Only a slider in range mode shows a selection, and only then has
+            // the style that gives it room in the channel.
+            const LONG bits = GetWindowLongW(w, GWL_STYLE);
+            const bool styled = (bits & TBS_ENABLESELRANGE) != 0;
+            if (styled != s.selection_shown) {
+                SetWindowLongW(w, GWL_STYLE, s.selection_shown ? bits | TBS_ENABLESELRANGE : bits & ~TBS_ENABLESELRANGE);
+                InvalidateRect(w, nullptr, TRUE);
+            }
             if (s.selection_shown) {
-                SendMessageW(w, TBM_SETSELSTART, FALSE, s.selection_start);
-                SendMessageW(w, TBM_SETSELEND, TRUE, s.selection_start + s.selection_length);
+                if (SendMessageW(w, TBM_GETSELSTART, 0, 0) != s.selection_start ||
+                    SendMessageW(w, TBM_GETSELEND, 0, 0) != s.selection_start + s.selection_length) {
+                    SendMessageW(w, TBM_SETSELSTART, FALSE, s.selection_start);
+                    SendMessageW(w, TBM_SETSELEND, TRUE, s.selection_start + s.selection_length);
+                    InvalidateRect(w, nullptr, TRUE);  // the stretch is drawn by draw_selection
+                }
             } else if (SendMessageW(w, TBM_GETSELEND, 0, 0) != SendMessageW(w, TBM_GETSELSTART, 0, 0)) {
                 SendMessageW(w, TBM_CLEARSEL, TRUE, 0);
             }
@@ -391,7 +424,7 @@ void SettingsWindow::show_state() {
                 SendMessageW(w, BM_SETCHECK, static_cast<WPARAM>(button_check(s.tick)), 0);
             break;
         case ControlKind::drop_down: {
-            if (info.name == "Combo1") {
+            if (info.command == Command::pick_preset) {
                 const auto& names = model_.preset_names();
                 bool same = SendMessageW(w, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(names.size());
                 for (std::size_t i = 0; same && i < names.size(); ++i) {
@@ -427,10 +460,7 @@ void SettingsWindow::show_state() {
 }
 
 void SettingsWindow::carry_out(const HostRequests& requests) {
-    if (!host_) return;
-    if (requests.draw_mode) host_->set_draw_mode(*requests.draw_mode);
-    if (requests.preview) host_->set_preview(*requests.preview);
-    if (requests.trail_length_changed) host_->trail_length_changed();
+    if (host_) mokemoke::carry_out(requests, *host_);
 }
 
 void SettingsWindow::preview_closed() {
@@ -452,7 +482,7 @@ void SettingsWindow::command(std::size_t row, int code) {
         if (code != BN_CLICKED) return;
         // A click ticks a box that was not ticked, mixed included.
         const bool ticked = SendMessageW(w, BM_GETCHECK, 0, 0) != BST_CHECKED;
-        if (info.name == "Check3") {
+        if (info.command == Command::preview) {
             const HostRequests requests = model_.check3_click(ticked);
             show_state();  // the length slider is greyed before the preview starts
             carry_out(requests);
@@ -469,25 +499,35 @@ void SettingsWindow::command(std::size_t row, int code) {
     case ControlKind::drop_down: {
         if (code != CBN_SELCHANGE) return;
         const int position = static_cast<int>(SendMessageW(w, CB_GETCURSEL, 0, 0));
-        HostRequests requests = info.name == "Combo2" ? model_.combo2_click(position)
-                                                      : model_.load_preset(presets_, position);
+        HostRequests requests = info.command == Command::pick_preset ? model_.load_preset(presets_, position)
+                                                                     : model_.combo2_click(position);
         show_state();
         carry_out(requests);
         return;
     }
     case ControlKind::push_button:
         if (code != BN_CLICKED) return;
-        if (info.name == "btn") {
-            if (info.index == 0) ok_clicked();
-            else end();
-        } else if (info.name == "Command1") {
+        switch (info.command) {
+        case Command::ok:
+            ok_clicked();
+            break;
+        case Command::cancel:
+            end();
+            break;
+        case Command::about:
             open_about();
-        } else if (info.name == "Command2") {
+            break;
+        case Command::save_as:
             open_save_as();
-        } else if (info.name == "Command3") {
+            break;
+        case Command::delete_preset: {
             const PresetReply reply = model_.delete_preset(presets_);
             show_state();
             if (!reply.message.empty()) show_message(window_, wide_text(reply.message));
+            break;
+        }
+        default:
+            break;
         }
         return;
     default:
@@ -526,7 +566,7 @@ void SettingsWindow::open_save_as() {
 
 void SettingsWindow::open_about() {
     if (box_) return;
-    box_ = std::make_unique<AboutBox>(window_, wide_text(MOKEMOKE_HOME_PAGE), [this] { box_closed(); });
+    box_ = std::make_unique<AboutBox>(window_, wide_text(home_page), [this] { box_closed(); });
 }
 
 void SettingsWindow::box_closed() {
@@ -573,7 +613,12 @@ LRESULT SettingsWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
     }
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(l);
-        if (!showing_ && header->hwndFrom == control("TabStrip1") && header->code == TCN_SELCHANGE) {
+        const int row = row_of(header->hwndFrom);
+        if (header->code == NM_CUSTOMDRAW && row >= 0 &&
+            dialog_controls()[static_cast<std::size_t>(row)].kind == ControlKind::slider)
+            return draw_selection(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
+        if (!showing_ && row >= 0 && dialog_controls()[static_cast<std::size_t>(row)].kind == ControlKind::tab_strip &&
+            header->code == TCN_SELCHANGE) {
             model_.tab_strip_click(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)) + 1);
             show_state();
         }
@@ -634,17 +679,70 @@ LRESULT CALLBACK SettingsWindow::swatch_procedure(HWND window, UINT message, WPA
 LRESULT CALLBACK SettingsWindow::range_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
                                                  DWORD_PTR data) {
     auto* self = reinterpret_cast<SettingsWindow*>(data);
-    if (message != WM_LBUTTONDOWN && message != WM_LBUTTONUP) return DefSubclassProc(window, message, w, l);
-    const LRESULT result = DefSubclassProc(window, message, w, l);
+    const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+    const bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+    if (!down && !up) return DefSubclassProc(window, message, w, l);
     const int row = self->row_of(window);
-    if (row >= 0) {
-        const int bar = dialog_controls()[static_cast<std::size_t>(row)].index;
-        const int value = static_cast<int>(SendMessageW(window, TBM_GETPOS, 0, 0));
-        if (message == WM_LBUTTONDOWN) self->model_.bar_mouse_down(bar, value);
-        else self->model_.bar_mouse_up(bar, value);
+    if (row < 0) return DefSubclassProc(window, message, w, l);
+    const int bar = dialog_controls()[static_cast<std::size_t>(row)].index;
+    const auto position = [window] { return static_cast<int>(SendMessageW(window, TBM_GETPOS, 0, 0)); };
+    if (down) {
+        // Where the thumb is as the button goes down, before a click in the
+        // channel steps it; any button, as the trackbar itself takes only the left.
+        self->model_.bar_mouse_down(bar, position());
         self->show_state();
+        const LRESULT result = DefSubclassProc(window, message, w, l);
+        if (message != WM_LBUTTONDOWN) {
+            SetFocus(window);
+            SetCapture(window);  // its release comes here wherever the pointer goes
+        }
+        return result;
     }
+    const LRESULT result = DefSubclassProc(window, message, w, l);
+    if (message != WM_LBUTTONUP && GetCapture() == window) ReleaseCapture();
+    self->model_.bar_mouse_up(bar, position());
+    self->show_state();
     return result;
+}
+
+LRESULT SettingsWindow::draw_selection(const NMCUSTOMDRAW& draw) {
+    // Not every theme draws a trackbar's selection (Wine's default draws
+    // none), so the stretch is drawn here over the channel, below the thumb.
+    if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw.dwDrawStage == CDDS_ITEMPREPAINT)
+        return draw.dwItemSpec == TBCD_CHANNEL ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+    if (draw.dwDrawStage != CDDS_ITEMPOSTPAINT || draw.dwItemSpec != TBCD_CHANNEL) return CDRF_DODEFAULT;
+    HWND w = draw.hdr.hwndFrom;
+    if (!(GetWindowLongW(w, GWL_STYLE) & TBS_ENABLESELRANGE)) return CDRF_DODEFAULT;
+    const RECT stretch = selection_rect(w);
+    if (stretch.right <= stretch.left) return CDRF_DODEFAULT;
+    const int colour = IsWindowEnabled(w) ? COLOR_HIGHLIGHT : COLOR_GRAYTEXT;
+    FillRect(draw.hdc, &stretch, GetSysColorBrush(colour));
+    return CDRF_DODEFAULT;
+}
+
+RECT selection_rect(HWND slider) {
+    RECT channel{}, thumb{};
+    SendMessageW(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    const LONG minimum = static_cast<LONG>(SendMessageW(slider, TBM_GETRANGEMIN, 0, 0));
+    const LONG maximum = static_cast<LONG>(SendMessageW(slider, TBM_GETRANGEMAX, 0, 0));
+    const LONG start = static_cast<LONG>(SendMessageW(slider, TBM_GETSELSTART, 0, 0));
+    const LONG end = static_cast<LONG>(SendMessageW(slider, TBM_GETSELEND, 0, 0));
+    // The thumb's centre travels from half a thumb inside either end of the channel.
+    const LONG half = (thumb.right - thumb.left) / 2;
+    const LONG travel = channel.right - channel.left - 2 * half - 1;
+    const auto x = [&](LONG value) {
+        const LONG clamped = std::clamp(value, minimum, maximum);
+        return channel.left + half +
+               (maximum > minimum ? MulDiv(travel, clamped - minimum, maximum - minimum) : 0);
+    };
+    // Taller than the channel, so that it reads as a stretch of its own.
+    const LONG middle = (channel.top + channel.bottom) / 2;
+    const LONG band = std::max<LONG>(6, channel.bottom - channel.top + 2);
+    RECT r{x(start), middle - band / 2, x(end) + 1, middle - band / 2 + band};
+    if (r.right - r.left < 3) r.right = r.left + 3;
+    return r;
 }
 
 }  // namespace mokemoke::win32

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,7 @@
 
 #include "core/dialog_model/dialog_model.h"
 #include "core/dialog_model/preset_list.h"
+#include "core/dialog_model/preview_host.h"
 #include "core/settings/ray_style.h"
 
 namespace mokemoke {
@@ -28,21 +31,17 @@ namespace mokemoke::win32 {
 
 class BoxWindow;
 
-// The saver window behind the dialog, as the dialog tells it what changed.
-class DialogHost {
-public:
-    virtual ~DialogHost() = default;
-    virtual void set_preview(bool on) = 0;
-    virtual void set_draw_mode(std::int32_t mode) = 0;
-    virtual void trail_length_changed() = 0;
-};
+// Where a trackbar's selection is drawn, in its client area.
+RECT selection_rect(HWND slider);
 
 class SettingsWindow {
 public:
     // Builds the dialog on `style` (which must outlive it), runs set_par and
     // shows it: owned by `owner` where one is given, centred on the monitor
     // of its owner or, without one, on the primary monitor's work area.
-    SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, DialogHost* host = nullptr,
+    // `host`, when given, is the saver window behind the dialog; `shared`
+    // receives the start-colour swatch's colour as the colour target.
+    SettingsWindow(RayStyle& style, std::filesystem::path settings_path, HWND owner, PreviewHost* host = nullptr,
                    SharedRayState* shared = nullptr);
     ~SettingsWindow();
     SettingsWindow(const SettingsWindow&) = delete;
@@ -78,6 +77,7 @@ private:
     static LRESULT CALLBACK range_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                             DWORD_PTR self);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
+    LRESULT draw_selection(const NMCUSTOMDRAW& draw);
 
     void build(HWND owner);
     void make_fonts();
@@ -95,7 +95,7 @@ private:
     int row_of(HWND control) const;
 
     std::filesystem::path settings_path_;
-    DialogHost* host_;
+    PreviewHost* host_;
     DialogModel model_;
     PresetList presets_;
     HWND window_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/settings/product.h"
+#include "windows/saver/wide_text.h"
+
 namespace mokemoke::win32 {
 namespace {
 
@@ -15,7 +18,7 @@ Function function_at(FARPROC address) {
 }  // namespace
 
 bool saver_window_exists() {
-    return FindWindowW(saver_window_class, saver_title) != nullptr;
+    return FindWindowW(saver_window_class, wide_text(saver_title).c_str()) != nullptr;
 }
 
 std::int16_t password_flag_from_value(DWORD type, const BYTE* data, DWORD size) {

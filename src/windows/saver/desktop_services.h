@@ -12,11 +12,9 @@
 
 namespace mokemoke::win32 {
 
-// The saver window's title, the single-instance marker, and the preview's.
-inline constexpr wchar_t saver_title[] = L"もけもけポルメナ光線";
-// The saver window's class; the About box and message boxes share its title.
+// The saver window's class, which marks a running instance with the title
+// (the About box and message boxes share the title).
 inline constexpr wchar_t saver_window_class[] = L"mokemoke saver";
-inline constexpr wchar_t preview_title[] = L"もけもけプレビュー";
 
 // A top-level saver window titled saver_title exists, visible or not.
 bool saver_window_exists();

@@ -27,24 +27,13 @@ int run_saver(const LaunchRequest& launch, RayStyle& style, std::int16_t passwor
     PasswordFacility passwords;
     RaySession session(style, launch.seed.value_or(RandomSource::clock_seed()));
     SaverWindowSetup setup;
-    setup.mode_letter = launch.mode_letter;
+    setup.role = *saver_role(launch);
     setup.password_protected = password_protected;
     setup.hide_pointer = style.hide_pointer == 1;
     setup.host = host;
     auto window = SaverWindow::create(session, setup, passwords);
     if (!window) return 1;
     return run_saver_loop(*window);
-}
-
-// The settings dialog is not built for Windows yet: say where the settings
-// are, rather than show a box that edits nothing.
-int show_settings_file(const std::filesystem::path& file) {
-    const std::wstring text =
-        L"The settings dialog is not in this version for Windows yet.\n\n"
-        L"The settings are kept in this file, which any text editor can change:\n" +
-        file.wstring();
-    MessageBoxW(nullptr, text.c_str(), saver_title, MB_OK | MB_ICONINFORMATION);
-    return 0;
 }
 
 }  // namespace
@@ -94,7 +83,6 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
         return 0;
     }
     case LaunchMode::dialog: {
-        if (!dialog) return show_settings_file(location.file);
         HWND owner = window_from_number(launch.window_number);
         return dialog(style, location.file, IsWindow(owner) ? owner : nullptr);
     }

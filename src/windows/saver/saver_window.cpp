@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/settings/product.h"
 #include "windows/saver/wide_text.h"
 
 // Windows 10 1803 and later; older headers lack the name.
@@ -18,9 +19,8 @@ namespace {
 
 // The first icon resource (see mokemoke.rc).
 constexpr int icon_resource = 100;
-// The share of a frame the walker may take in one wake-up; the rest is left
-// for the frame itself and for input.
-constexpr double walker_share_of_frame = 0.75;
+// The dialog's window wakes by this timer.
+constexpr UINT_PTR frame_timer = 1;
 
 TickClock::Nanos steady_now() {
     return std::chrono::duration_cast<TickClock::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
@@ -46,11 +46,12 @@ SaverWindow::SaverWindow(RaySession& session, const SaverWindowSetup& setup, con
     : session_(session), setup_(setup), passwords_(passwords) {
     // The pointer's count is Windows' own.
     pointer_.set_counter(&show_cursor);
-    if (const wchar_t* file = _wgetenv(L"MOKEMOKE_MEASURE_FILE")) measure_file_ = file;
+    if (const wchar_t* file = _wgetenv(L"MOKEMOKE_MEASURE_FILE"); file && *file)
+        measure_.emplace(std::filesystem::path(file));
 }
 
 SaverWindow::~SaverWindow() {
-    if (!measure_file_.empty()) write_measurement(last_wake_);
+    if (measure_) measure_->write(session_.counts());
     if (window_) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -70,7 +71,7 @@ bool SaverWindow::open() {
         print_error_line("mokemoke: the saver's window class could not be registered");
         return false;
     }
-    const bool preview = setup_.mode_letter == "P";
+    const bool preview = setup_.host != nullptr;
     std::int32_t left = 0, top = 0, width = 1, height = 1;
     if (preview) {
         RECT client{};
@@ -98,8 +99,14 @@ bool SaverWindow::open() {
     if (preview) {
         // The preview starts on the desktop's colour, not on a picture.
         surface_->fill(static_cast<Colour>(GetSysColor(COLOR_DESKTOP)));
-        window_ = CreateWindowExW(0, saver_window_class, preview_title, WS_CHILD, 0, 0, width, height, setup_.host,
+        window_ = CreateWindowExW(0, saver_window_class, wide_text(preview_title).c_str(), WS_CHILD, 0, 0, width, height, setup_.host,
                                   nullptr, instance, this);
+    } else if (setup_.role == SaverRole::dialog) {
+        // Hidden and maximised behind the dialog, marking the instance by
+        // its title; black until the live preview draws on it. Not topmost,
+        // so that it can stay below the dialog.
+        window_ = CreateWindowExW(WS_EX_TOOLWINDOW, saver_window_class, wide_text(saver_title).c_str(), WS_POPUP, left, top, width,
+                                  height, nullptr, nullptr, instance, this);
     } else {
         // The desktop as it is, before our window covers it: the ray starts
         // drawing over a frozen picture of it.
@@ -108,7 +115,7 @@ bool SaverWindow::open() {
             ReleaseDC(nullptr, screen);
             GdiFlush();
         }
-        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, saver_window_class, saver_title, WS_POPUP, left,
+        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, saver_window_class, wide_text(saver_title).c_str(), WS_POPUP, left,
                                   top, width, height, nullptr, nullptr, instance, this);
     }
     if (!window_) {
@@ -119,8 +126,11 @@ bool SaverWindow::open() {
         frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH));
         ReleaseDC(window_, dc);
     }
-    exit_ = std::make_unique<SaverExit>(setup_.mode_letter, setup_.password_protected, pointer_, *this);
-    session_.start(*surface_, StartPicture{}, RaySession::Head::centre, steady_now());
+    exit_ = std::make_unique<SaverExit>(setup_.role, setup_.password_protected, pointer_, *this);
+    // The window's load step.
+    session_.load(*surface_);
+    if (setup_.role == SaverRole::dialog) return true;
+    start();
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     if (!preview) {
@@ -130,29 +140,42 @@ bool SaverWindow::open() {
     return true;
 }
 
+void SaverWindow::start() {
+    if (!window_ || session_.running()) return;
+    session_.start(*surface_, StartPicture{}, start_head(setup_.role), steady_now());
+    if (setup_.role == SaverRole::dialog) {
+        const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count();
+        SetTimer(window_, frame_timer, static_cast<UINT>(std::max<long long>(period, 1)), nullptr);
+    }
+}
+
+void SaverWindow::record_pointer() {
+    POINT at{};
+    if (!window_ || !exit_ || !GetCursorPos(&at) || !ScreenToClient(window_, &at)) return;
+    exit_->mouse_move(at.x, at.y, false, session_.style().mouse_sensitivity);
+}
+
+void SaverWindow::stop() {
+    session_.stop();
+    if (!window_) return;
+    KillTimer(window_, frame_timer);
+    show_changed_tiles();
+}
+
+void SaverWindow::set_draw_mode(std::int32_t mode) { session_.set_draw_mode(*surface_, mode); }
+
+void SaverWindow::trail_length_changed() {
+    if (session_.running()) session_.grow_rings(*surface_);
+}
+
 void SaverWindow::frame() {
     if (!window_) return;
     if (setup_.host && !IsWindow(setup_.host)) {
         DestroyWindow(window_);
         return;
     }
-    const TickClock::Nanos now = steady_now();
-    const auto budget = std::chrono::duration_cast<TickClock::Nanos>(frame_period_ * walker_share_of_frame);
-    ticks_ += static_cast<std::uint64_t>(session_.advance(*surface_, now, StepDeadline(now + budget, &steady_now)));
-    if (show_changed_tiles()) ++frames_;
-    last_wake_ = now;
-    if (!measure_file_.empty() && now - measured_at_ >= std::chrono::seconds(1)) write_measurement(now);
-}
-
-void SaverWindow::write_measurement(TickClock::Nanos now) {
-    measured_at_ = now;
-    const std::wstring temporary = measure_file_ + L".new";
-    std::FILE* out = _wfopen(temporary.c_str(), L"wb");
-    if (!out) return;
-    const long long at = last_wake_.count();
-    std::fprintf(out, "time %lld.%09lld\nticks %llu\nframes %llu\n", at / 1'000'000'000, at % 1'000'000'000,
-                 static_cast<unsigned long long>(ticks_), static_cast<unsigned long long>(frames_));
-    if (std::fclose(out) == 0) MoveFileExW(temporary.c_str(), measure_file_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    const FrameCounts& counts = session_.frame(*surface_, frame_period_, &steady_now, [this] { return show_changed_tiles(); });
+    if (measure_) measure_->after_wake(counts);
 }
 
 bool SaverWindow::show_changed_tiles() {
@@ -208,6 +231,12 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_ERASEBKGND:
         return 1;  // every pixel is painted from the picture
+    case WM_TIMER:
+        if (w == frame_timer) {
+            frame();
+            return 0;
+        }
+        break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
@@ -224,7 +253,7 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         // Closing the full-screen saver from outside (Alt+F4 is a key and
         // ends it anyway) is an exit request, password and all; a preview
         // closes as its host asks.
-        if (exit_ && setup_.mode_letter != "P") {
+        if (exit_ && input_ends(setup_.role)) {
             exit_->request_exit();
             return 0;
         }
@@ -236,7 +265,9 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
     case WM_DESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         window_ = nullptr;
-        PostQuitMessage(0);
+        // The dialog's message loop goes on without its saver window.
+        if (setup_.role != SaverRole::dialog) PostQuitMessage(0);
+        if (setup_.on_gone) setup_.on_gone();
         return 0;
     default:
         break;

@@ -1,19 +1,25 @@
 // The saver window on Win32: full screen over every monitor (the topmost
-// popup over the virtual screen, started from a copy of the desktop), or a
-// preview filling a host window. The ray's pixels live in a DIB section that
-// our rasterizer draws into; each wake-up runs the ticks owed and copies
-// only the changed tiles to the window. Input goes to the engine's exit
-// logic; the window ends the message loop when it is destroyed.
+// popup over the virtual screen, started from a copy of the desktop), a
+// preview filling a host window, or the window behind the settings dialog
+// (over the virtual screen, hidden until the live preview shows it). The
+// ray's pixels live in a DIB section that our rasterizer draws into; each
+// wake-up runs the ticks owed and copies only the changed tiles to the
+// window. Input goes to the engine's exit logic. Destroyed, the full-screen
+// saver and the preview end the message loop; the dialog's window only
+// says it is gone.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/engine/ray_session.h"
 #include "core/engine/saver_exit.h"
+#include "core/engine/saver_role.h"
 #include "core/raster/framebuffer_surface.h"
 #include "windows/gdi/dib_section.h"
 #include "windows/saver/desktop_services.h"
@@ -21,16 +27,20 @@
 namespace mokemoke::win32 {
 
 struct SaverWindowSetup {
-    std::string mode_letter;          // "S" or "P"
+    SaverRole role = SaverRole::full_screen;
     std::int16_t password_protected = 0;
     bool hide_pointer = false;        // the record's hide_pointer is 1 (full screen only)
     HWND host = nullptr;              // the preview's host window
+    // Called when the window has been destroyed (by input, by Windows).
+    std::function<void()> on_gone;
 };
 
 class SaverWindow final : public ExitHost {
 public:
-    // Makes, places and shows the window and starts the ray; nullptr, with
-    // a line on standard error, when Windows cannot make it.
+    // Makes and places the window and runs its load step (RaySession::load);
+    // but for the dialog's window, which stays hidden until start(), shows
+    // it and starts the ray. nullptr, with a line on standard error, when
+    // Windows cannot make it.
     static std::unique_ptr<SaverWindow> create(RaySession& session, const SaverWindowSetup& setup,
                                                const PasswordFacility& passwords);
     ~SaverWindow() override;
@@ -38,8 +48,25 @@ public:
     SaverWindow& operator=(const SaverWindow&) = delete;
 
     HWND handle() const { return window_; }
+    // What the window shows, for tests.
+    const FramebufferSurface& surface() const { return *surface_; }
     // The window has been destroyed (by input, by its host, by Windows).
     bool gone() const { return window_ == nullptr; }
+
+    // Starts the ray on the window's surface (the head where the role puts
+    // it) unless it runs; the dialog's window then wakes by WM_TIMER, once a
+    // frame, through the dialog's message loop.
+    void start();
+    // A mouse move at where the pointer is now, which only records it: a
+    // window shown again under a pointer that has not moved gets a move
+    // from Windows, and that must not count as a jump.
+    void record_pointer();
+    // The ray and the timer stopped; what was drawn is shown and kept.
+    void stop();
+    void set_draw_mode(std::int32_t mode);
+    // The walker made afresh when its rings are shorter than trail_length,
+    // while the ray runs.
+    void trail_length_changed();
 
     // One wake-up: the ticks owed, within most of a frame, then the changed
     // tiles shown. A preview whose host has gone is destroyed here.
@@ -60,10 +87,6 @@ private:
     // Shows the changed tiles; false when nothing changed.
     bool show_changed_tiles();
     void paint();
-    // $MOKEMOKE_MEASURE_FILE, when set, receives the tick and frame counts
-    // with the time of the wake-up that ran them, once a second and at the
-    // end, as the Linux saver writes them for the measurements.
-    void write_measurement(TickClock::Nanos now);
 
     RaySession& session_;
     SaverWindowSetup setup_;
@@ -74,11 +97,8 @@ private:
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
     TickClock::Nanos frame_period_{33'333'333};
-    std::wstring measure_file_;
-    std::uint64_t ticks_ = 0;
-    std::uint64_t frames_ = 0;
-    TickClock::Nanos last_wake_{0};
-    TickClock::Nanos measured_at_{0};
+    // $MOKEMOKE_MEASURE_FILE, when set, for the measurements.
+    std::optional<FrameCountsFile> measure_;
 };
 
 // Runs the thread's messages, waking `window` once a frame by a waitable

@@ -173,7 +173,7 @@ TEST_F(DialogModelTest, EveryDivisorCountAndSizeHasTheMinimumOne) {
                              "pen_width", "steps_per_tick", "color_random", "width_change_max", "speed_change_max"}) {
         bool found = false;
         for (const ControlInfo& c : dialog_controls()) {
-            if (c.kind != ControlKind::slider || c.parameter != name) continue;
+            if (c.kind != ControlKind::slider || !c.parameter || c.parameter->name != name) continue;
             found = true;
             RayStyle s;
             store_slider_value(s, c.index, c.minimum);
@@ -572,11 +572,8 @@ TEST(ControlTable, NamesEveryControlOnceAndEveryBindingResolves) {
     for (std::size_t row = 0; row < table.size(); ++row) {
         const ControlInfo& c = table[row];
         EXPECT_EQ(find_control(c.name, c.index), row) << c.name << "(" << c.index << ") twice";
-        if (!c.parameter.empty()) {
-            EXPECT_TRUE(control_field(c)) << c.name << ": " << c.parameter;
-        }
         if (c.kind == ControlKind::slider) {
-            EXPECT_TRUE(c.parameter.size() > 0) << "Bar(" << c.index << ")";
+            EXPECT_TRUE(control_field(c)) << "Bar(" << c.index << ")";
             EXPECT_LT(c.minimum, c.maximum);
             if (c.value_label >= 0) {
                 EXPECT_TRUE(find_control("Par", c.value_label));

@@ -49,12 +49,13 @@ RayStyle random_record(RandomSource& r) {
     auto whole = [&](int lo, int hi) {
         return lo + static_cast<int>(r.next() % static_cast<std::uint32_t>(hi - lo + 1));
     };
-    auto field = [](RayStyle& s, std::string_view name) -> std::int32_t& {
-        return s.*std::get<std::int32_t RayStyle::*>(parameter_table[*parameter_index(name)].field);
+    auto field = [](RayStyle& s, const ParameterInfo* p) -> std::int32_t& {
+        return s.*std::get<std::int32_t RayStyle::*>(p->field);
     };
     // The dialog allows more; short rings lap more often, and thin pens and
     // few steps a tick keep the run short.
-    auto narrowed = [](std::string_view name, int maximum) {
+    auto narrowed = [](const ParameterInfo* p, int maximum) {
+        const std::string_view name = p->name;
         if (name == "trail_length") return 300;
         if (name == "pen_width") return 60;
         if (name == "steps_per_tick") return 64;
@@ -62,7 +63,7 @@ RayStyle random_record(RandomSource& r) {
     };
     RayStyle s;
     for (const ControlInfo& c : dialog_controls()) {
-        if (c.parameter.empty()) continue;
+        if (!c.parameter) continue;
         switch (c.kind) {
         case ControlKind::slider:
             store_slider_value(s, c.index, whole(c.minimum, narrowed(c.parameter, c.maximum)));
@@ -89,8 +90,8 @@ RayStyle random_record(RandomSource& r) {
     for (const RangeSliderInfo& range : range_sliders) {
         const ControlInfo& bar = slider_info(range.bar);
         const int top = narrowed(bar.parameter, bar.maximum);
-        field(s, range.low) = whole(bar.minimum, top);
-        field(s, range.high) = whole(field(s, range.low), top);
+        s.*range.low = whole(bar.minimum, top);
+        s.*range.high = whole(s.*range.low, top);
     }
     return s;
 }

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/engine/frame_counts.h"
 #include "core/engine/ray_session.h"
+#include "core/files/atomic_file.h"
 #include "core/raster/framebuffer_surface.h"
 #include "core/numeric/numeric.h"
+#include "support/temp_folder.h"
 #include "walker_rig.h"
 
 namespace mokemoke::testing {
@@ -163,6 +168,58 @@ TEST(RaySession, TheClocksTicksDrawWhatTheHeadlessTicksDraw) {
     EXPECT_EQ(a.shared().head_x, b.shared().head_x);
     EXPECT_EQ(a.shared().head_y, b.shared().head_y);
     EXPECT_TRUE(std::equal(headless.pixels(), headless.pixels() + 160 * 120, clocked.pixels()));
+}
+
+TEST(RaySession, AFrameRunsTheTicksOwedWithinTheWalkersShareAndCountsWhatWasShown) {
+    RayStyle style = quiet_style();
+    style.steps_per_tick = 1;  // one step, one tick
+    RecordingSurface surface;
+    RaySession session(style, 5);
+    session.start(surface, 800, 600, RaySession::Head::centre, Nanos{0});
+    const Nanos frame_period{10'000'000};
+
+    // A clock that stands still: every tick owed runs.
+    Nanos t = 3 * period;
+    const auto stopped = [&] { return t; };
+    FrameCounts counts = session.frame(surface, frame_period, stopped, [] { return true; });
+    EXPECT_EQ(counts, (FrameCounts{3, 1, 3 * period}));
+    // Nothing owed and nothing shown: the wake-up is counted, the frame not.
+    t += period / 2;
+    counts = session.frame(surface, frame_period, stopped, [] { return false; });
+    EXPECT_EQ(counts, (FrameCounts{3, 1, 3 * period + period / 2}));
+
+    // A clock that moves a fifth of the frame at each reading: steps end once
+    // three quarters of it are gone, after the third step.
+    t = 1000 * period;
+    const Nanos woke = t;
+    const auto moving = [&] {
+        const Nanos now = t;
+        t += frame_period / 5;
+        return now;
+    };
+    counts = session.frame(surface, frame_period, moving, [] { return true; });
+    EXPECT_EQ(counts, (FrameCounts{6, 2, woke}));
+
+    // A new load counts afresh.
+    session.load(surface);
+    EXPECT_EQ(session.counts(), FrameCounts{});
+}
+
+TEST(FrameCountsFile, WritesTheCountsWholeAfterTheFirstWakeThenOnceASecondAndAtTheEnd) {
+    EXPECT_EQ(frame_counts_text({7, 2, Nanos{12'000'000'345}}), "time 12.000000345\nticks 7\nframes 2\n");
+    test::TempFolder folder;
+    const auto file = folder / "measure";
+    const auto read = [&] { return read_file(file).value_or(FileContents{}).bytes; };
+    FrameCountsFile counts(file);
+    counts.after_wake({1, 1, Nanos{5'000'000'000}});
+    EXPECT_EQ(read(), "time 5.000000000\nticks 1\nframes 1\n");
+    counts.after_wake({2, 2, Nanos{5'999'999'999}});
+    EXPECT_EQ(read(), "time 5.000000000\nticks 1\nframes 1\n") << "within the second";
+    counts.after_wake({3, 3, Nanos{6'000'000'000}});
+    EXPECT_EQ(read(), "time 6.000000000\nticks 3\nframes 3\n");
+    counts.write({4, 3, Nanos{6'100'000'000}});
+    EXPECT_EQ(read(), "time 6.100000000\nticks 4\nframes 3\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file stays";
 }
 
 }  // namespace

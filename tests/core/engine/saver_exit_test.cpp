@@ -55,7 +55,7 @@ TEST(SaverExit, AcceptedRequestShowsPointerClearsStateAndUnloadsOnce) {
         Rig rig;
         rig.host.answers = c.answers;
         hide_pointer(rig.pointer);
-        SaverExit exit("S", c.password_protected, rig.pointer, rig.host);
+        SaverExit exit(SaverRole::full_screen, c.password_protected, rig.pointer, rig.host);
         exit.request_exit();
         EXPECT_EQ(rig.host.log, c.log);
         EXPECT_TRUE(rig.pointer.visible());
@@ -69,7 +69,7 @@ TEST(SaverExit, AcceptedRequestShowsPointerClearsStateAndUnloadsOnce) {
 TEST(SaverExit, RefusedPasswordHidesPointerAndKeepsWindowEvenWhenItWasShown) {
     Rig rig;  // count 0: shown, as with hide_pointer 0
     rig.host.answers = {false, true};
-    SaverExit exit("S", 1, rig.pointer, rig.host);
+    SaverExit exit(SaverRole::full_screen, 1, rig.pointer, rig.host);
 
     exit.request_exit();
     EXPECT_EQ(rig.host.log, (std::vector<std::string>{"prompt@1"}));
@@ -96,7 +96,7 @@ TEST(SaverExit, PointerLoopsStepUntilTheCountCrossesZero) {
         Rig rig;
         while (rig.pointer.count() > c.start) rig.pointer.show_cursor(false);
         while (rig.pointer.count() < c.start) rig.pointer.show_cursor(true);
-        SaverExit exit("S", 1, rig.pointer, rig.host);
+        SaverExit exit(SaverRole::full_screen, 1, rig.pointer, rig.host);
         exit.request_exit();
         EXPECT_EQ(rig.host.log, (std::vector<std::string>{"prompt@" + std::to_string(c.at_prompt)}));
         EXPECT_EQ(rig.pointer.count(), c.after_hide);
@@ -132,17 +132,42 @@ TEST(PointerDisplay, ReportsOnlyChangesOfVisibility) {
     EXPECT_EQ(rig.visibility_changes, (std::vector<bool>{false, true}));
 }
 
-TEST(SaverExit, PreviewIgnoresEveryInput) {
-    Rig rig;
-    rig.host.answers = {true};
-    SaverExit exit("P", 1, rig.pointer, rig.host);
-    exit.request_exit();
-    exit.mouse_move(0.0, 0.0, true, 0);
-    exit.mouse_move(900.0, 700.0, true, 0);
-    EXPECT_TRUE(rig.host.log.empty());
-    EXPECT_TRUE(rig.visibility_changes.empty());
-    EXPECT_EQ(rig.pointer.count(), 0);
-    EXPECT_FALSE(exit.unloaded());
+TEST(SaverExit, EachRoleEndsOnTheInputItsWindowTakes) {
+    struct Case {
+        SaverRole role;
+        bool key_ends;
+        bool jump_ends;
+    };
+    const Case cases[] = {
+        {SaverRole::full_screen, true, true},
+        // On a desktop the pointer crosses the window on its way elsewhere.
+        {SaverRole::windowed, true, false},
+        {SaverRole::dialog, true, true},
+        {SaverRole::preview, false, false},
+        {SaverRole::hack, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.role));
+        for (const bool by_key : {true, false}) {
+            Rig rig;
+            rig.host.answers = {true};
+            SaverExit exit(c.role, 1, rig.pointer, rig.host);
+            if (by_key) {
+                exit.request_exit();
+            } else {
+                exit.mouse_move(0.0, 0.0, true, 0);
+                exit.mouse_move(900.0, 700.0, true, 0);
+                EXPECT_EQ(exit.last_mouse_x(), 900) << "every move is recorded";
+            }
+            const bool ends = by_key ? c.key_ends : c.jump_ends;
+            EXPECT_EQ(exit.unloaded(), ends) << (by_key ? "key" : "jump");
+            if (!ends) {
+                EXPECT_TRUE(rig.host.log.empty());
+                EXPECT_TRUE(rig.visibility_changes.empty());
+                EXPECT_EQ(rig.pointer.count(), 0);
+            }
+        }
+    }
 }
 
 TEST(SaverExit, MouseMoveEndsOnlyOnAJumpBeyondTheTolerance) {
@@ -169,7 +194,7 @@ TEST(SaverExit, MouseMoveEndsOnlyOnAJumpBeyondTheTolerance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
-        SaverExit exit("S", 0, rig.pointer, rig.host);
+        SaverExit exit(SaverRole::full_screen, 0, rig.pointer, rig.host);
         // Before the walker runs: far from (0, 0), only recorded.
         exit.mouse_move(400.0, 300.0, false, c.sensitivity);
         ASSERT_FALSE(exit.unloaded());
@@ -180,7 +205,7 @@ TEST(SaverExit, MouseMoveEndsOnlyOnAJumpBeyondTheTolerance) {
 
 TEST(SaverExit, SlowDriftNeverEndsHoweverFarItGoes) {
     Rig rig;
-    SaverExit exit("S", 0, rig.pointer, rig.host);
+    SaverExit exit(SaverRole::full_screen, 0, rig.pointer, rig.host);
     for (int i = 0; i <= 200; ++i) exit.mouse_move(i * 10.0, i * 7.0, i > 0, 1);
     EXPECT_FALSE(exit.unloaded());
     EXPECT_EQ(exit.last_mouse_x(), 2000);
@@ -189,7 +214,7 @@ TEST(SaverExit, SlowDriftNeverEndsHoweverFarItGoes) {
 
 TEST(SaverExit, PositionIsRecordedRoundedHalfToEven) {
     Rig rig;
-    SaverExit exit("S", 0, rig.pointer, rig.host);
+    SaverExit exit(SaverRole::full_screen, 0, rig.pointer, rig.host);
     exit.mouse_move(12.5, 13.5, false, 0);
     EXPECT_EQ(exit.last_mouse_x(), 12);
     EXPECT_EQ(exit.last_mouse_y(), 14);
@@ -201,7 +226,7 @@ TEST(SaverExit, PositionIsRecordedRoundedHalfToEven) {
 TEST(SaverExit, DiagonalJumpWithCancelledPromptAsksTwiceXFirst) {
     Rig rig;
     rig.host.answers = {false, false};
-    SaverExit exit("S", 1, rig.pointer, rig.host);
+    SaverExit exit(SaverRole::full_screen, 1, rig.pointer, rig.host);
     exit.mouse_move(100.0, 100.0, false, 0);
     exit.mouse_move(200.0, 200.0, true, 0);
     EXPECT_EQ(rig.host.log, (std::vector<std::string>{"prompt@1", "prompt@0"}));
@@ -212,7 +237,7 @@ TEST(SaverExit, DiagonalJumpWithCancelledPromptAsksTwiceXFirst) {
 
 TEST(SaverExit, DiagonalJumpWithoutPasswordUnloadsOnce) {
     Rig rig;
-    SaverExit exit("S", 0, rig.pointer, rig.host);
+    SaverExit exit(SaverRole::full_screen, 0, rig.pointer, rig.host);
     exit.mouse_move(100.0, 100.0, false, 0);
     exit.mouse_move(200.0, 200.0, true, 0);
     EXPECT_EQ(rig.host.log, (std::vector<std::string>{"clear", "unload@1"}));
@@ -220,7 +245,7 @@ TEST(SaverExit, DiagonalJumpWithoutPasswordUnloadsOnce) {
 
 TEST(SaverExit, AnUnknownPointerPositionIsTakenFromTheFirstMove) {
     Rig rig;
-    SaverExit exit("S", 0, rig.pointer, rig.host);
+    SaverExit exit(SaverRole::full_screen, 0, rig.pointer, rig.host);
     exit.pointer_position_unknown();
     // Far from (0, 0), after the walker has run: only recorded.
     exit.mouse_move(900.0, 700.0, true, 1);

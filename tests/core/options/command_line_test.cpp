@@ -24,8 +24,7 @@ const char* mode_name(LaunchMode mode) {
 }
 
 std::string describe(const LaunchRequest& r) {
-    std::string text = std::string(mode_name(r.mode)) + " letter=\"" + r.mode_letter +
-                       "\" number=" + std::to_string(r.window_number) +
+    std::string text = std::string(mode_name(r.mode)) + " number=" + std::to_string(r.window_number) +
                        " hack_window=" + std::to_string(r.hack_window) +
                        " in_window=" + (r.in_window ? "1" : "0") + " seed=";
     text += r.seed ? std::to_string(*r.seed) : "none";
@@ -33,16 +32,15 @@ std::string describe(const LaunchRequest& r) {
     return text;
 }
 
-LaunchRequest make(LaunchMode mode, std::string letter, std::uint32_t number = 0) {
+LaunchRequest make(LaunchMode mode, std::uint32_t number = 0) {
     LaunchRequest r;
     r.mode = mode;
-    r.mode_letter = std::move(letter);
     r.window_number = number;
     return r;
 }
 
 LaunchRequest hack(std::uint32_t window) {
-    LaunchRequest r = make(LaunchMode::xscreensaver_hack, "");
+    LaunchRequest r = make(LaunchMode::xscreensaver_hack);
     r.hack_window = window;
     return r;
 }
@@ -79,47 +77,47 @@ TEST(CommandLine, ArgumentListsGiveTheirLaunchRequest) {
     const std::uint32_t max32 = 0xFFFFFFFFu;
     const std::vector<LaunchCase> cases = {
         // The Windows letters: only the second character counts, in either case.
-        {{"/s"}, {}, make(M::full_screen, "S")},
-        {{"/S"}, {}, make(M::full_screen, "S")},
-        {{"-s"}, {}, make(M::full_screen, "S")},
-        {{"xs"}, {}, make(M::full_screen, "S")},
-        {{"/saver", "ignored"}, {}, make(M::full_screen, "S")},
-        {{}, {}, make(M::dialog, "")},
-        {{"s"}, {}, make(M::dialog, "")},
-        {{"/c"}, {}, make(M::dialog, "C")},
-        {{"/c:1234"}, {}, make(M::dialog, "C", 1234)},
-        {{"/c", "1234"}, {}, make(M::dialog, "C", 1234)},
-        {{"/c:x"}, {}, make(M::dialog, "C")},
-        {{"/x"}, {}, make(M::end_at_once, "X")},
-        {{"//"}, {}, make(M::end_at_once, "/")},
+        {{"/s"}, {}, make(M::full_screen)},
+        {{"/S"}, {}, make(M::full_screen)},
+        {{"-s"}, {}, make(M::full_screen)},
+        {{"xs"}, {}, make(M::full_screen)},
+        {{"/saver", "ignored"}, {}, make(M::full_screen)},
+        {{}, {}, make(M::dialog)},
+        {{"s"}, {}, make(M::dialog)},
+        {{"/c"}, {}, make(M::dialog)},
+        {{"/c:1234"}, {}, make(M::dialog, 1234)},
+        {{"/c", "1234"}, {}, make(M::dialog, 1234)},
+        {{"/c:x"}, {}, make(M::dialog)},
+        {{"/x"}, {}, make(M::end_at_once)},
+        {{"//"}, {}, make(M::end_at_once)},
         // Joined by one blank: " s" has "s" second, "/" then blank has the blank.
-        {{"", "s"}, {}, make(M::full_screen, "S")},
-        {{"/", "s"}, {}, make(M::end_at_once, " ")},
+        {{"", "s"}, {}, make(M::full_screen)},
+        {{"/", "s"}, {}, make(M::end_at_once)},
         // Characters, not bytes: a two-byte first character leaves "s" second;
-        // a non-ASCII second character is the letter, unchanged, and matches nothing.
-        {{"\xC3\xA9s"}, {}, make(M::full_screen, "S")},
-        {{"/\xC3\xA9"}, {}, make(M::end_at_once, "\xC3\xA9")},
-        {{"/\xC3"}, {}, make(M::end_at_once, "\xC3")},
+        // a non-ASCII second character is a letter that matches nothing.
+        {{"\xC3\xA9s"}, {}, make(M::full_screen)},
+        {{"/\xC3\xA9"}, {}, make(M::end_at_once)},
+        {{"/\xC3"}, {}, make(M::end_at_once)},
         // The preview's host: a whole decimal window number after trimming blanks.
-        {{"/p", "1234"}, {}, make(M::preview, "P", 1234)},
-        {{"/p1234"}, {}, make(M::preview, "P", 1234)},
-        {{"/P", "  77  "}, {}, make(M::preview, "P", 77)},
-        {{"/p", "4294967295"}, {}, make(M::preview, "P", max32)},
+        {{"/p", "1234"}, {}, make(M::preview, 1234)},
+        {{"/p1234"}, {}, make(M::preview, 1234)},
+        {{"/P", "  77  "}, {}, make(M::preview, 77)},
+        {{"/p", "4294967295"}, {}, make(M::preview, max32)},
         // The number after "A": leading digits after trimming blanks.
-        {{"/a", "12ab34"}, {}, make(M::change_password, "A", 12)},
-        {{"/a", "-5"}, {}, make(M::change_password, "A", 0)},
-        {{"/a", "99999999999999999999999999999"}, {}, make(M::change_password, "A", max32)},
-        {{"/a"}, {}, make(M::change_password, "A", 0)},
-        {{"/a", "0"}, {}, make(M::change_password, "A", 0)},
-        {{"/A", "5678"}, {}, make(M::change_password, "A", 5678)},
+        {{"/a", "12ab34"}, {}, make(M::change_password, 12)},
+        {{"/a", "-5"}, {}, make(M::change_password, 0)},
+        {{"/a", "99999999999999999999999999999"}, {}, make(M::change_password, max32)},
+        {{"/a"}, {}, make(M::change_password, 0)},
+        {{"/a", "0"}, {}, make(M::change_password, 0)},
+        {{"/A", "5678"}, {}, make(M::change_password, 5678)},
         // Options may stand anywhere among the letters and do not change them.
-        {{"--seed", "5", "/s"}, {}, with_seed(make(M::full_screen, "S"), 5)},
-        {{"/p", "--seed=0x10", "42"}, {}, with_seed(make(M::preview, "P", 42), 16)},
-        {{"--seed", "18446744073709551615"}, {}, with_seed(make(M::dialog, ""), 18446744073709551615u)},
-        {{"--", "--seed"}, {}, make(M::end_at_once, "-")},
+        {{"--seed", "5", "/s"}, {}, with_seed(make(M::full_screen), 5)},
+        {{"/p", "--seed=0x10", "42"}, {}, with_seed(make(M::preview, 42), 16)},
+        {{"--seed", "18446744073709551615"}, {}, with_seed(make(M::dialog), 18446744073709551615u)},
+        {{"--", "--seed"}, {}, make(M::end_at_once)},
         // The windowed saver.
-        {{"--window"}, {}, windowed(make(M::full_screen, "S"))},
-        {{"/s", "--window"}, {}, windowed(make(M::full_screen, "S"))},
+        {{"--window"}, {}, windowed(make(M::full_screen))},
+        {{"/s", "--window"}, {}, windowed(make(M::full_screen))},
         // xscreensaver: --root alone is the root, unless its window is in the environment.
         {{"--root"}, {}, hack(0)},
         {{"-root"}, {}, hack(0)},
@@ -129,25 +127,25 @@ TEST(CommandLine, ArgumentListsGiveTheirLaunchRequest) {
         {{"--root", "--window-id=77"}, "0x99", hack(77)},
         {{}, "0x1c00005", hack(0x1c00005)},
         {{}, "12345", hack(12345)},
-        {{}, "", make(M::dialog, "")},
+        {{}, "", make(M::dialog)},
         // Letters or --window say what to do; an inherited window variable does not.
-        {{"/c"}, "0x99", make(M::dialog, "C")},
-        {{"/c"}, "junk", make(M::dialog, "C")},
-        {{"--window"}, "0x99", windowed(make(M::full_screen, "S"))},
+        {{"/c"}, "0x99", make(M::dialog)},
+        {{"/c"}, "junk", make(M::dialog)},
+        {{"--window"}, "0x99", windowed(make(M::full_screen))},
         {{"--seed", "3"}, "0x99", with_seed(hack(0x99), 3)},
         // A preset for the modes that show the ray, from the hack to the preview.
         {{"--root", "--preset", "calm"}, {}, with_preset(hack(0), "calm")},
         {{"--preset=名前 two"}, "0x99", with_preset(hack(0x99), "名前 two")},
-        {{"/s", "--preset", "--"}, {}, with_preset(make(M::full_screen, "S"), "--")},
-        {{"--window", "--preset", "thin"}, {}, with_preset(windowed(make(M::full_screen, "S")), "thin")},
-        {{"/p", "--preset", "thin", "42"}, {}, with_preset(make(M::preview, "P", 42), "thin")},
+        {{"/s", "--preset", "--"}, {}, with_preset(make(M::full_screen), "--")},
+        {{"--window", "--preset", "thin"}, {}, with_preset(windowed(make(M::full_screen)), "thin")},
+        {{"/p", "--preset", "thin", "42"}, {}, with_preset(make(M::preview, 42), "thin")},
         // Only the exact "-h" and "-help" are the help: other letters keep their meaning.
-        {{"-H"}, {}, make(M::end_at_once, "H")},
-        {{"/h"}, {}, make(M::end_at_once, "H")},
-        {{"-hx"}, {}, make(M::end_at_once, "H")},
-        {{"-helpme"}, {}, make(M::end_at_once, "H")},
-        {{"--", "-h"}, {}, make(M::end_at_once, "H")},
-        {{"-p", "9"}, {}, make(M::preview, "P", 9)},
+        {{"-H"}, {}, make(M::end_at_once)},
+        {{"/h"}, {}, make(M::end_at_once)},
+        {{"-hx"}, {}, make(M::end_at_once)},
+        {{"-helpme"}, {}, make(M::end_at_once)},
+        {{"--", "-h"}, {}, make(M::end_at_once)},
+        {{"-p", "9"}, {}, make(M::preview, 9)},
     };
     for (const auto& c : cases) {
         std::optional<std::string_view> environment;
@@ -267,6 +265,24 @@ TEST(CommandLine, HelpSaysWhichSettingsFileIsUsedAndWhy) {
     EXPECT_NE(own.find("Settings file: /home/u/.config/mokemoke/もけもけ光線.ini\n"), std::string::npos) << own;
     EXPECT_NE(own.find("a copy of /etc/xdg/mokemoke/もけもけ光線.ini"), std::string::npos) << own;
     EXPECT_EQ(own.find("beside the program"), std::string::npos) << own;
+}
+
+TEST(CommandLine, EachModeThatShowsTheRayGivesItsWindowARole) {
+    const std::vector<std::pair<std::vector<std::string>, std::optional<SaverRole>>> cases = {
+        {{"/s"}, SaverRole::full_screen},
+        {{"--window"}, SaverRole::windowed},
+        {{"/p", "42"}, SaverRole::preview},
+        {{}, SaverRole::dialog},
+        {{"/c:77"}, SaverRole::dialog},
+        {{"--root"}, SaverRole::hack},
+        {{"/a"}, std::nullopt},
+        {{"/x"}, std::nullopt},
+    };
+    for (const auto& [args, role] : cases) {
+        const CommandLine parsed = parse_command_line(args, std::nullopt);
+        ASSERT_EQ(parsed.action, CommandAction::launch) << joined(args);
+        EXPECT_EQ(saver_role(parsed.request), role) << joined(args);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "core/options/render_options.h"
 #include "core/settings/number_text.h"
 #include "core/settings/ray_style.h"
 #include "settings_kinds.h"
@@ -225,8 +226,8 @@ TEST_F(RenderCommand, RunningOutOfMemoryIsOneLineAndStatusOne) {
     }
 }
 
-// Every field --set takes is in --help, with its type, default and caption.
-TEST_F(RenderCommand, HelpListsEveryFieldWithTypeDefaultAndCaption) {
+// Every field --set takes is in --help, with its type, default, range and caption.
+TEST_F(RenderCommand, HelpListsEveryFieldWithTypeDefaultRangeAndCaption) {
     const fs::path out = file("help.txt");
     const std::string cmd = quoted(MM_PROGRAM) + " --help >" + quoted(out.string());
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -236,7 +237,7 @@ TEST_F(RenderCommand, HelpListsEveryFieldWithTypeDefaultAndCaption) {
         std::istringstream words(line);
         std::vector<std::string> row;
         for (std::string w; words >> w;) row.push_back(w);
-        if (row.size() >= 4) rows[row[0]] = row;
+        if (row.size() >= 5) rows[row[0]] = row;
     }
     const mokemoke::RayStyle defaults;
     for (int i = 0; i < mokemoke::parameter_count; ++i) {
@@ -246,10 +247,13 @@ TEST_F(RenderCommand, HelpListsEveryFieldWithTypeDefaultAndCaption) {
         const auto& row = rows[std::string(info.name)];
         EXPECT_EQ(row[1], mokemoke::is_float_parameter(i) ? "float" : "int");
         EXPECT_EQ(row[2], std::visit([&](auto m) { return mokemoke::number_text(defaults.*m); }, info.field));
-        EXPECT_EQ(row[3], std::string(info.caption));
+        EXPECT_EQ(row[3], mokemoke::range_text(info));
+        EXPECT_EQ(row[4], std::string(info.caption));
     }
     EXPECT_EQ(rows["turn_chance"][2], ".9");
-    EXPECT_EQ(rows["pen_width"][3], "太さ");
+    EXPECT_EQ(rows["width_change_max"][3], ".01..1");
+    EXPECT_EQ(rows["pen_width"][3], "1..1023");
+    EXPECT_EQ(rows["pen_width"][4], "太さ");
 }
 
 TEST_F(RenderCommand, StartsFromTheBackgroundAndNeverWritesSettings) {

@@ -12,7 +12,7 @@
 #include <QStringList>
 
 #include "linux/dialog/colour_swatch.h"
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "linux/dialog/range_slider.h"
 #include "linux/dialog/settings_dialog.h"
 #include "core/settings/ray_style.h"
@@ -85,7 +85,7 @@ inline RayStyle lively_style() {
 inline QStringList control_states(const SettingsDialog& dialog) {
     QStringList states;
     for (const QWidget* w : dialog.findChildren<QWidget*>()) {
-        if (w == dialog.controls().combo1) continue;
+        if (w == dialog.control<QComboBox>("Combo1")) continue;
         QString s = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
         if (const auto* slider = qobject_cast<const RangeSlider*>(w))
             s += QStringLiteral(" selection=%1+%2/%3")

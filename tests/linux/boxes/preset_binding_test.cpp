@@ -46,7 +46,7 @@ protected:
         binding_ = new PresetBinding(*dialog_, path());
         dialog_->show();
     }
-    QComboBox* combo1() const { return dialog_->controls().combo1; }
+    QComboBox* combo1() const { return dialog_->control<QComboBox>("Combo1"); }
     Names combo_names() const {
         Names names;
         for (int i = 0; i < combo1()->count(); ++i) names.push_back(combo1()->itemText(i).toStdString());
@@ -57,7 +57,7 @@ protected:
         combo1()->setCurrentIndex(position);
         emit combo1()->activated(position);
     }
-    void press_delete() { QTest::mouseClick(dialog_->controls().command3, Qt::LeftButton); }
+    void press_delete() { QTest::mouseClick(dialog_->control<QPushButton>("Command3"), Qt::LeftButton); }
 
     RayStyle style_;
     test::FakeHost host_;
@@ -91,7 +91,7 @@ TEST_F(PresetBindingTest, PickingAPresetShowsItInEveryControlAndCancelWritesNoth
     EXPECT_NE(shown, default_controls);
 
     QSignalSpy ended(dialog_.get(), &SettingsDialog::end_program);
-    QTest::mouseClick(dialog_->controls().btn[1], Qt::LeftButton);  // キャンセル
+    QTest::mouseClick(dialog_->control<QPushButton>("btn", 1), Qt::LeftButton);  // キャンセル
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(bytes(), before);
 }

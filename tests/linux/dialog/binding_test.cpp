@@ -108,7 +108,7 @@ TEST_F(ViewTest, EveryControlStandsWhereTheTableSays) {
         // Held by the page or frame the table names.
         QWidget* holder = dialog.get();
         if (!info.frame.empty()) holder = dialog->findChild<QWidget*>(qtext(info.frame));
-        else if (info.page != Page::dialog) holder = c().frame3[static_cast<std::size_t>(info.page)];
+        else if (info.page != Page::dialog) holder = dialog->control<QWidget>("Frame3", static_cast<std::size_t>(info.page));
         EXPECT_EQ(w->parentWidget(), holder) << name;
         switch (info.kind) {
         case ControlKind::tab_strip:
@@ -143,18 +143,18 @@ TEST_F(ViewTest, EveryControlStandsWhereTheTableSays) {
         EXPECT_EQ(toggle, info.kind == ControlKind::toggle_button) << name;
     }
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(c().tab_strip->tabText(i).toStdString(), tab_captions[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(dialog->control<QTabBar>("TabStrip1")->tabText(i).toStdString(), tab_captions[static_cast<std::size_t>(i)]);
     }
-    ASSERT_EQ(c().combo2->count(), static_cast<int>(draw_mode_entries.size()));
-    for (int i = 0; i < c().combo2->count(); ++i)
-        EXPECT_EQ(c().combo2->itemText(i).toStdString(), draw_mode_entries[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(dialog->control<QComboBox>("Combo2")->count(), static_cast<int>(draw_mode_entries.size()));
+    for (int i = 0; i < dialog->control<QComboBox>("Combo2")->count(); ++i)
+        EXPECT_EQ(dialog->control<QComboBox>("Combo2")->itemText(i).toStdString(), draw_mode_entries[static_cast<std::size_t>(i)]);
 }
 
 TEST_F(ViewTest, TheWidgetsShowTheModelsStateAfterEveryKindOfEvent) {
     open();
     expect_view_shows_model("opened");
-    EXPECT_EQ(c().shape1->colour().name().toStdString(), "#ff4848");
-    EXPECT_EQ(c().combo2->currentText().toStdString(), "CopyPen     そのまま");
+    EXPECT_EQ(dialog->control<ColourSwatch>("Shape1")->colour().name().toStdString(), "#ff4848");
+    EXPECT_EQ(dialog->control<QComboBox>("Combo2")->currentText().toStdString(), "CopyPen     そのまま");
     EXPECT_EQ(bar(0)->height(), 18);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"mode 13"}));
     EXPECT_EQ(shared.target_green, 72.0) << "the swatch's colour reached the colour target";
@@ -163,13 +163,13 @@ TEST_F(ViewTest, TheWidgetsShowTheModelsStateAfterEveryKindOfEvent) {
     expect_view_shows_model("range mode");
     EXPECT_EQ(bar(0)->height(), 22);
     move(11, 700);
-    c().check1->click();
-    c().check4[3]->click();
-    c().option1[5]->click();
-    c().check3->click();
-    QTest::keyClick(c().combo2, Qt::Key_Home);
+    dialog->control<QCheckBox>("Check1")->click();
+    dialog->control<QPushButton>("Check4", 3)->click();
+    dialog->control<QRadioButton>("Option1", 5)->click();
+    dialog->control<QCheckBox>("Check3")->click();
+    QTest::keyClick(dialog->control<QComboBox>("Combo2"), Qt::Key_Home);
     dialog->show();
-    QTest::mouseClick(c().tab_strip, Qt::LeftButton, {}, c().tab_strip->tabRect(2).center());
+    QTest::mouseClick(dialog->control<QTabBar>("TabStrip1"), Qt::LeftButton, {}, dialog->control<QTabBar>("TabStrip1")->tabRect(2).center());
     expect_view_shows_model("after clicks");
 
     style.leave_painted = 5;
@@ -191,7 +191,7 @@ TEST_F(DialogTest, SliderMovesReachTheModel) {
     EXPECT_EQ(par(10), "1024");
     move(6, 255);
     EXPECT_EQ(style.pastel, 255.0f);
-    EXPECT_EQ(c().shape1->colour(), QColor(255, 255, 255));
+    EXPECT_EQ(dialog->control<ColourSwatch>("Shape1")->colour(), QColor(255, 255, 255));
     move(11, 1535);
     EXPECT_EQ(style.start_hue, 1535);
 }
@@ -203,24 +203,24 @@ TEST_F(DialogTest, WindowAndCaptions) {
     EXPECT_TRUE(dialog->windowFlags() & Qt::Tool);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint);
-    EXPECT_EQ(c().check2->toolTip().toStdString(), "最大角に達したら、右回りなら左回りになる。");
-    EXPECT_EQ(c().tit[4]->toolTip().toStdString(), "前回の曲がる量から比べて、どのくらい角度が変わるか。この数で変化量を割る。");
-    EXPECT_EQ(c().tit[5]->toolTip().toStdString(), "単純な最大角度。ラジアン値。");
-    EXPECT_EQ(c().check3->toolTip().toStdString(), "ここのプレビューはバグが多いので、あまり使わないでください。");
-    EXPECT_EQ(c().combo2->itemText(6).toStdString(),
+    EXPECT_EQ(dialog->control<QCheckBox>("Check2")->toolTip().toStdString(), "最大角に達したら、右回りなら左回りになる。");
+    EXPECT_EQ(dialog->control<QLabel>("Tit", 4)->toolTip().toStdString(), "前回の曲がる量から比べて、どのくらい角度が変わるか。この数で変化量を割る。");
+    EXPECT_EQ(dialog->control<QLabel>("Tit", 5)->toolTip().toStdString(), "単純な最大角度。ラジアン値。");
+    EXPECT_EQ(dialog->control<QCheckBox>("Check3")->toolTip().toStdString(), "ここのプレビューはバグが多いので、あまり使わないでください。");
+    EXPECT_EQ(dialog->control<QComboBox>("Combo2")->itemText(6).toStdString(),
               "XorPen      ペンと表示色に使われている色でどちらか一方に含まれている色を組合せ");
-    EXPECT_EQ(c().combo2->itemText(15).toStdString(), "Whiteness   白");
+    EXPECT_EQ(dialog->control<QComboBox>("Combo2")->itemText(15).toStdString(), "Whiteness   白");
     // Designed places, twips / 15.
     EXPECT_EQ(bar(5)->geometry(), QRect(344, 304, 209, 18));
-    EXPECT_EQ(c().frame3[1]->pos(), QPoint(12, 32));
-    EXPECT_EQ(c().btn[0]->geometry(), QRect(360, 432, 61, 21));
-    EXPECT_EQ(c().option1[6]->pos(), QPoint(276, 20));
+    EXPECT_EQ(dialog->control<QWidget>("Frame3", 1)->pos(), QPoint(12, 32));
+    EXPECT_EQ(dialog->control<QPushButton>("btn", 0)->geometry(), QRect(360, 432, 61, 21));
+    EXPECT_EQ(dialog->control<QRadioButton>("Option1", 6)->pos(), QPoint(276, 20));
     for (const char* text : {"速さ", "長さ", "太さ", "曲がりやすさ", "角度の変化速度", "1回に曲がる最大角度", "パステルタッチ",
                              "虹色変化の早さ", "上に加える乱数値", "色変化の遅さ", "実行速度", "初めの色", "プリセット",
                              "太さ変化確率", "太さ変化速度", "太さ変化速度最大値", "速さ変化速度最大値",
                              "速さ変化速度", "速さ変化確率", "マウスの感度", "描画モード："}) {
         bool found = false;
-        for (QLabel* l : c().tit) found = found || l->text() == QString::fromUtf8(text);
+        for (int i = 0; i <= 20; ++i) found = found || dialog->control<QLabel>("Tit", i)->text() == QString::fromUtf8(text);
         EXPECT_TRUE(found) << text;
     }
 }
@@ -236,14 +236,14 @@ TEST_F(DialogTest, LabelsUseTheUsersDecimalSeparator) {
 
 TEST_F(DialogTest, ClicksStoreFlagsAndChoices) {
     open();
-    QTest::mouseClick(c().check4[2], Qt::LeftButton);
+    QTest::mouseClick(dialog->control<QPushButton>("Check4", 2), Qt::LeftButton);
     EXPECT_EQ(style.mirror_x, 1);
-    QTest::mouseClick(c().check4[2], Qt::LeftButton);
+    QTest::mouseClick(dialog->control<QPushButton>("Check4", 2), Qt::LeftButton);
     EXPECT_EQ(style.mirror_x, 0);
-    QTest::mouseClick(c().check4[0], Qt::LeftButton);
+    QTest::mouseClick(dialog->control<QPushButton>("Check4", 0), Qt::LeftButton);
     EXPECT_EQ(style.draw_original, 0);
-    c().check4[1]->click();
-    c().check4[3]->click();
+    dialog->control<QPushButton>("Check4", 1)->click();
+    dialog->control<QPushButton>("Check4", 3)->click();
     EXPECT_EQ(style.mirror_y, 1);
     EXPECT_EQ(style.mirror_origin, 1);
 
@@ -251,41 +251,41 @@ TEST_F(DialogTest, ClicksStoreFlagsAndChoices) {
         QAbstractButton* box;
         std::int32_t RayStyle::*field;
     };
-    for (const Box& b : {Box{c().check2, &RayStyle::keep_spinning}, Box{c().check5, &RayStyle::crisp_turn},
-                         Box{c().check6, &RayStyle::hide_pointer}, Box{c().check8, &RayStyle::gravity},
-                         Box{c().check1, &RayStyle::leave_painted}}) {
+    for (const Box& b : {Box{dialog->control<QCheckBox>("Check2"), &RayStyle::keep_spinning}, Box{dialog->control<QCheckBox>("Check5"), &RayStyle::crisp_turn},
+                         Box{dialog->control<QCheckBox>("Check6"), &RayStyle::hide_pointer}, Box{dialog->control<QCheckBox>("Check8"), &RayStyle::gravity},
+                         Box{dialog->control<QCheckBox>("Check1"), &RayStyle::leave_painted}}) {
         const std::int32_t before = style.*b.field;
         b.box->click();
         EXPECT_EQ(style.*b.field, 1 - before) << text_of(b.box);
     }
 
-    c().option3[3]->click();
+    dialog->control<QRadioButton>("Option3", 3)->click();
     EXPECT_EQ(style.join_style, 3);
-    c().option2[2]->click();
+    dialog->control<QRadioButton>("Option2", 2)->click();
     EXPECT_EQ(style.edge_mode, 2);
-    c().option1[8]->click();
+    dialog->control<QRadioButton>("Option1", 8)->click();
     EXPECT_EQ(style.color_scheme, 8);
 
     // The hidden start-up group is bound like the rest.
-    c().option4[2]->click();
+    dialog->control<QRadioButton>("Option4", 2)->click();
     EXPECT_EQ(style.startup_mode, 2);
-    EXPECT_TRUE(c().check7->isEnabled());
-    c().check7->click();
+    EXPECT_TRUE(dialog->control<QCheckBox>("Check7")->isEnabled());
+    dialog->control<QCheckBox>("Check7")->click();
     EXPECT_EQ(style.save_shuffled, 1);
-    c().option4[1]->click();
+    dialog->control<QRadioButton>("Option4", 1)->click();
     EXPECT_EQ(style.startup_mode, 1);
-    EXPECT_FALSE(c().check7->isEnabled());
+    EXPECT_FALSE(dialog->control<QCheckBox>("Check7")->isEnabled());
 }
 
 TEST_F(DialogTest, DrawModeListTellsTheSaverWindow) {
     open();
     host.calls.clear();
-    c().combo2->setFocus();
-    QTest::keyClick(c().combo2, Qt::Key_End);
+    dialog->control<QComboBox>("Combo2")->setFocus();
+    QTest::keyClick(dialog->control<QComboBox>("Combo2"), Qt::Key_End);
     EXPECT_EQ(style.draw_mode, 16);
-    QTest::keyClick(c().combo2, Qt::Key_Home);
+    QTest::keyClick(dialog->control<QComboBox>("Combo2"), Qt::Key_Home);
     EXPECT_EQ(style.draw_mode, 1);
-    QTest::keyClick(c().combo2, Qt::Key_Down);
+    QTest::keyClick(dialog->control<QComboBox>("Combo2"), Qt::Key_Down);
     EXPECT_EQ(style.draw_mode, 2);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"mode 16", "mode 1", "mode 2"}));
 }
@@ -304,8 +304,8 @@ TEST_F(DialogTest, SetParShowsAReloadedRecordWithoutRaisingHandlers) {
     dialog->set_par();
     EXPECT_EQ(style, loaded);
     EXPECT_EQ(bar(3)->value(), 50);
-    EXPECT_EQ(c().group2->checkedId(), 3);
-    EXPECT_EQ(c().combo2->currentIndex(), 6);
+    EXPECT_EQ(dialog->option_group("Option2")->checkedId(), 3);
+    EXPECT_EQ(dialog->control<QComboBox>("Combo2")->currentIndex(), 6);
     EXPECT_TRUE(bar(1)->isEnabled());
     EXPECT_TRUE(range(2)->selection_shown());
     EXPECT_EQ(par(18), "3");
@@ -316,13 +316,13 @@ TEST_F(DialogTest, SetParShowsAReloadedRecordWithoutRaisingHandlers) {
 TEST_F(DialogTest, TabsBringTheirPageToTheFront) {
     open();
     dialog->show();
-    QTabBar* tabs = c().tab_strip;
+    QTabBar* tabs = dialog->control<QTabBar>("TabStrip1");
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-    EXPECT_TRUE(c().frame3[2]->isVisible());
-    EXPECT_FALSE(c().frame3[0]->isVisible());
+    EXPECT_TRUE(dialog->control<QWidget>("Frame3", 2)->isVisible());
+    EXPECT_FALSE(dialog->control<QWidget>("Frame3", 0)->isVisible());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    EXPECT_TRUE(c().frame3[1]->isVisible());
-    EXPECT_FALSE(c().frame3[2]->isVisible());
+    EXPECT_TRUE(dialog->control<QWidget>("Frame3", 1)->isVisible());
+    EXPECT_FALSE(dialog->control<QWidget>("Frame3", 2)->isVisible());
 }
 
 }  // namespace

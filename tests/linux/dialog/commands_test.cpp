@@ -1,4 +1,4 @@
-// OK, キャンセル, the preview switch, the stand-in boxes, and a record from a
+// OK, キャンセル, the preview switch, the box commands, and a record from a
 // hand-edited file.
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,12 +38,12 @@ TEST_F(DialogTest, OkWritesTheRecordAsItStandsAndEnds) {
     seed_file(reference);
     open();
     move(3, 7);
-    c().option3[2]->click();
-    c().check1->click();
+    dialog->control<QRadioButton>("Option3", 2)->click();
+    dialog->control<QCheckBox>("Check1")->click();
     EXPECT_EQ(bytes_of(path), bytes_of(reference));  // nothing written before OK
     EXPECT_EQ(end_count, 0);
 
-    QTest::mouseClick(c().btn[0], Qt::LeftButton);
+    QTest::mouseClick(dialog->control<QPushButton>("btn", 0), Qt::LeftButton);
     ASSERT_TRUE(SettingsFile(reference).save_style(style, "RayStyle"));
     EXPECT_EQ(bytes_of(path), bytes_of(reference));
     EXPECT_EQ(end_count, 1);
@@ -62,7 +62,7 @@ TEST_F(DialogTest, OkThatCannotSaveSaysWhereAndStaysOpen) {
     path = folder / "blocked" / "もけもけ光線.ini";
     open();
     dialog->show();
-    QTest::mouseClick(c().btn[0], Qt::LeftButton);
+    QTest::mouseClick(dialog->control<QPushButton>("btn", 0), Qt::LeftButton);
     EXPECT_EQ(end_count, 0);
     EXPECT_FALSE(dialog->ended());
     QMessageBox* box = shown_box("save_failed_box");
@@ -88,7 +88,7 @@ TEST_F(DialogTest, OkWaitsForAnotherSaveWithoutFreezingTheDialog) {
         if (++ticks == 15) other_save.reset();
     });
     pulse.start(20);
-    QTest::mouseClick(c().btn[0], Qt::LeftButton);
+    QTest::mouseClick(dialog->control<QPushButton>("btn", 0), Qt::LeftButton);
     EXPECT_GE(ticks, 15) << "the dialog's events stopped while it waited";
     EXPECT_EQ(end_count, 1);
     EXPECT_EQ(shown_box("save_failed_box"), nullptr);
@@ -100,8 +100,8 @@ TEST_F(DialogTest, CancelAndClosingLeaveTheFileAsItWas) {
     open();
     move(1, 9000);
     move(7, 400);
-    c().option1[4]->click();
-    QTest::mouseClick(c().btn[1], Qt::LeftButton);
+    dialog->control<QRadioButton>("Option1", 4)->click();
+    QTest::mouseClick(dialog->control<QPushButton>("btn", 1), Qt::LeftButton);
     EXPECT_EQ(end_count, 1);
     EXPECT_EQ(bytes_of(path), before);
 
@@ -117,7 +117,7 @@ TEST_F(DialogTest, EnterAndEscapePressNoButton) {
     open();
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    for (QWidget* focus : {static_cast<QWidget*>(c().btn[0]), static_cast<QWidget*>(c().btn[1]),
+    for (QWidget* focus : {static_cast<QWidget*>(dialog->control<QPushButton>("btn", 0)), static_cast<QWidget*>(dialog->control<QPushButton>("btn", 1)),
                            static_cast<QWidget*>(bar(3))}) {
         focus->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(focus, key);
@@ -131,23 +131,23 @@ TEST_F(DialogTest, PreviewSwitchTellsTheSaverWindowAndGreysTheLength) {
     open();
     dialog->show();
     host.calls.clear();
-    c().check1->click();  // ぬりっぱなし off: the length slider may be used
+    dialog->control<QCheckBox>("Check1")->click();  // ぬりっぱなし off: the length slider may be used
     EXPECT_TRUE(bar(1)->isEnabled());
 
-    c().check3->click();
+    dialog->control<QCheckBox>("Check3")->click();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"preview on"}));
     EXPECT_FALSE(bar(1)->isEnabled());
 
-    c().check1->click();
-    c().check1->click();  // unticking it again while the preview runs keeps it greyed
+    dialog->control<QCheckBox>("Check1")->click();
+    dialog->control<QCheckBox>("Check1")->click();  // unticking it again while the preview runs keeps it greyed
     EXPECT_FALSE(bar(1)->isEnabled());
 
-    c().check3->click();
+    dialog->control<QCheckBox>("Check3")->click();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"preview on", "preview off"}));
     EXPECT_TRUE(bar(1)->isEnabled());
 
-    c().check3->click();
-    c().check3->click();
+    dialog->control<QCheckBox>("Check3")->click();
+    dialog->control<QCheckBox>("Check3")->click();
     EXPECT_EQ(host.calls.size(), 4u);
     EXPECT_EQ(style.leave_painted, 0);  // the preview is not a parameter
 }
@@ -164,46 +164,41 @@ TEST_F(DialogTest, PreviewAppliesTheLengthRuleBeforeTellingTheHost) {
     } order_host;
     style.leave_painted = 0;
     SettingsDialog d(style, path, order_host, &shared);
-    order_host.length = d.controls().bar[1];
-    d.controls().check3->click();
+    order_host.length = d.control<QSlider>("Bar", 1);
+    d.control<QCheckBox>("Check3")->click();
     EXPECT_TRUE(order_host.greyed_on_start);
 }
 
-TEST_F(DialogTest, StandInBoxesDisableTheDialogUntilTheyClose) {
+TEST_F(DialogTest, AboutAndSaveAsRunTheirOpenersAndNothingElse) {
     open();
     dialog->show();
-    for (QPushButton* command : {c().command1, c().command2}) {
-        QTest::mouseClick(command, Qt::LeftButton);
-        EXPECT_FALSE(dialog->isEnabled());
-        QMessageBox* box = shown_box("placeholder_box");
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->isEnabled());
-
-        dialog->close();  // cannot be closed meanwhile
-        EXPECT_EQ(end_count, 0);
-        EXPECT_TRUE(dialog->isVisible());
-
-        // Once by its button, once by its frame's close box.
-        if (command == c().command1)
-            box->button(QMessageBox::Ok)->click();
-        else
-            box->close();
-        EXPECT_TRUE(dialog->isEnabled());
-    }
+    dialog->control<QPushButton>("Command1")->click();  // no opener given: nothing opens
+    dialog->control<QPushButton>("Command2")->click();
+    EXPECT_TRUE(dialog->isEnabled());
+    std::vector<int> opened;
+    dialog->set_box_opener(1, [&] { opened.push_back(1); });
+    dialog->set_box_opener(2, [&] { opened.push_back(2); });
+    dialog->control<QPushButton>("Command2")->click();
+    dialog->control<QPushButton>("Command1")->click();
+    EXPECT_EQ(opened, (std::vector<int>{2, 1}));
     EXPECT_EQ(end_count, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(DialogTest, GivenBoxOpenersReplaceTheStandIns) {
+TEST_F(DialogTest, WhileABoxHasItDisabledTheDialogCannotBeClosed) {
     open();
-    std::vector<int> opened;
-    dialog->set_box_opener(1, [&] { opened.push_back(1); });
-    dialog->set_box_opener(2, [&] { opened.push_back(2); });
-    c().command2->click();
-    c().command1->click();
-    EXPECT_EQ(opened, (std::vector<int>{2, 1}));
-    EXPECT_EQ(shown_box("placeholder_box"), nullptr);
-    EXPECT_TRUE(dialog->isEnabled());
+    dialog->show();
+    // What a box does while it is open.
+    dialog->set_box_opener(1, [&] { dialog->setEnabled(false); });
+    QTest::mouseClick(dialog->control<QPushButton>("Command1"), Qt::LeftButton);
+    dialog->close();
+    EXPECT_EQ(end_count, 0);
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->setEnabled(true);  // the box has gone
+    dialog->close();
+    EXPECT_EQ(end_count, 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
@@ -231,12 +226,12 @@ TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
     EXPECT_EQ(par(3), "5");
     EXPECT_EQ(bar(1)->value(), 1);
     EXPECT_EQ(bar(11)->value(), 1535);
-    EXPECT_EQ(c().shape1->colour(), QColor(255, 72, 72));
-    EXPECT_EQ(c().combo2->currentIndex(), -1);
-    for (QButtonGroup* g : {c().group1, c().group2, c().group3, c().group4}) EXPECT_EQ(g->checkedButton(), nullptr);
-    EXPECT_EQ(c().check1->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(c().check8->checkState(), Qt::PartiallyChecked);
-    EXPECT_FALSE(c().check4[2]->isChecked());
+    EXPECT_EQ(dialog->control<ColourSwatch>("Shape1")->colour(), QColor(255, 72, 72));
+    EXPECT_EQ(dialog->control<QComboBox>("Combo2")->currentIndex(), -1);
+    for (QButtonGroup* g : {dialog->option_group("Option1"), dialog->option_group("Option2"), dialog->option_group("Option3"), dialog->option_group("Option4")}) EXPECT_EQ(g->checkedButton(), nullptr);
+    EXPECT_EQ(dialog->control<QCheckBox>("Check1")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(dialog->control<QCheckBox>("Check8")->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(dialog->control<QPushButton>("Check4", 2)->isChecked());
     EXPECT_FALSE(bar(1)->isEnabled());  // erasing happens only at 0
     EXPECT_TRUE(range(2)->selection_shown());
     EXPECT_EQ(range(2)->selection_start(), 1023);
@@ -246,22 +241,22 @@ TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
     // Still usable: a touched control stores its value, the rest keep theirs.
     move(3, 50);
     EXPECT_EQ(style.turn_chance, 0.5f);
-    c().option1[3]->click();
-    EXPECT_EQ(c().group1->checkedId(), 3);
+    dialog->control<QRadioButton>("Option1", 3)->click();
+    EXPECT_EQ(dialog->option_group("Option1")->checkedId(), 3);
     EXPECT_EQ(style.color_scheme, 3);
     EXPECT_EQ(style.speed, 99999.0f);
     EXPECT_EQ(style.edge_mode, -1);
     EXPECT_EQ(style.width_min, 2000);
-    c().check8->click();  // half ticked, then ticked, then a plain box again
+    dialog->control<QCheckBox>("Check8")->click();  // half ticked, then ticked, then a plain box again
     EXPECT_EQ(style.gravity, 1);
-    EXPECT_EQ(c().check8->checkState(), Qt::Checked);
-    c().check8->click();
+    EXPECT_EQ(dialog->control<QCheckBox>("Check8")->checkState(), Qt::Checked);
+    dialog->control<QCheckBox>("Check8")->click();
     EXPECT_EQ(style.gravity, 0);
-    EXPECT_EQ(c().check8->checkState(), Qt::Unchecked);
-    c().check4[2]->click();
+    EXPECT_EQ(dialog->control<QCheckBox>("Check8")->checkState(), Qt::Unchecked);
+    dialog->control<QPushButton>("Check4", 2)->click();
     EXPECT_EQ(style.mirror_x, 1);
     EXPECT_EQ(style.leave_painted, 2);
-    QTest::mouseClick(c().btn[0], Qt::LeftButton);
+    QTest::mouseClick(dialog->control<QPushButton>("btn", 0), Qt::LeftButton);
     RayStyle read_back;
     SettingsFile(path).load_style(read_back, "RayStyle");
     EXPECT_EQ(read_back.speed, 99999.0f);

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/desktop/preview_host.h"
+#include "core/dialog_model/preview_host.h"
 #include "linux/dialog/range_slider.h"
 #include "linux/dialog/settings_dialog.h"
 #include "core/engine/ray_state.h"
@@ -65,10 +65,13 @@ protected:
         return *dialog;
     }
 
-    const DialogControls& c() const { return dialog->controls(); }
-    QSlider* bar(int i) const { return c().bar[i]; }
-    RangeSlider* range(int i) const { return static_cast<RangeSlider*>(c().bar[i]); }
-    QString par(int i) const { return c().par[i]->text(); }
+    // The pages Frame3(0..2).
+    std::vector<QWidget*> pages() const {
+        return {dialog->control("Frame3", 0), dialog->control("Frame3", 1), dialog->control("Frame3", 2)};
+    }
+    QSlider* bar(int i) const { return dialog->control<QSlider>("Bar", i); }
+    RangeSlider* range(int i) const { return dialog->control<RangeSlider>("Bar", i); }
+    QString par(int i) const { return dialog->control<QLabel>("Par", i)->text(); }
 
     // A move of the thumb as the user makes it: the slider's value changes
     // with its signals on.

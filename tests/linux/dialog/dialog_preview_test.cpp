@@ -28,7 +28,7 @@ protected:
     RaySession ray{style, 11};
     SharedRayState& shared = ray.shared();
     PointerDisplay pointer;
-    SaverContext context{style, ray, pointer, "C", 0, std::nullopt};
+    SaverContext context{style, ray, pointer, 0, std::nullopt};
     std::filesystem::path folder;
     std::unique_ptr<SaverSession> session;
     std::unique_ptr<SettingsDialog> dialog;
@@ -47,13 +47,13 @@ protected:
     std::filesystem::path settings() const { return folder / "もけもけ光線.ini"; }
 
     void open() {
-        session = std::make_unique<SaverSession>(context);
+        session = std::make_unique<SaverSession>(context, SaverRole::dialog, folder / "saver.lock");
         session->window();  // the hidden saver window the start-up made
         dialog = std::make_unique<SettingsDialog>(style, settings(), *session, &shared);
         QObject::connect(dialog.get(), &SettingsDialog::end_program, [this] { ++ends; });
         dialog->show();
     }
-    QCheckBox& preview() { return *dialog->controls().check3; }
+    QCheckBox& preview() { return *dialog->control<QCheckBox>("Check3"); }
     bool runs_for(SaverWindow& w, std::uint64_t ticks) {
         const auto start = w.ticks();
         return QTest::qWaitFor([&] { return w.ticks() >= start + ticks; }, 5000);
@@ -70,7 +70,7 @@ TEST_F(DialogPreview, ShowsRunsStopsAndContinuesTheSameRay) {
 
     preview().click();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(dialog->controls().bar[1]->isEnabled()) << "the length slider is greyed";
+    EXPECT_FALSE(dialog->control<QSlider>("Bar", 1)->isEnabled()) << "the length slider is greyed";
     ASSERT_TRUE(runs_for(w, 5));
     EXPECT_GT(w.walker().trail_slot, 0);
 
@@ -102,10 +102,10 @@ TEST_F(DialogPreview, AClickOnThePreviewClosesItAndTheDialogStaysUsable) {
     EXPECT_TRUE(dialog->isEnabled());
     // The box shows that the preview is gone, and the length slider is free.
     EXPECT_FALSE(preview().isChecked());
-    EXPECT_EQ(dialog->controls().bar[1]->isEnabled(), style.leave_painted == 0);
+    EXPECT_EQ(dialog->control<QSlider>("Bar", 1)->isEnabled(), style.leave_painted == 0);
 
     // The dialog still edits the record, and the next tick loads a new window.
-    dialog->controls().bar[12]->setValue(7);
+    dialog->control<QSlider>("Bar", 12)->setValue(7);
     EXPECT_EQ(style.steps_per_tick, 7);
     preview().click();
     EXPECT_TRUE(preview().isChecked());
@@ -125,7 +125,7 @@ TEST_F(DialogPreview, OkSavesTheWidthTheWalkerReached) {
     preview().click();
     ASSERT_GE(style.pen_width, 30) << "the walk lifted the width into its bounds";
 
-    dialog->controls().btn[0]->click();
+    dialog->control<QPushButton>("btn", 0)->click();
     EXPECT_EQ(ends, 1);
     RayStyle saved;
     SettingsFile(settings()).load_style(saved, "RayStyle");

@@ -38,7 +38,7 @@ TEST_F(DialogTest, NoTextIsClippedOrCovered) {
     style.width_max = 1023;
     style.trail_length = 10000;
     open();
-    std::vector<QWidget*> areas(c().frame3.begin(), c().frame3.end());
+    std::vector<QWidget*> areas = pages();
     areas.push_back(dialog.get());
     for (QWidget* area : areas) {
         const auto controls = text_controls(area);
@@ -122,7 +122,7 @@ TEST_F(DialogTest, TextsOfNeighboursKeepAGapBetweenThem) {
     style.turn_chance = 0.99f;
     style.max_turn = 1.99f;
     open();
-    for (QWidget* page : c().frame3) {
+    for (QWidget* page : pages()) {
         const auto controls = text_controls(page);
         for (const auto& [w, r] : controls) {
             for (const auto& [other, q] : controls) {
@@ -146,7 +146,7 @@ TEST_F(DialogTest, TheTitlesOfAColumnOfSlidersLineUp) {
     for (const ControlInfo& info : dialog_controls()) {
         if (info.kind != ControlKind::slider) continue;
         QSlider* slider = bar(info.index);
-        title_edges[{slider->parentWidget(), slider->x()}].insert(c().tit[info.title]->x());
+        title_edges[{slider->parentWidget(), slider->x()}].insert(dialog->control<QLabel>("Tit", info.title)->x());
     }
     for (const auto& [column, edges] : title_edges)
         EXPECT_EQ(edges.size(), 1u) << "the sliders at x " << column.second << " have titles at "
@@ -156,7 +156,7 @@ TEST_F(DialogTest, TheTitlesOfAColumnOfSlidersLineUp) {
 TEST_F(DialogTest, TheDrawModeBoxShowsEveryEntryWhole) {
     open();
     dialog->show();
-    QComboBox* list = c().combo2;
+    QComboBox* list = dialog->control<QComboBox>("Combo2");
     for (int i = 0; i < list->count(); ++i) {
         list->setCurrentIndex(i);
         QStyleOptionComboBox option;
@@ -179,7 +179,7 @@ TEST_F(DialogTest, DrawModeListOpensWideEnoughForItsEntries) {
     open();
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QComboBox* list = c().combo2;
+    QComboBox* list = dialog->control<QComboBox>("Combo2");
     list->showPopup();
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)

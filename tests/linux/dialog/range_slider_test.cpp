@@ -197,8 +197,8 @@ TEST_F(DialogTest, ChangeChancesSwitchTheModes) {
         const int top = bar(s.bar)->y();
         auto dependents_enabled = [&](bool expected) {
             for (int i : s.dependent_bars) EXPECT_EQ(bar(i)->isEnabled(), expected) << "Bar(" << i << ")";
-            for (int i : s.dependent_titles) EXPECT_EQ(c().tit[i]->isEnabled(), expected) << "Tit(" << i << ")";
-            for (int i : s.dependent_labels) EXPECT_EQ(c().par[i]->isEnabled(), expected) << "Par(" << i << ")";
+            for (int i : s.dependent_titles) EXPECT_EQ(dialog->control<QLabel>("Tit", i)->isEnabled(), expected) << "Tit(" << i << ")";
+            for (int i : s.dependent_labels) EXPECT_EQ(dialog->control<QLabel>("Par", i)->isEnabled(), expected) << "Par(" << i << ")";
         };
 
         move(s.chance_bar, 1);
@@ -207,7 +207,7 @@ TEST_F(DialogTest, ChangeChancesSwitchTheModes) {
         EXPECT_TRUE(range(s.bar)->selection_shown());
         EXPECT_EQ(range(s.bar)->selection_start(), 5);
         EXPECT_EQ(range(s.bar)->selection_length(), 15);
-        EXPECT_FALSE(c().par[s.min_label]->isHidden());
+        EXPECT_FALSE(dialog->control<QLabel>("Par", s.min_label)->isHidden());
         EXPECT_EQ(par(s.min_label), "5");
         EXPECT_EQ(par(s.max_label), "20");
         dependents_enabled(true);
@@ -221,7 +221,7 @@ TEST_F(DialogTest, ChangeChancesSwitchTheModes) {
         EXPECT_EQ(bar(s.bar)->height(), 18);
         EXPECT_EQ(bar(s.bar)->y(), top);
         EXPECT_FALSE(range(s.bar)->selection_shown());
-        EXPECT_TRUE(c().par[s.min_label]->isHidden());
+        EXPECT_TRUE(dialog->control<QLabel>("Par", s.min_label)->isHidden());
         dependents_enabled(false);
         const int value = s.bar == 0 ? 192 : 12;
         EXPECT_EQ(bar(s.bar)->value(), value);

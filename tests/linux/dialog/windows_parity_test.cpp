@@ -34,12 +34,12 @@ TEST_F(DialogTest, OkAfterTheSharedChangesWritesTheFileBothSystemsWrite) {
             break;
         }
         case test::ChangeKind::pick:
-            c().combo2->setCurrentIndex(change.value);
-            emit c().combo2->activated(change.value);
+            dialog->control<QComboBox>("Combo2")->setCurrentIndex(change.value);
+            emit dialog->control<QComboBox>("Combo2")->activated(change.value);
             break;
         }
     }
-    QTest::mouseClick(c().btn[0], Qt::LeftButton);
+    QTest::mouseClick(dialog->control<QPushButton>("btn", 0), Qt::LeftButton);
     EXPECT_TRUE(dialog->ended());
     EXPECT_EQ(file_bytes(path), file_bytes(MM_TEST_DATA_DIR "/core/dialog_model/parity_ok.ini"));
 }

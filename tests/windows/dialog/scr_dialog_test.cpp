@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -29,6 +30,86 @@ BOOL CALLBACK find_dialog(HWND window, LPARAM data) {
         return FALSE;
     }
     return TRUE;
+}
+
+// Starts the .scr with these arguments in `folder`.
+PROCESS_INFORMATION start_scr(const std::filesystem::path& scr, const std::wstring& arguments) {
+    std::wstring command = L"\"" + scr.wstring() + L"\" " + arguments;
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        scr.parent_path().c_str(), &start, &process))
+        return {};
+    return process;
+}
+
+// The exit status once the process has ended within `milliseconds`, else
+// nullopt (and it is ended).
+std::optional<DWORD> wait_end(PROCESS_INFORMATION& process, DWORD milliseconds) {
+    std::optional<DWORD> status;
+    if (WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0) {
+        DWORD code = 1;
+        GetExitCodeProcess(process.hProcess, &code);
+        status = code;
+    } else {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+HWND wait_for_dialog(DWORD process) {
+    Found found{process};
+    for (int i = 0; i < 300 && !found.window; ++i) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&found));
+        if (!found.window) Sleep(100);
+    }
+    return found.window;
+}
+
+TEST(ScrDialog, WhileTheDialogIsOpenItsHiddenSaverWindowEndsEveryOtherStartAtOnce) {
+    test::TempFolder folder;
+    const std::filesystem::path scr = folder / "mokemoke.scr";
+    std::filesystem::copy_file(MM_SCR_PROGRAM, scr);
+    PROCESS_INFORMATION first = start_scr(scr, L"/c");
+    ASSERT_TRUE(first.hProcess);
+    HWND dialog = wait_for_dialog(first.dwProcessId);
+    ASSERT_TRUE(dialog) << "no dialog opened";
+
+    HWND saver = FindWindowW(L"mokemoke saver", L"もけもけポルメナ光線");
+    ASSERT_TRUE(saver) << "no saver window behind the dialog";
+    DWORD owner = 0;
+    GetWindowThreadProcessId(saver, &owner);
+    EXPECT_EQ(owner, first.dwProcessId);
+    EXPECT_FALSE(IsWindowVisible(saver));
+    RECT r{};
+    GetWindowRect(saver, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+
+    HWND host = CreateWindowExW(0, L"STATIC", L"Screen Saver Settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                                300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const std::wstring number = std::to_wstring(reinterpret_cast<std::uintptr_t>(host));
+    for (const std::wstring& arguments : {std::wstring(L"/s"), std::wstring(L"/c"), L"/c:" + number}) {
+        SCOPED_TRACE(std::string(arguments.begin(), arguments.end()));
+        PROCESS_INFORMATION other = start_scr(scr, arguments);
+        ASSERT_TRUE(other.hProcess);
+        const DWORD id = other.dwProcessId;
+        EXPECT_EQ(wait_end(other, 15000), std::optional<DWORD>(0));
+        Found opened{id};
+        EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&opened));
+        EXPECT_EQ(opened.window, nullptr) << "a second dialog opened";
+    }
+    DestroyWindow(host);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the first dialog is gone";
+
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_end(first, 20000), std::optional<DWORD>(0));
+    EXPECT_EQ(FindWindowW(L"mokemoke saver", L"もけもけポルメナ光線"), nullptr) << "the saver window outlived the dialog";
 }
 
 TEST(ScrDialog, SlashCOpensTheDialogOwnedByTheNamedWindowOrUnowned) {

@@ -14,6 +14,7 @@
 #include "core/dialog_model/control_table.h"
 #include "core/dialog_model/parity_changes.h"
 #include "core/dialog_model/preset_messages.h"
+#include "core/settings/product.h"
 #include "support/temp_folder.h"
 #include "windows/dialog/dialog_layout.h"
 #include "windows/saver/wide_text.h"
@@ -124,7 +125,6 @@ TEST_F(SettingsWindowTest, EveryControlOfTheTableIsACommonControlWithItsCaption)
         case ControlKind::slider:
             ++sliders;
             EXPECT_EQ(class_of(w), TRACKBAR_CLASSW);
-            EXPECT_TRUE(style_bits & TBS_ENABLESELRANGE);
             EXPECT_EQ(SendMessageW(w, TBM_GETRANGEMIN, 0, 0), info.minimum);
             EXPECT_EQ(SendMessageW(w, TBM_GETRANGEMAX, 0, 0), info.maximum);
             break;
@@ -393,7 +393,7 @@ TEST_F(SettingsWindowTest, AboutBoxShowsTheAddressAndGivesTheDialogBack) {
         GetClientRect(box, &client);
         EXPECT_LE(rect_in(label, box).right, client.right) << utf8_from_wide(text) << " leaves the box";
     }
-    EXPECT_EQ(window_text(GetDlgItem(box, 102)), wide_text(MM_HOME_PAGE) + L" ");
+    EXPECT_EQ(window_text(GetDlgItem(box, 102)), wide_text(home_page) + L" ");
     // While the box is open the dialog cannot be closed.
     SendMessageW(dialog->handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(dialog->ended());

@@ -67,10 +67,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::filesystem::path folder = argv[1];
     mokemoke::RayStyle style;
+    // The ranges the Linux pictures show (tools/dialog_demo --range).
     style.speed_change_chance = 0.5f;
-    style.width_change_chance = 0.5f;
     style.speed_min = 100;
-    style.width_min = 4;
+    style.speed_max = 1500;
+    style.width_change_chance = 0.25f;
+    style.width_min = 5;
+    style.width_max = 400;
     // A settings file of its own that is never written.
     mokemoke::win32::SettingsWindow dialog(style, folder / "unused.ini", nullptr);
     if (!dialog.handle()) return 1;

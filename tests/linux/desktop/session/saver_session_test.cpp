@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace mokemoke::qt {
 namespace {
 
@@ -17,8 +19,9 @@ struct SessionRig {
     RaySession ray{style, 7};
     SharedRayState& shared = ray.shared();
     PointerDisplay pointer;
-    SaverContext context{style, ray, pointer, "C", 0, std::nullopt};
-    SaverSession session{context};
+    SaverContext context{style, ray, pointer, 0, std::nullopt};
+    test::TempFolder folder;
+    SaverSession session{context, SaverRole::dialog, folder / "saver.lock"};
 
     // Runs the event loop until the walker has stepped at least once.
     bool run_a_little(SaverWindow& w) {
@@ -84,6 +87,33 @@ TEST(SaverSession, ExitRequestUnloadsTheWindowAndTheNextUseLoadsANewOne) {
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(second->isVisible());
     EXPECT_EQ(second->walker().trail_slot, 0);
+}
+
+TEST(SaverSession, HoldsTheInstanceLockWhileAWindowOfAMarkingRoleExists) {
+    SessionRig rig;
+    const std::filesystem::path lock = rig.folder / "saver.lock";
+    EXPECT_FALSE(saver_instance_running(lock)) << "nothing is taken before a window exists";
+    QPointer<SaverWindow> w = &rig.session.window();
+    EXPECT_TRUE(rig.session.first_instance());
+    EXPECT_FALSE(rig.session.without_instance_lock());
+    EXPECT_TRUE(saver_instance_running(lock));
+
+    // A saver started now sees the instance; a preview and a hack go ahead beside it.
+    for (const auto& [role, first] : {std::pair{SaverRole::full_screen, false}, std::pair{SaverRole::windowed, false},
+                                      std::pair{SaverRole::preview, true}, std::pair{SaverRole::hack, true}}) {
+        SCOPED_TRACE(static_cast<int>(role));
+        SaverSession other(rig.context, role, lock);
+        other.window();
+        EXPECT_EQ(other.first_instance(), first);
+    }
+    EXPECT_TRUE(saver_instance_running(lock));
+
+    // Unloaded by input: the lock goes with the window, and comes back with the next.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(w.data(), &key);
+    EXPECT_FALSE(saver_instance_running(lock));
+    rig.session.window();
+    EXPECT_TRUE(saver_instance_running(lock));
 }
 
 TEST(SaverSession, RingsGrowToTheTrailLengthWhenTheTimerRuns) {

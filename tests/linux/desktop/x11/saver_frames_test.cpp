@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,41 @@ TEST(SaverOnHugePages, TheSurfaceLiesOnThemAndIsShownTheSame) {
         saver.signal(SIGTERM);
         EXPECT_EQ(saver.wait_exit(3s), 0);
     }
+}
+
+// The counts scripts/measure-saver reads: written while the saver runs, and
+// once more when it ends.
+TEST_F(SaverFrames, TheMeasurementFileCountsTicksAndFramesWhileItRunsAndAtTheEnd) {
+    const std::filesystem::path file = rig.folder() / "measure";
+    std::vector<std::string> environment = rig.environment(server.display());
+    environment.push_back("MOKEMOKE_MEASURE_FILE=" + file.string());
+    Process saver({rig.program().string(), "/s"}, environment, rig.folder() / "output.log");
+    struct Counts {
+        double time = 0;
+        unsigned long long ticks = 0, frames = 0;
+    };
+    const auto read = [&]() -> std::optional<Counts> {
+        std::ifstream in(file);
+        std::string time_word, ticks_word, frames_word;
+        Counts c;
+        if (!(in >> time_word >> c.time >> ticks_word >> c.ticks >> frames_word >> c.frames)) return std::nullopt;
+        if (time_word != "time" || ticks_word != "ticks" || frames_word != "frames") return std::nullopt;
+        return c;
+    };
+    std::optional<Counts> first;
+    ASSERT_TRUE(wait_until([&] { return (first = read()) && first->frames > 0 && first->ticks > 0; }, 10s)) << log();
+    std::optional<Counts> later;
+    ASSERT_TRUE(wait_until([&] { return (later = read()) && later->time > first->time; }, 5s)) << "never rewritten";
+    EXPECT_GT(later->ticks, first->ticks);
+    EXPECT_GT(later->frames, first->frames);
+    EXPECT_GE(later->time - first->time, 0.9) << "about once a second";
+
+    saver.signal(SIGTERM);
+    EXPECT_EQ(saver.wait_exit(3s), 0);
+    const std::optional<Counts> last = read();
+    ASSERT_TRUE(last);
+    EXPECT_GE(last->ticks, later->ticks);
+    EXPECT_GE(last->time, later->time);
 }
 
 }  // namespace

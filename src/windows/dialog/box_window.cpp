@@ -1,8 +1,7 @@
-#include "windows/dialog/dialog_boxes.h"
+#include "windows/dialog/box_window.h"
 
-#include <shellapi.h>
+#include <algorithm>
 
-#include "core/dialog_model/preset_messages.h"
 #include "windows/dialog/dialog_layout.h"
 #include "windows/saver/wide_text.h"
 
@@ -141,85 +140,6 @@ LRESULT CALLBACK BoxWindow::procedure(HWND window, UINT message, WPARAM w, LPARA
         break;
     }
     return DefWindowProcW(window, message, w, l);
-}
-
-SaveAsBox::SaveAsBox(HWND dialog, PresetList& list, const RayStyle& style, Message message,
-                     std::function<void(const PresetResult&)> saved, std::function<void()> closed)
-    : BoxWindow(mokemoke::save_as_box, save_as_box_controls, dialog, std::move(closed)),
-      list_(list),
-      style_(style),
-      message_(std::move(message)),
-      saved_(std::move(saved)) {}
-
-void SaveAsBox::command(int id, int code) {
-    if (code != BN_CLICKED) return;
-    if (id == IDCANCEL) {
-        close();  // writes nothing
-        return;
-    }
-    if (id != IDOK) return;
-    HWND text1 = control("Text1");
-    std::wstring typed(static_cast<std::size_t>(GetWindowTextLengthW(text1)) + 1, L'\0');
-    typed.resize(static_cast<std::size_t>(GetWindowTextW(text1, typed.data(), static_cast<int>(typed.size()))));
-    const std::string name = utf8_from_wide(typed);
-    const PresetResult result = list_.save_preset_as(name, style_);
-    if (result.outcome != PresetOutcome::done) {
-        message_(handle(), wide_text(save_failure_text(result, list_.settings_path(), name)));
-        SetFocus(text1);
-        return;
-    }
-    if (saved_) saved_(result);
-    close();
-}
-
-AboutBox::AboutBox(HWND dialog, std::wstring address, std::function<void()> closed)
-    : BoxWindow(mokemoke::about_box, about_box_controls, dialog, std::move(closed)), address_(std::move(address)) {
-    HWND label1 = control("Label1");
-    if (!label1) return;
-    // The address with one blank after it, as the box always showed it.
-    const std::wstring shown = address_ + L" ";
-    SetWindowTextW(label1, shown.c_str());
-    link_font_ = make_ui_font(about_link_font.points, window_dpi(handle()), true);
-    SendMessageW(label1, WM_SETFONT, reinterpret_cast<WPARAM>(link_font_), TRUE);
-    RECT r{};
-    GetWindowRect(label1, &r);
-    MapWindowPoints(nullptr, handle(), reinterpret_cast<POINT*>(&r), 2);
-    const SIZE extent = text_extent(link_font_, shown);
-    if (extent.cx > r.right - r.left)
-        SetWindowPos(label1, nullptr, 0, 0, extent.cx, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
-    // A long address widens the box rather than being cut.
-    RECT client{};
-    GetClientRect(handle(), &client);
-    const LONG wanted = r.left + extent.cx + r.left / 4;
-    if (wanted > client.right) {
-        RECT frame{};
-        GetWindowRect(handle(), &frame);
-        const LONG grow = wanted - client.right;
-        SetWindowPos(handle(), nullptr, frame.left - grow / 2, frame.top, frame.right - frame.left + grow,
-                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-AboutBox::~AboutBox() {
-    if (link_font_) DeleteObject(link_font_);
-}
-
-void AboutBox::command(int id, int code) {
-    if ((id == IDOK || id == IDCANCEL) && code == BN_CLICKED) {
-        close();
-        return;
-    }
-    if (GetDlgItem(handle(), id) == control("Label1") && code == STN_CLICKED) {
-        // Where nothing opens this kind of address, ShellExecuteW only fails.
-        ShellExecuteW(handle(), L"open", address_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    }
-}
-
-HBRUSH AboutBox::static_colour(HWND control, HDC dc) {
-    if (control != this->control("Label1")) return nullptr;
-    SetTextColor(dc, link_colour);
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return GetSysColorBrush(COLOR_BTNFACE);
 }
 
 }  // namespace mokemoke::win32

@@ -1,19 +1,16 @@
-// The save-as box (Form4) and the About box (Form3) on Win32, built from
-// their tables: owned by the settings dialog, which they disable while
-// open, so they stay in front of it.
+// A small box on Win32 built from its table: owned by the settings dialog,
+// which it disables while open, so it stays in front of it.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <span>
-#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/dialog_model/box_tables.h"
-#include "core/dialog_model/preset_list.h"
-#include "core/settings/ray_style.h"
 
 namespace mokemoke::win32 {
 
@@ -44,36 +41,6 @@ private:
     HFONT font_ = nullptr;
     std::vector<std::pair<std::string_view, HWND>> controls_;
     std::function<void()> closed_;
-};
-
-class SaveAsBox final : public BoxWindow {
-public:
-    using Message = std::function<void(HWND owner, const std::wstring& text)>;
-    // OK saves `style` under the typed name; a name that cannot be saved, or
-    // a write that fails, shows a message and keeps the box open.
-    SaveAsBox(HWND dialog, PresetList& list, const RayStyle& style, Message message,
-              std::function<void(const PresetResult&)> saved, std::function<void()> closed);
-
-private:
-    void command(int id, int code) override;
-
-    PresetList& list_;
-    const RayStyle& style_;
-    Message message_;
-    std::function<void(const PresetResult&)> saved_;
-};
-
-class AboutBox final : public BoxWindow {
-public:
-    AboutBox(HWND dialog, std::wstring address, std::function<void()> closed);
-    ~AboutBox() override;
-
-private:
-    void command(int id, int code) override;
-    HBRUSH static_colour(HWND control, HDC dc) override;
-
-    std::wstring address_;
-    HFONT link_font_ = nullptr;
 };
 
 }  // namespace mokemoke::win32

@@ -1,0 +1,258 @@
+// The page: the ray on a canvas over a picture standing in for the desktop,
+// Start for the full-screen run, the settings dialog, the settings file's
+// download and loading, and window.mokemoke for tests.
+'use strict';
+
+// A desktop of sorts when the user picked no picture of their own.
+function drawBuiltInDesktop(ctx, width, height) {
+  const sky = ctx.createLinearGradient(0, 0, 0, height);
+  sky.addColorStop(0, '#3a6ea5');
+  sky.addColorStop(1, '#0b2a4a');
+  ctx.fillStyle = sky;
+  ctx.fillRect(0, 0, width, height);
+  const windows = [[0.08, 0.1, 0.4, 0.45, 'メモ帳'], [0.45, 0.3, 0.45, 0.5, 'エクスプローラー']];
+  for (const [x, y, w, h, title] of windows) {
+    const l = Math.round(x * width), t = Math.round(y * height);
+    const r = Math.round(w * width), b = Math.round(h * height);
+    ctx.fillStyle = '#d4d0c8';
+    ctx.fillRect(l, t, r, b);
+    ctx.fillStyle = '#0a246a';
+    ctx.fillRect(l + 3, t + 3, r - 6, 18);
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(l + 6, t + 26, r - 12, b - 32);
+    ctx.font = 'bold 12px sans-serif';
+    ctx.fillText(title, l + 8, t + 16);
+  }
+  ctx.fillStyle = '#d4d0c8';
+  ctx.fillRect(0, height - 28, width, 28);
+}
+
+const page = {
+  canvas: document.getElementById('saver'),
+  picture: null,       // an image the user picked
+  saver: null,
+  dialog: null,
+  fullScreen: false,
+  pointer: null,       // where the pointer was last seen, in CSS pixels
+  running: false,      // the ray runs on the canvas
+  frameRequest: 0,
+  frames: 0,           // frames drawn, for the benchmark
+  lastFrame: -Infinity,
+
+  size() {
+    const ratio = window.devicePixelRatio || 1;
+    return [Math.max(1, Math.round(this.canvas.clientWidth * ratio)),
+            Math.max(1, Math.round(this.canvas.clientHeight * ratio))];
+  },
+
+  // The desktop's pixels at this size, R, G, B, A.
+  desktop(width, height) {
+    const off = document.createElement('canvas');
+    off.width = width;
+    off.height = height;
+    const ctx = off.getContext('2d');
+    if (this.picture) {
+      const scale = Math.max(width / this.picture.width, height / this.picture.height);
+      const w = this.picture.width * scale, h = this.picture.height * scale;
+      ctx.drawImage(this.picture, (width - w) / 2, (height - h) / 2, w, h);
+    } else {
+      drawBuiltInDesktop(ctx, width, height);
+    }
+    return ctx.getImageData(0, 0, width, height).data;
+  },
+
+  // A new run over the whole canvas: full screen (/s) or in the page; the
+  // dialog's preview continues the ray where it was (`headKept`).
+  start(fullScreen, headKept = false) {
+    const [width, height] = this.size();
+    this.canvas.width = width;
+    this.canvas.height = height;
+    this.fullScreen = fullScreen;
+    this.saver.start(width, height, this.desktop(width, height), performance.now(), fullScreen, headKept);
+    this.put([0, 0, width, height]);
+    if (fullScreen) {
+      // As a saver window that appears under the pointer: where it is now
+      // is where moves are measured from.
+      const ratio = window.devicePixelRatio || 1;
+      if (this.pointer) this.saver.mouseMove(this.pointer[0] * ratio, this.pointer[1] * ratio);
+      else this.saver.pointerPositionUnknown();
+    }
+    this.running = true;
+    this.showPointer();
+    if (!this.frameRequest) this.frameRequest = requestAnimationFrame((t) => this.frame(t));
+  },
+
+  stop() {
+    this.saver.stop();
+    this.running = false;
+  },
+
+  // Only the rectangles the ray changed go to the canvas.
+  put(rects) {
+    if (!rects.length) return;
+    const width = this.saver.width(), height = this.saver.height();
+    const pixels = this.saver.pixels();
+    const image = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), width, height);
+    const ctx = this.canvas.getContext('2d');
+    for (let i = 0; i < rects.length; i += 4)
+      ctx.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
+  },
+
+  // About 30 frames a second, as the desktop saver shows them: the ticks
+  // owed are run and shown every other frame of a 60 Hz screen.
+  frame(time) {
+    this.frameRequest = 0;
+    if (!this.running) return;
+    if (!(time - this.lastFrame < 30)) {
+      this.lastFrame = time;
+      ++this.frames;
+      this.put(this.saver.frame(performance.now(), 12));
+    }
+    this.frameRequest = requestAnimationFrame((t) => this.frame(t));
+  },
+
+  showPointer() {
+    this.canvas.classList.toggle('no-pointer', this.fullScreen && !this.saver.pointerVisible());
+  },
+
+  // The run ended by input, or full screen was left otherwise.
+  endFullScreen() {
+    if (!this.fullScreen) return;
+    this.fullScreen = false;
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    this.start(false);
+  },
+
+  input(kind, event) {
+    if (kind !== 'key') this.pointer = [event.clientX, event.clientY];
+    if (!this.fullScreen) return;
+    if (kind === 'move') {
+      const ratio = window.devicePixelRatio || 1;
+      this.saver.mouseMove(event.clientX * ratio, event.clientY * ratio);
+    } else {
+      this.saver.keyOrButton();
+    }
+    this.showPointer();
+    if (this.saver.ended()) this.endFullScreen();
+  },
+
+  async startFullScreen() {
+    if (this.dialog) return;
+    try {
+      await this.canvas.requestFullscreen();
+    } catch (e) {
+      // No full screen here (a frame that does not allow it): the run fills the page.
+    }
+    this.start(true);
+  },
+
+  openDialog() {
+    if (this.dialog) return;
+    this.stop();
+    this.start(false);
+    this.stop();  // the ray runs behind the dialog only with プレビュー on
+    // The dialog holds the record and the file: nothing else changes them meanwhile.
+    document.body.classList.add('dialog-open');
+    this.dialog = new SettingsDialog(this.module, this.tables, {
+      saver: this.saver,
+      carryOut: (requests) => {
+        this.saver.carryOut(requests);
+        if (requests.preview === true) this.start(false, true);
+        if (requests.preview === false) this.stop();
+      },
+      ended: (saved) => {
+        this.dialog = null;
+        document.body.classList.remove('dialog-open');
+        if (!saved) this.saver.reload();
+        this.start(false);
+      },
+    });
+  },
+
+  download() {
+    const bytes = this.module.settingsFile();
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = 'もけもけ光線.ini';
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  },
+
+  // A settings file from Linux or Windows, read by the program's parser.
+  async load(file) {
+    if (this.dialog) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const failure = this.module.adoptSettingsFile(bytes, file.name);
+    if (failure !== null) return boxes.message(failure, this.tables.window.caption.trim());
+    const unkept = settingsStorage.save(this.module);
+    if (unkept) boxes.message(unkept, this.tables.window.caption.trim());
+    const why = this.saver.reload();
+    if (why !== null) return boxes.message(why, this.tables.window.caption.trim());
+    if (!this.dialog) this.start(false);
+  },
+
+  async pickBackground(file) {
+    const image = new Image();
+    image.src = URL.createObjectURL(file);
+    await image.decode();
+    this.picture = image;
+    if (!this.dialog) this.start(this.fullScreen);
+  },
+
+  async init() {
+    this.module = await createMokemoke();
+    settingsStorage.restore(this.module);
+    this.tables = this.module.tables();
+    this.saver = new this.module.Saver();
+    // The first run may have written the file.
+    const unkept = settingsStorage.save(this.module);
+    if (unkept) boxes.message(unkept, this.tables.window.caption.trim());
+    document.getElementById('start').addEventListener('click', () => this.startFullScreen());
+    document.getElementById('settings').addEventListener('click', () => this.openDialog());
+    document.getElementById('download').addEventListener('click', () => this.download());
+    document.getElementById('load').addEventListener('change', (e) => {
+      if (e.target.files[0]) this.load(e.target.files[0]);
+      e.target.value = '';
+    });
+    document.getElementById('background').addEventListener('change', (e) => {
+      if (e.target.files[0]) this.pickBackground(e.target.files[0]);
+      e.target.value = '';
+    });
+    document.addEventListener('keydown', (e) => this.input('key', e));
+    document.addEventListener('mousedown', (e) => this.input('button', e));
+    document.addEventListener('mousemove', (e) => this.input('move', e));
+    document.addEventListener('fullscreenchange', () => {
+      if (!document.fullscreenElement) this.endFullScreen();
+    });
+    window.addEventListener('resize', () => { if (this.running && !this.dialog) this.start(this.fullScreen); });
+    this.start(false);
+
+    window.mokemoke = {
+      // A canvas holding exactly the Linux program's --render of these.
+      render: async (seed, ticks, width, height) => {
+        const whole = (v, low, high) => Number.isSafeInteger(v) && v >= low && v <= high;
+        // The render's limits, but sides of 8192 at most: the page's memory
+        // holds the picture three times over.
+        if (!whole(seed, 0, Number.MAX_SAFE_INTEGER) || !whole(ticks, 0, 100000000) ||
+            !whole(width, 1, 8192) || !whole(height, 1, 8192))
+          throw new RangeError('render(seed, ticks, width, height): whole numbers, seed from 0, ' +
+                               'ticks 0 to 100000000, sides 1 to 8192');
+        const bytes = this.module.render(seed, ticks, width, height);
+        const canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+        return canvas;
+      },
+      settingsFile: async () => this.module.settingsFile(),
+      fullScreen: () => this.fullScreen,
+      // The run's ticks and the page's frames so far, for the benchmark.
+      counts: () => ({ ticks: this.saver.ticksFinished(), frames: this.frames }),
+      ready: true,
+    };
+  },
+};
+
+page.init();

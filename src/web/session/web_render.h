@@ -1,0 +1,14 @@
+// The headless render in the page: `ticks` whole ticks from `seed` on a
+// black surface of the size, with the stored settings, as the Linux
+// program's --render makes them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace mokemoke::web {
+
+// The picture's bytes, R, G, B, A, row by row.
+std::vector<std::uint8_t> render(std::uint64_t seed, std::int64_t ticks, std::int32_t width, std::int32_t height);
+
+}  // namespace mokemoke::web

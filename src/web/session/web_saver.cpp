@@ -1,0 +1,76 @@
+#include "web/session/web_saver.h"
+
+#include <chrono>
+
+namespace mokemoke::web {
+namespace {
+
+RaySession::Nanos nanos(double ms) {
+    return std::chrono::duration_cast<RaySession::Nanos>(std::chrono::duration<double, std::milli>(ms));
+}
+
+}  // namespace
+
+WebSaver::WebSaver(RayStyle& style, std::uint64_t seed) : style_(style), session_(style, seed) {}
+
+void WebSaver::start(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& picture,
+                     double now_ms, bool full_screen, RaySession::Head head) {
+    surface_ = std::make_unique<FramebufferSurface>(width, height);
+    std::vector<std::uint32_t> desktop;
+    StartPicture from;
+    if (picture.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        desktop.resize(picture.size() / 4);
+        for (std::size_t i = 0; i < desktop.size(); ++i)
+            desktop[i] = std::uint32_t{picture[i * 4]} << 16 | std::uint32_t{picture[i * 4 + 1]} << 8 |
+                         picture[i * 4 + 2];
+        from = {desktop.data(), width, height, static_cast<std::size_t>(width)};
+    }
+    // Each start is a new saver window: a new walker and a new input rule.
+    session_.load(*surface_);
+    session_.start(*surface_, from, head, nanos(now_ms));
+    canvas_.resize(width, height);
+    canvas_.copy_all(*surface_);
+    surface_->take_dirty_rects();
+    ended_ = false;
+    exit_.reset();
+    show_pointer(pointer_);
+    if (full_screen) {
+        exit_ = std::make_unique<SaverExit>(SaverRole::full_screen, std::int16_t{0}, pointer_, *this);
+        if (style_.hide_pointer == 1) hide_pointer(pointer_);
+    }
+}
+
+std::vector<std::int32_t> WebSaver::frame(double now_ms, double budget_ms) {
+    std::vector<std::int32_t> rects;
+    if (!surface_ || !session_.running()) return rects;
+    const auto deadline = std::chrono::steady_clock::now() + nanos(budget_ms);
+    session_.advance(*surface_, nanos(now_ms), [&] { return std::chrono::steady_clock::now() >= deadline; });
+    for (const PixelRect& r : surface_->take_dirty_rects()) {
+        canvas_.copy(*surface_, r);
+        rects.insert(rects.end(), {r.left, r.top, r.right, r.bottom});
+    }
+    return rects;
+}
+
+void WebSaver::set_draw_mode(std::int32_t mode) {
+    if (surface_) session_.set_draw_mode(*surface_, mode);
+}
+
+void WebSaver::grow_rings() {
+    if (surface_) session_.grow_rings(*surface_);
+}
+
+void WebSaver::key_or_button() {
+    if (exit_) exit_->request_exit();
+}
+
+void WebSaver::mouse_move(double x, double y) {
+    if (exit_) exit_->mouse_move(x, y, session_.stepped(), style_.mouse_sensitivity);
+}
+
+void WebSaver::unload_window() {
+    ended_ = true;
+    session_.stop();
+}
+
+}  // namespace mokemoke::web

@@ -1,0 +1,39 @@
+#include "web/session/web_settings.h"
+
+#include "core/settings/profile_store.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_location.h"
+
+namespace mokemoke::web {
+
+std::filesystem::path settings_path() { return std::filesystem::path("/settings") / settings_file_name; }
+
+std::optional<std::string> load_settings(RayStyle& style) {
+    std::error_code ec;
+    std::filesystem::create_directories(settings_path().parent_path(), ec);
+    return SettingsFile(settings_path()).initialise_and_load(style);
+}
+
+std::optional<std::string> adopt_settings_file(const std::string& bytes, const std::string& name) {
+    const ProfileDocument picked = ProfileDocument::parse(bytes);
+    if (!picked.faithful())
+        return "「" + name + "」 cannot be read: it is not valid UTF-16 text.";
+    // Every value again, in code page 932: what the Windows program would
+    // write after reading the same file.
+    ProfileDocument stored(TextEncoding::cp932);
+    for (const std::string& section : picked.section_names()) {
+        for (const std::string& key : picked.key_names(section)) {
+            const auto value = picked.get_text(section, key);
+            if (!value) return "「" + name + "」 cannot be read: [" + section + "] " + key + " is not valid text.";
+            if (!stored.set(section, key, *value))
+                return "「" + name + "」 cannot be stored: [" + section + "] " + key +
+                       " holds a character code page 932 has not.";
+        }
+    }
+    RayStyle defaults;
+    if (!initialise_document(stored, defaults) || !write_document(settings_path(), stored))
+        return "「" + name + "」 could not be stored.";
+    return std::nullopt;
+}
+
+}  // namespace mokemoke::web

@@ -1,0 +1,37 @@
+#include "windows/dialog/save_as_box.h"
+
+#include "core/dialog_model/preset_messages.h"
+#include "windows/saver/wide_text.h"
+
+namespace mokemoke::win32 {
+
+SaveAsBox::SaveAsBox(HWND dialog, PresetList& list, const RayStyle& style, Message message,
+                     std::function<void(const PresetResult&)> saved, std::function<void()> closed)
+    : BoxWindow(mokemoke::save_as_box, save_as_box_controls, dialog, std::move(closed)),
+      list_(list),
+      style_(style),
+      message_(std::move(message)),
+      saved_(std::move(saved)) {}
+
+void SaveAsBox::command(int id, int code) {
+    if (code != BN_CLICKED) return;
+    if (id == IDCANCEL) {
+        close();  // writes nothing
+        return;
+    }
+    if (id != IDOK) return;
+    HWND text1 = control("Text1");
+    std::wstring typed(static_cast<std::size_t>(GetWindowTextLengthW(text1)) + 1, L'\0');
+    typed.resize(static_cast<std::size_t>(GetWindowTextW(text1, typed.data(), static_cast<int>(typed.size()))));
+    const std::string name = utf8_from_wide(typed);
+    const PresetResult result = list_.save_preset_as(name, style_);
+    if (result.outcome != PresetOutcome::done) {
+        message_(handle(), wide_text(save_failure_text(result, list_.settings_path(), name)));
+        SetFocus(text1);
+        return;
+    }
+    if (saved_) saved_(result);
+    close();
+}
+
+}  // namespace mokemoke::win32

@@ -1,0 +1,80 @@
+// What the page's tests share: the built page served on 127.0.0.1 (a port
+// of its own), headless Chromium through playwright-core, a fresh browser
+// context (empty storage) per page, and the Linux program's render.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const webFolder = process.env.MOKEMOKE_WEB_OUTPUT || join(root, 'build', 'web');
+export const linuxBuild = process.env.MOKEMOKE_LINUX_BUILD || join(root, 'build', 'test');
+export const fixture = (name) => readFileSync(join(root, 'tests', 'core', 'dialog_model', name));
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+
+export async function serve() {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(webFolder, path === '/' ? 'index.html' : path);
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+export async function launch() {
+  return chromium.launch({ executablePath: process.env.MOKEMOKE_CHROMIUM || '/usr/bin/chromium',
+                           args: ['--no-sandbox'] });
+}
+
+// A page with nothing stored yet, once window.mokemoke is there; `init`
+// runs in it before the page's own scripts.
+export async function freshPage(browser, url, options = {}, init = null) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 720 }, ...options });
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.mokemoke && window.mokemoke.ready);
+  page.errors = errors;
+  return page;
+}
+
+export async function settingsFile(page) {
+  return Buffer.from(await page.evaluate(async () => Array.from(await window.mokemoke.settingsFile())));
+}
+
+// The Linux program's --render as R, G, B bytes, with no settings file of
+// the user's (a home of its own).
+export function linuxRender(seed, ticks, width, height) {
+  const home = mkdtempSync(join(tmpdir(), 'mokemoke-web-'));
+  try {
+    const out = join(home, 'render.ppm');
+    execFileSync(join(linuxBuild, 'src', 'linux', 'app', 'mokemoke'),
+                 ['--render', out, '--seed', String(seed), '--ticks', String(ticks), '--size', `${width}x${height}`],
+                 { env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), QT_QPA_PLATFORM: 'offscreen' },
+                   stdio: ['ignore', 'ignore', 'inherit'] });
+    const ppm = readFileSync(out);
+    // P6, width, height, 255, then the pixels.
+    let at = 0;
+    for (let fields = 0; fields < 4; ++fields) {
+      while (/\s/.test(String.fromCharCode(ppm[at]))) ++at;
+      while (!/\s/.test(String.fromCharCode(ppm[at]))) ++at;
+    }
+    return ppm.subarray(at + 1);
+  } finally {
+    rmSync(home, { recursive: true, force: true });
+  }
+}
