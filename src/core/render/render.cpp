@@ -52,7 +52,7 @@ RenderResult render_picture(const RenderOptions& options, const BackgroundReader
         options.settings.value_or(settings_file_to_read(settings_location()));
     std::error_code ec;
     if (options.settings && !std::filesystem::is_regular_file(settings_file, ec))
-        return failure(2, "--settings: cannot read " + quoted(settings_file) + ": give a settings file that is there");
+        return failure(2, "--settings: cannot read " + quoted(settings_file) + ": " + not_a_settings_file(settings_file));
     const SettingsFile settings(settings_file);
     if (const auto why = settings.unreadable_reason())
         return failure(2, "the settings file " + quoted(settings_file) + " cannot be read (" + *why + ")");

@@ -27,6 +27,11 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // Why the last write of this object failed, in a few words (its lock
+    // held by another program or user, the file unreadable, the system's
+    // reason for a failed replacement); empty after a write that succeeded.
+    const std::string& write_error() const { return write_error_; }
+
     // Why the file, which exists, cannot be read: no permission, not a
     // regular file (a folder, a socket, a FIFO), or a symbolic link that
     // is not all the user's. Nullopt when it can be read or is missing.
@@ -70,8 +75,11 @@ public:
     // what the file holds is loaded, as a later load_style would. Gives
     // unreadable_reason when the file exists but cannot be read (nothing
     // is then written or loaded). `tick_rate`, when given, receives the
-    // pace the same reading holds.
-    std::optional<std::string> initialise_and_load(RayStyle& style, TickRateSetting* tick_rate = nullptr);
+    // pace the same reading holds. `first_run_failed`, when given, is set
+    // when the file needed its first run and it could not be written
+    // (write_error says why).
+    std::optional<std::string> initialise_and_load(RayStyle& style, TickRateSetting* tick_rate = nullptr,
+                                                   bool* first_run_failed = nullptr);
 
 private:
     std::optional<ProfileDocument> load_document() const;
@@ -82,6 +90,7 @@ private:
     bool update(const std::function<bool(ProfileDocument&)>& change, ProfileDocument* result = nullptr);
 
     std::filesystem::path path_;
+    std::string write_error_;
 };
 
 // Whether the document is one the first run initialises: "速度" in

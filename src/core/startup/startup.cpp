@@ -1,10 +1,10 @@
 #include "core/startup/startup.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "core/engine/random_source.h"
 #include "core/files/config_folder.h"
+#include "core/files/file_exists.h"
 #include "core/files/utf8_path.h"
 #include "core/options/argument_text.h"
 #include "core/settings/settings_file.h"
@@ -21,22 +21,28 @@ Startup prepare_start(const LaunchRequest& request, const SettingsLocation& loca
     prepare_settings_file(location);
     SettingsFile settings(location.file);
     // The first-run initialisation and the load of "RayStyle" and the pace,
-    // from one reading of the file (the password flag between them does not touch
-    // it). A failed write is silent here, as every settings write of the
-    // start-up, unless it leaves no file at all.
+    // from one reading of the file (the password flag between them does not
+    // touch it). A file that is there but cannot be read is said, since its
+    // settings and presets would seem lost, and so is a first run that
+    // could not be written: nothing the user sets would be kept.
     TickRateSetting pace;
-    const auto unreadable = settings.initialise_and_load(state.style, &pace);
-    std::error_code ec;
+    bool first_run_failed = false;
+    const auto unreadable = settings.initialise_and_load(state.style, &pace, &first_run_failed);
     if (unreadable) {
         result.said.push_back("the settings file " + shown + " cannot be read (" + *unreadable +
                               "): the defaults are used and the file is never written");
-    } else if (!std::filesystem::exists(location.file, ec)) {
+    } else if (first_run_failed) {
         state.settings_unwritable = true;
-        const std::string_view choice = config_folder_choice();
-        result.said.push_back("the settings file " + shown + " cannot be created: make " +
-                              printable(utf8_text(location.file.parent_path())) + " a folder you can write" +
-                              (location.per_user && !choice.empty() ? " (or " + std::string(choice) + ")" : "") +
-                              "; until then the defaults are used and nothing is saved");
+        if (file_exists(location.file)) {
+            result.said.push_back("the settings file " + shown + " cannot be written (" +
+                                  printable(settings.write_error()) + "): the defaults are used");
+        } else {
+            const std::string_view choice = config_folder_choice();
+            result.said.push_back("the settings file " + shown + " cannot be created: make " +
+                                  printable(utf8_text(location.file.parent_path())) + " a folder you can write" +
+                                  (location.per_user && !choice.empty() ? " (or " + std::string(choice) + ")" : "") +
+                                  "; until then the defaults are used and nothing is saved");
+        }
     }
     state.password_protected = host.password_flag(result.said);
     // An unreadable file has been said already, once.

@@ -64,6 +64,13 @@ std::unique_ptr<X11SharedImage> open_shared_image() {
 
 }  // namespace
 
+namespace {
+
+// How long a jump of the pointer waits for the notice of a screen change.
+constexpr int jump_wait_ms = 40;
+
+}  // namespace
+
 SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
       context_(context),
@@ -83,6 +90,11 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
         measure_.emplace(std::filesystem::path(file.toStdString()));
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &SaverWindow::wake);
+    jump_wait_.setSingleShot(true);
+    jump_wait_.setInterval(jump_wait_ms);
+    connect(&jump_wait_, &QTimer::timeout, this, [this] {
+        exit_.mouse_move(held_jump_.x(), held_jump_.y(), context_.ray.stepped(), context_.style.mouse_sensitivity);
+    });
 
     context_.pointer.set_listener([this](bool visible) { apply_pointer(visible); });
     apply_pointer(context_.pointer.visible());
@@ -146,6 +158,12 @@ void SaverWindow::record_pointer() {
     const double ratio = devicePixelRatioF();
     exit_.mouse_move(at.x() * ratio, at.y() * ratio, context_.ray.stepped(),
                      context_.style.mouse_sensitivity);
+}
+
+void SaverWindow::pointer_moved_by_desktop() {
+    jump_wait_.stop();  // the server's move, not the user's
+    exit_.pointer_position_unknown();
+    record_pointer();
 }
 
 void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
@@ -268,8 +286,14 @@ void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
     // Measured from the first tick on, not only while the ring slot is not
     // 0: the slot comes back to 0 every trail_length steps, and a jump that
     // came then was taken for a first move and missed.
-    exit_.mouse_move(event->position().x() * ratio, event->position().y() * ratio, context_.ray.stepped(),
-                     context_.style.mouse_sensitivity);
+    const QPointF at = event->position() * ratio;
+    if (jump_wait_.isActive()) return;  // the jump held decides
+    if (exit_.is_jump(at.x(), at.y(), context_.ray.stepped(), context_.style.mouse_sensitivity)) {
+        held_jump_ = at;
+        jump_wait_.start();
+        return;
+    }
+    exit_.mouse_move(at.x(), at.y(), context_.ray.stepped(), context_.style.mouse_sensitivity);
 }
 
 void SaverWindow::closeEvent(QCloseEvent* event) {

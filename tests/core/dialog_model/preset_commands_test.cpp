@@ -124,7 +124,10 @@ TEST_F(PresetCommandsTest, OkSavesTheRecordOrSaysWhyNot) {
     const std::filesystem::path blocked = path() / utf8_path("もけもけ光線.ini");
     const auto message = ok_click(style, blocked);
     ASSERT_TRUE(message);
-    EXPECT_EQ(*message, "設定を保存できませんでした。\n保存先: " + utf8_text(blocked));
+    // The reason follows, in the system's words.
+    const std::string head = "設定を保存できませんでした。\n保存先: " + utf8_text(blocked) + "\n(it cannot be read: ";
+    EXPECT_EQ(message->substr(0, head.size()), head);
+    EXPECT_EQ(message->back(), ')');
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(Render, UnusableArgumentsAreRefusedWithTheirLine) {
          "--settings: cannot read " + in_single_quotes(utf8_text(dir / "missing.ini")) +
              ": give a settings file that is there"},
         {"a folder as the settings", [](RenderOptions& o, const TempFolder& d) { o.settings = d / "folder"; },
-         "--settings: cannot read " + folder + ": give a settings file that is there"},
+         "--settings: cannot read " + folder + ": it is a folder"},
         {"a missing preset", [](RenderOptions& o, const TempFolder&) { o.preset = "calm"; },
          "--preset: no preset named 'calm' in " + in_single_quotes(utf8_text(dir / "settings.ini"))},
         {"a background", [](RenderOptions& o, const TempFolder& d) { o.background = d / "bg.png"; },
