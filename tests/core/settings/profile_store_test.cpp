@@ -171,7 +171,7 @@ TEST(ProfileDocument, ReadsEveryLineEndAndKeepsTheOnesItDidNotEdit) {
         EXPECT_EQ(ProfileDocument::parse(d.bytes()).get("c", "n"), "3");
     }
     // The same in UTF-16: a CR alone ends a line there too.
-    const std::string utf16 = std::string("\xFF\xFE[\0a\0]\0\r\0k\0=\0\x31\0\r\0", 20);
+    const std::string utf16 = std::string("\xFF\xFE[\0a\0]\0\r\0k\0=\0\x31\0\r\0", 18);
     EXPECT_EQ(ProfileDocument::parse(utf16).get("a", "k"), "1");
     EXPECT_EQ(ProfileDocument::parse(utf16).bytes(), utf16);
 }
