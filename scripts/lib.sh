@@ -24,7 +24,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbe
 # What the tests need on top: the fuzzers' compiler and runtime, a virtual X
 # server with xrandr, headless Wayland compositors (weston, sway), an idle
 # daemon and a virtual keyboard for them.
-TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xscreensaver
+TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xserver-xorg-core xserver-xorg-video-dummy xauth x11-utils x11-xserver-utils xdotool imagemagick xscreensaver
     xscreensaver-gl weston sway swayidle wtype)
 # What the Windows build and its tests need: the cross compiler (posix thread
 # model), GoogleTest's and zlib's for it, Wine to run what it makes,

@@ -151,15 +151,18 @@ int run_command(const std::vector<std::string>& argv, const std::vector<std::str
     return status ? *status : -2;
 }
 
-XServer::XServer(int width, int height, bool tcp) {
+namespace {
+
+// Starts a server that writes its display number to the file descriptor
+// its arguments name in place of "FD"; the number, or -1.
+int start_display(Process& process, std::vector<std::string> argv) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    // The write end must survive exec in Xvfb.
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    // The write end must survive exec in the server.
     const int keep = ::fcntl(fds[1], F_DUPFD, 10);
-    process_ = Process({"Xvfb", "-displayfd", std::to_string(keep), "-screen", "0",
-                        std::to_string(width) + "x" + std::to_string(height) + "x24",
-                        tcp ? "-listen" : "-nolisten", "tcp", "-noreset"},
-                       {});
+    for (auto& arg : argv)
+        if (arg == "FD") arg = std::to_string(keep);
+    process = Process(argv, {});
     ::close(keep);
     ::close(fds[1]);
     std::string text;
@@ -174,10 +177,25 @@ XServer::XServer(int width, int height, bool tcp) {
         }
     }
     ::close(fds[0]);
-    if (text.find('\n') != std::string::npos) display_ = std::atoi(text.c_str());
+    return text.find('\n') != std::string::npos ? std::atoi(text.c_str()) : -1;
+}
+
+}  // namespace
+
+XServer::XServer(int width, int height, bool tcp) {
+    display_ = start_display(process_, {"Xvfb", "-displayfd", "FD", "-screen", "0",
+                                        std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                        tcp ? "-listen" : "-nolisten", "tcp", "-noreset"});
 }
 
 XServer::~XServer() { process_.signal(SIGTERM), process_.wait_exit(3s); }
+
+DummyXorg::DummyXorg() {
+    display_ = start_display(process_, {"Xorg", "-displayfd", "FD", "-config", MM_XORG_DUMMY_CONFIG, "-noreset",
+                                        "-nolisten", "tcp", "-logfile", (folder_.path() / "xorg.log").string()});
+}
+
+DummyXorg::~DummyXorg() { process_.signal(SIGTERM), process_.wait_exit(3s); }
 
 XClient::XClient(const std::string& display) {
     const auto end = Clock::now() + 5s;

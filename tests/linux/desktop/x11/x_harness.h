@@ -86,6 +86,22 @@ private:
     int display_ = -1;
 };
 
+// Xorg with the dummy driver (xorg-dummy.conf beside these tests), where
+// xrandr can make monitors of different sizes, as Xvfb cannot. Its display
+// number is its own choice (-displayfd).
+class DummyXorg {
+public:
+    DummyXorg();
+    ~DummyXorg();
+    bool started() const { return display_ >= 0; }
+    std::string display() const { return ":" + std::to_string(display_); }
+
+private:
+    TempFolder folder_;  // its log
+    Process process_;
+    int display_ = -1;
+};
+
 struct Image {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
