@@ -30,8 +30,10 @@ HWND window_from_number(std::uint32_t number) {
 
 int run_saver(const LaunchRequest& launch, RayStyle& style, std::int16_t password_protected, HWND host) {
     PasswordFacility passwords;
-    RaySession session(style, launch.seed.value_or(RandomSource::clock_seed()));
+    const std::uint64_t seed = launch.seed.value_or(RandomSource::clock_seed());
+    RaySession session(style, seed);
     SaverWindowSetup setup;
+    setup.seed = seed;
     setup.role = *saver_role(launch);
     setup.password_protected = password_protected;
     setup.hide_pointer = style.hide_pointer == 1;

@@ -86,7 +86,7 @@ private:
     int display_ = -1;
 };
 
-// Xorg with the dummy driver (xorg-dummy.conf beside these tests), where
+// Xorg with the dummy driver (tests/xorg-dummy.conf), where
 // xrandr can make monitors of different sizes, as Xvfb cannot. Its display
 // number is its own choice (-displayfd).
 class DummyXorg {
