@@ -23,9 +23,10 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbe
     fonts-ipafont-gothic)
 # What the tests need on top: the fuzzers' compiler and runtime, a virtual X
 # server with xrandr, headless Wayland compositors (weston, sway), an idle
-# daemon and a virtual keyboard for them.
-TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xserver-xorg-core xserver-xorg-video-dummy xauth x11-utils x11-xserver-utils xdotool imagemagick xscreensaver
-    xscreensaver-gl weston sway swayidle wtype)
+# daemon and a virtual keyboard for them, two window managers to start under
+# the saver (twm, openbox) and Xorg's dummy driver, whose screen can change.
+TEST_PACKAGES=(clang libclang-rt-14-dev xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick xscreensaver
+    xscreensaver-gl weston sway swayidle wtype twm openbox xserver-xorg-core xserver-xorg-video-dummy)
 # What the Windows build and its tests need: the cross compiler (posix thread
 # model), GoogleTest's and zlib's for it, Wine to run what it makes,
 # Python for the scripts that run it there, and the virtual X server and

@@ -95,6 +95,8 @@ xpath() { xmllint --xpath "$1" "$xml" 2>/dev/null; }
 [ "$(xpath 'string(/screensaver/@_label)')" = もけもけポルメナ光線 ] || fail "the hack description has another title"
 [ "$(xpath 'string(/screensaver/command/@arg)')" = --root ] || fail "the hack description does not pass --root"
 [ "$(xpath 'count(/screensaver/string[@arg="--preset %"])')" = 1 ] || fail "the hack description offers no preset"
+[ "$(xpath 'string(/screensaver/number[@arg="--ticks-per-second %"]/@default)')" = 64 ] ||
+    fail "the hack description offers no pace of 64 by default"
 [ "$(xpath 'string-length(normalize-space(/screensaver/_description))')" -gt 40 ] || fail "the hack description has no description"
 
 [ "$failures" -eq 0 ] || exit 1

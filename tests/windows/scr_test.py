@@ -10,7 +10,8 @@ its own, against the Linux program of the same tree.
   the first with status 0.
 - /p: the preview fills a host window of a small test host, shrugs off
   input and ends with the host (tests/windows/preview_host); a host that is
-  no window, or no number, ends with status 2.
+  no window, or no number, ends with status 2, as /s with a pace out of
+  range does.
 - /x: the first-run settings file is byte for byte the Linux program's;
   where the program's folder cannot be written, it is made in %APPDATA%,
   seeded from %ProgramData%.
@@ -124,10 +125,11 @@ def measured(path):
 
 def full_screen(scr, work, display):
     scr = own_copy(scr, work)
-    # A slow, thin ray, so that most of the desktop is still to be seen; in
-    # UTF-8, which the settings file may be in.
+    # A slow, thin ray (a pixel a step, 512 steps a second at the default
+    # pace), so that most of the desktop is still to be seen; in UTF-8,
+    # which the settings file may be in.
     with open(os.path.join(os.path.dirname(scr), SETTINGS_NAME), "w", encoding="utf-8") as f:
-        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=1\r\n幅=2\r\n感度=3\r\n")
+        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=8\r\n幅=2\r\n感度=3\r\n")
     wine = Wine(work, display)
     try:
         measure = os.path.join(work, "measure")
@@ -185,7 +187,7 @@ def full_screen(scr, work, display):
     finally:
         wine.close()
 
-DUMMY_CONFIG = os.path.join(ROOT, "tests", "xorg-dummy.conf")
+DUMMY_CONFIG = os.path.join(ROOT, "tests", "linux", "desktop", "x11", "xorg-dummy.conf")
 
 
 def start_dummy_xorg(work):
@@ -290,6 +292,10 @@ def preview(scr, host, work, display):
                            (["/p", "abc"], "no number"), (["/p"], "nothing")):
             status, _, _ = wine.run(scr, *args)
             check(status == 2, "/p with " + what + " ends with status 2", "status %s" % status)
+        # A pace out of range is refused before any window is made.
+        status, _, err = wine.run(scr, "/s", "--ticks-per-second", "600")
+        check(status == 2 and "--ticks-per-second 600" in err, "/s with a pace of 600 ends with status 2",
+              "status %s: %s" % (status, err.strip()))
         # No NT-based Windows (nor Wine) has a screen-saver password of its
         # own to change; another letter ends at once.
         for args, what in ((["/a", "0"], "/a"), (["/z"], "/z")):

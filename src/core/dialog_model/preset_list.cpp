@@ -53,7 +53,9 @@ NameProblem check_preset_name(std::string_view name) {
     const auto encoded = utf8_to_cp932(name);
     if (!encoded || cp932_to_utf8(*encoded) != name) return NameProblem::not_encodable;
     if (encoded->size() > setting_value_limit) return NameProblem::too_long;
-    if (same_section(name, preset_section) || same_section(name, "RayStyle")) return NameProblem::reserved;
+    // The pace's section too: deleting such a preset would take the pace with it.
+    if (same_section(name, preset_section) || same_section(name, "RayStyle") || same_section(name, tick_rate_section))
+        return NameProblem::reserved;
     return NameProblem::none;
 }
 

@@ -31,7 +31,7 @@ enum class NameProblem {
     surrounding_blanks,   // the store drops blanks before and after names
     too_long,             // more than 63 bytes in Shift-JIS: read back cut
     not_encodable,        // Shift-JIS cannot hold it, or gives back another text
-    reserved,             // "PRESET" or "RayStyle", in any letter case
+    reserved,             // "PRESET", "RayStyle" or the pace's "mokemoke", in any letter case
     not_carried,          // the file would read back something else
 };
 

@@ -30,7 +30,7 @@ std::string name_problem_text(NameProblem problem, std::string_view name) {
     case NameProblem::not_encodable:
         return "次の文字は設定ファイルに保存できません：" + unstorable_characters(name);
     case NameProblem::reserved:
-        return "「PRESET」と「RayStyle」は設定ファイルが使う名前なので、プリセットの名前にできません。";
+        return "「PRESET」「RayStyle」「mokemoke」は設定ファイルが使う名前なので、プリセットの名前にできません。";
     case NameProblem::not_carried:
         return "この名前は設定ファイルにそのまま保存できません。別の名前にしてください。";
     }

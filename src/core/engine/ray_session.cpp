@@ -27,7 +27,7 @@ void RaySession::make_walker(DrawSurface& surface) {
 
 void RaySession::load(DrawSurface& surface) {
     make_walker(surface);
-    clock_ = TickClock{};
+    clock_ = TickClock{clock_.ticks_per_second()};
     counts_ = FrameCounts{};
     loaded_ = true;
 }

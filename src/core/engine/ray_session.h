@@ -77,6 +77,12 @@ public:
     void stop() { clock_.stop(); }
     bool running() const { return clock_.running(); }
 
+    // The clock's pace in ticks a second (TickClock::set_pace); it stays
+    // over load().
+    void set_pace(double ticks_per_second) { clock_.set_pace(ticks_per_second); }
+    double ticks_per_second() const { return clock_.ticks_per_second(); }
+    Nanos tick_period() const { return clock_.tick_period(); }
+
     // Runs the ticks owed at `now` until out_of_time() says so after a step
     // (see TickClock::run); the ticks finished.
     template <typename OutOfTime>

@@ -55,6 +55,13 @@ void SaverExit::request_exit() {
     host_.unload_window();
 }
 
+bool SaverExit::is_jump(double x, double y, bool walker_started, std::int32_t mouse_sensitivity) const {
+    if (!walker_started || !position_known_ || unloaded_) return false;
+    // Formed in 64 bits, so that a hostile record cannot overflow it.
+    const double tolerance = static_cast<double>(static_cast<std::int64_t>(mouse_sensitivity) * 10);
+    return std::fabs(x - last_mouse_x_) > tolerance || std::fabs(y - last_mouse_y_) > tolerance;
+}
+
 void SaverExit::mouse_move(double x, double y, bool walker_started,
                            std::int32_t mouse_sensitivity) {
     if (walker_started && position_known_ && pointer_moves_end(role_)) {

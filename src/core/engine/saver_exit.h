@@ -70,6 +70,8 @@ public:
     // that every move is measured, whatever the walker's ring slot. In a
     // role that pointer moves do not end, every move only records.
     void mouse_move(double x, double y, bool walker_started, std::int32_t mouse_sensitivity);
+    // Whether that move would be a jump that ends the saver; changes nothing.
+    bool is_jump(double x, double y, bool walker_started, std::int32_t mouse_sensitivity) const;
 
     // Where the pointer is cannot be asked (Wayland tells a window nothing
     // before the pointer moves over it): the next move only records it.

@@ -5,6 +5,19 @@
 
 namespace mokemoke {
 
+void TickClock::set_pace(double ticks_per_second) {
+    if (std::isnan(ticks_per_second)) ticks_per_second = default_ticks_per_second;
+    ticks_per_second = std::clamp(ticks_per_second, least_ticks_per_second, most_ticks_per_second);
+    if (running_) {
+        // The periods counted so far were counted at the old pace.
+        origin_ += tick_period_ * counted_;
+        counted_ = 0;
+    }
+    ticks_per_second_ = ticks_per_second;
+    tick_period_ = Nanos{std::llround(1e9 / ticks_per_second)};
+    max_owed_ = std::max<std::int64_t>(1, std::llround(ticks_per_second / 2));
+}
+
 void TickClock::start(Nanos now) {
     running_ = true;
     origin_ = now;
@@ -19,12 +32,12 @@ void TickClock::stop() {
 
 std::int64_t TickClock::owed(Nanos now) {
     if (!running_) return owed_;
-    const std::int64_t periods = std::max<std::int64_t>(0, (now - origin_) / tick_period);
+    const std::int64_t periods = std::max<std::int64_t>(0, (now - origin_) / tick_period_);
     if (periods > counted_) {
-        owed_ += std::min(periods - counted_, max_owed);
+        owed_ += std::min(periods - counted_, max_owed_);
         counted_ = periods;
     }
-    owed_ = std::min(owed_, max_owed);
+    owed_ = std::min(owed_, max_owed_);
     return owed_;
 }
 
@@ -53,6 +66,10 @@ TickClock::Nanos frame_period(double refresh_hz) {
                               ? refresh_hz / std::floor(refresh_hz / least_frames_per_second)
                               : least_frames_per_second;
     return TickClock::Nanos{static_cast<std::int64_t>(std::floor(1e9 / frames))};
+}
+
+TickClock::Nanos frame_period(double refresh_hz, TickClock::Nanos tick_period) {
+    return std::max(frame_period(refresh_hz), tick_period);
 }
 
 }  // namespace mokemoke

@@ -1,5 +1,6 @@
-// The walker's clock: 500 ticks a second of wall time, run in bursts when
-// the window wakes to show a frame. A burst that runs out of time stops
+// The walker's clock: a pace of whole ticks a second of wall time (64 by
+// default, see tick_rate.h), run in bursts when the window wakes to show a
+// frame. A burst that runs out of time stops
 // between two steps and the tick goes on at the next wake-up, so a heavy
 // record never holds the window's thread for longer than a frame.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "core/engine/ray_state.h"
 #include "core/engine/ray_walker.h"
+#include "core/settings/tick_rate.h"
 
 namespace mokemoke {
 
@@ -16,11 +18,20 @@ class TickClock {
 public:
     using Nanos = std::chrono::nanoseconds;
 
-    static constexpr std::int64_t ticks_per_second = 500;
-    static constexpr Nanos tick_period{1'000'000'000 / ticks_per_second};
-    // The most ticks ever owed. A longer stall (a suspended machine, a
-    // record too heavy for it) drops the rest instead of replaying it.
-    static constexpr std::int64_t max_owed = ticks_per_second / 2;
+    // A pace outside 1 to 500 ticks a second is brought to the nearer end
+    // (not a number: the default).
+    explicit TickClock(double ticks_per_second = default_ticks_per_second) { set_pace(ticks_per_second); }
+
+    // A new pace: the ticks owed stay owed, and the next falls due one new
+    // period after the last that fell due at the old one.
+    void set_pace(double ticks_per_second);
+    double ticks_per_second() const { return ticks_per_second_; }
+    // To the nearest nanosecond: 15.625 ms at 64 a second.
+    Nanos tick_period() const { return tick_period_; }
+    // The most ticks ever owed, half a second's worth and at least one. A
+    // longer stall (a suspended machine, a record too heavy for it) drops
+    // the rest instead of replaying it.
+    std::int64_t max_owed() const { return max_owed_; }
 
     // Counts from `now`: the first tick falls due one period later. A tick
     // left half done by stop() is still owed and finishes first.
@@ -50,6 +61,9 @@ private:
     bool begin_tick(const RayStyle& style);
     void end_tick();
 
+    double ticks_per_second_ = default_ticks_per_second;
+    Nanos tick_period_{1};
+    std::int64_t max_owed_ = 1;
     bool running_ = false;
     Nanos origin_{0};
     std::int64_t counted_ = 0;  // periods since origin_ already added to owed_
@@ -97,6 +111,9 @@ private:
 // the refresh is unknown or slower). Returns the period, rounded down so
 // that there are never fewer than 30 frames a second.
 TickClock::Nanos frame_period(double refresh_hz);
+// The same, or one frame a tick where ticks come slower than that: a frame
+// between two ticks would have nothing new to show.
+TickClock::Nanos frame_period(double refresh_hz, TickClock::Nanos tick_period);
 
 template <typename OutOfTime>
 std::int64_t TickClock::run(Ray& ray, Nanos now, OutOfTime out_of_time) {

@@ -237,12 +237,26 @@ std::optional<FileContents> read_file(const fs::path& path, std::string* why) {
     // memory. Without following a link that took the file's place since the
     // walk, and without blocking, in case a FIFO did.
     constexpr std::size_t largest = std::size_t{256} << 20;
-    auto bytes = read_regular_file_at(walked->folder.get(), walked->name.c_str(), O_NOFOLLOW, largest, why);
-    if (!bytes) {
+    const Descriptor fd(::openat(walked->folder.get(), walked->name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
         if (errno == ENOENT) return FileContents{};  // removed since the walk
         if (errno == ELOOP) return fail("it was replaced by a symbolic link while it was read");
+        if (why) *why = std::strerror(errno);
         return std::nullopt;
     }
+    // What was opened is checked, not what the name was a moment before.
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0) {
+        if (why) *why = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!may_use_opened(*walked, opened)) {
+        errno = EPERM;
+        return fail(not_yours_text);
+    }
+    auto bytes = read_regular_descriptor(fd.get(), largest, why);
+    if (!bytes) return std::nullopt;
     return FileContents{true, std::move(*bytes)};
 }
 

@@ -38,7 +38,10 @@ std::optional<std::filesystem::path> user_cache_folder();
 
 // Makes each missing folder on the way to FOLDER, with mode 0700 (on
 // Windows with the access rules it inherits), leaving existing ones as they
-// are; false when one could not be made.
+// are; false when one could not be made or is not a folder. On POSIX
+// systems each is made in the folder walked before it, under the rule of
+// walk_path (trusted_path.h), so a link of another user's on the way, or a
+// ".." after one, never leads a folder into another user's.
 bool make_missing_folders(const std::filesystem::path& folder);
 
 }  // namespace mokemoke

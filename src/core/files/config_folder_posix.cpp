@@ -2,6 +2,8 @@
 // the password database.
 #include "core/files/config_folder.h"
 
+#include "core/files/trusted_path.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -81,12 +83,8 @@ std::optional<std::filesystem::path> user_cache_folder() {
 }
 
 bool make_missing_folders(const std::filesystem::path& folder) {
-    std::filesystem::path prefix;
-    for (const std::filesystem::path& part : folder) {
-        prefix /= part;
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
+    // Each one made in the folder walked before it, under the rule of links.
+    return walk_folder(folder, true).has_value();
 }
 
 }  // namespace mokemoke

@@ -2,6 +2,8 @@
 // settings (%APPDATA%), the local one for what may be thrown away.
 #include "core/files/config_folder.h"
 
+#include <system_error>
+
 #include <windows.h>
 #include <shlobj.h>
 
@@ -38,7 +40,8 @@ bool make_missing_folders(const std::filesystem::path& folder) {
         if (!prefix.has_relative_path()) continue;  // "C:\" or "\\server\share\" itself
         if (!CreateDirectoryW(prefix.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
     }
-    return true;
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec);
 }
 
 }  // namespace mokemoke

@@ -36,10 +36,13 @@ private:
 // missing with the read and write bits of the file itself, so that whoever
 // may change the file may take its lock. The lock file stays: removing it
 // would let two processes hold locks of two different files. Waits at most
-// `patience` for another holder; nullopt, with `why` saying why, when the
-// lock file cannot be made or opened (a folder that cannot be written, a
-// link that is not the user's, anything but a regular file in its place)
-// or the lock was not given in time. On Windows the path is taken as it is
+// `patience` for another holder of the user's own lock file; another
+// user's is taken only when it is free at once. Nullopt, with `why` saying
+// why, when the lock file cannot be made or opened (a folder that cannot
+// be written, a link that is not the user's, anything but a regular file
+// in its place), another user holds it ("... is held by another user
+// (NAME)") or the lock was not given in time ("another program is saving
+// this file"). On Windows the path is taken as it is
 // and the lock is LockFileEx's.
 std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string* why = nullptr,
                                   std::chrono::milliseconds patience = std::chrono::seconds(10));

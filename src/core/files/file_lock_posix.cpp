@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -13,6 +16,20 @@
 #include "core/files/trusted_path.h"
 
 namespace mokemoke {
+
+namespace {
+
+// The account's name, or its number where it has none.
+std::string user_name(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
+}  // namespace
 
 FileLock::~FileLock() {
     if (held_ != none) ::close(static_cast<int>(held_));
@@ -42,11 +59,20 @@ std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string
     if (::fstat(fd.get(), &st) != 0) return fail(errno);
     if (!S_ISREG(st.st_mode)) return fail(EINVAL, "its lock file is not a regular file");
 
+    // Another user's lock file is not waited on: whoever made it first could
+    // hold it for ever and keep every save of ours waiting. Free, it is
+    // taken; held, the save says whose it is.
+    if (st.st_uid != ::geteuid()) {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) return FileLock(fd.release());
+        if (errno != EWOULDBLOCK && errno != EINTR) return fail(errno);
+        const std::string text = "its lock file " + name + " is held by another user (" + user_name(st.st_uid) + ")";
+        return fail(EWOULDBLOCK, text.c_str());
+    }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) return fail(errno);
         if (std::chrono::steady_clock::now() >= deadline)
-            return fail(EWOULDBLOCK, "another program has kept it locked for too long");
+            return fail(EWOULDBLOCK, "another program is saving this file");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return FileLock(fd.release());

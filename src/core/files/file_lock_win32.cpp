@@ -45,7 +45,7 @@ std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string
         if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return lock;
         if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return fail(EIO);
         if (std::chrono::steady_clock::now() >= deadline)
-            return fail(EWOULDBLOCK, "another program has kept it locked for too long");
+            return fail(EWOULDBLOCK, "another program is saving this file");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }

@@ -18,17 +18,14 @@ const char* not_regular_text(const struct stat& st) {
 
 }  // namespace
 
-std::optional<std::string> read_regular_file_at(int folder, const char* name, int flags, std::size_t limit,
-                                                std::string* why) {
+std::optional<std::string> read_regular_descriptor(int fd, std::size_t limit, std::string* why) {
     const auto fail = [&](int error, const char* text = nullptr) -> std::optional<std::string> {
         if (why) *why = text ? text : std::strerror(error);
         errno = error;
         return std::nullopt;
     };
-    const Descriptor fd(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags));
-    if (!fd) return fail(errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return fail(errno);
+    if (::fstat(fd, &st) != 0) return fail(errno);
     if (!S_ISREG(st.st_mode)) return fail(EINVAL, not_regular_text(st));
     // Refused before a byte is read when it is that large already.
     const std::string too_large = "it is larger than " + std::to_string(limit >> 20) + " MiB";
@@ -37,7 +34,7 @@ std::optional<std::string> read_regular_file_at(int folder, const char* name, in
     bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(errno);
@@ -47,6 +44,18 @@ std::optional<std::string> read_regular_file_at(int folder, const char* name, in
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
+}
+
+std::optional<std::string> read_regular_file_at(int folder, const char* name, int flags, std::size_t limit,
+                                                std::string* why) {
+    const Descriptor fd(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags));
+    if (!fd) {
+        const int error = errno;
+        if (why) *why = std::strerror(error);
+        errno = error;
+        return std::nullopt;
+    }
+    return read_regular_descriptor(fd.get(), limit, why);
 }
 
 std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit,

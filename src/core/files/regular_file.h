@@ -17,6 +17,9 @@ namespace mokemoke {
 std::optional<std::string> read_regular_file_at(int folder, const char* name, int flags, std::size_t limit,
                                                 std::string* why = nullptr);
 
+// The same for a descriptor already open for reading.
+std::optional<std::string> read_regular_descriptor(int fd, std::size_t limit, std::string* why = nullptr);
+
 // The same for a path, following links as any program does.
 std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit,
                                              std::string* why = nullptr);

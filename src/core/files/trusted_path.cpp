@@ -59,18 +59,23 @@ std::optional<std::string> link_text(int folder, const std::string& name, uid_t 
 
 }  // namespace
 
-std::optional<WalkedPath> walk_path(const fs::path& path, std::string* why) {
+namespace {
+
+enum class Walk { to_file, to_folder, making_folders };
+
+std::optional<WalkedPath> walk(const fs::path& path, Walk kind, std::string* why) {
     const auto fail = [&](int error, const char* text = nullptr) -> std::optional<WalkedPath> {
         if (why) *why = text ? text : std::strerror(error);
         errno = error;
         return std::nullopt;
     };
+    const bool to_file = kind == Walk::to_file;
     const uid_t me = ::geteuid();
     const std::string text = path.string();
     if (text.empty()) return fail(ENOENT);
     std::deque<std::string> names;
     push_names(names, text);
-    if (names.empty()) return fail(EISDIR, "it is a folder");
+    if (names.empty() && to_file) return fail(EISDIR, "it is a folder");
 
     Descriptor folder = open_start(text.front() == '/');
     if (!folder) return fail(errno);
@@ -79,14 +84,16 @@ std::optional<WalkedPath> walk_path(const fs::path& path, std::string* why) {
     while (!names.empty()) {
         const std::string name = std::move(names.front());
         names.pop_front();
-        const bool last = names.empty();
+        const bool last = names.empty() && to_file;
         if ((name == "." || name == "..") && last) return fail(EISDIR, "it is a folder");
         if (name == ".") continue;
 
         struct stat st {};
         if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && last) return WalkedPath{std::move(folder), name, false, {}};
-            return fail(errno);
+            if (errno == ENOENT && last) return WalkedPath{std::move(folder), name, false, {}, through_link};
+            if (errno != ENOENT || kind != Walk::making_folders || name == "..") return fail(errno);
+            if (::mkdirat(folder.get(), name.c_str(), 0700) != 0 && errno != EEXIST) return fail(errno);
+            if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
         }
         if (S_ISLNK(st.st_mode)) {
             if (++links > 40) return fail(ELOOP);
@@ -101,12 +108,12 @@ std::optional<WalkedPath> walk_path(const fs::path& path, std::string* why) {
                 if (!folder) return fail(errno);
             }
             push_names(names, *target);
-            if (names.empty()) return fail(EISDIR, "it is a folder");
+            if (names.empty() && to_file) return fail(EISDIR, "it is a folder");
             continue;
         }
         if (last) {
             if (through_link && st.st_uid != me) return fail(EPERM, not_yours_text);
-            return WalkedPath{std::move(folder), name, true, st};
+            return WalkedPath{std::move(folder), name, true, st, through_link};
         }
         if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
         Descriptor next(::openat(folder.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -114,7 +121,22 @@ std::optional<WalkedPath> walk_path(const fs::path& path, std::string* why) {
         if (through_link && !trusted_owner(st.st_uid, me)) return fail(EPERM, not_yours_text);
         folder = std::move(next);
     }
-    return fail(ENOENT);  // not reached: the last name returns above
+    if (to_file) return fail(ENOENT);  // not reached: the last name returns above
+    return WalkedPath{std::move(folder), ".", true, {}, through_link};
+}
+
+}  // namespace
+
+bool may_use_opened(const WalkedPath& walked, const struct stat& opened) {
+    return !walked.through_link || opened.st_uid == ::geteuid();
+}
+
+std::optional<WalkedPath> walk_path(const fs::path& path, std::string* why) { return walk(path, Walk::to_file, why); }
+
+std::optional<Descriptor> walk_folder(const fs::path& path, bool make_missing, std::string* why) {
+    auto walked = walk(path, make_missing ? Walk::making_folders : Walk::to_folder, why);
+    if (!walked) return std::nullopt;
+    return std::move(walked->folder);
 }
 
 }  // namespace mokemoke

@@ -24,7 +24,14 @@ struct WalkedPath {
     std::string name;    // the last name: never empty, "." or ".."
     bool exists = false;
     struct stat file {};  // what `name` is (lstat), when it exists: never a link
+    bool through_link = false;  // a link was followed: the file must be the user's
 };
+
+// Whether the file opened from a walk (its fstat) may be used: it is the
+// user's, or no link was followed. A file is checked again once it is open,
+// since another user who can write into the folder may have swapped it
+// since the walk looked at its name.
+bool may_use_opened(const WalkedPath& walked, const struct stat& opened);
 
 // What the text a refusal of the rule gives as its reason contains.
 inline constexpr char not_yours_text[] =
@@ -36,5 +43,12 @@ inline constexpr char not_yours_text[] =
 // ENOENT when a folder on the way is missing) and
 // `why`, when given, saying why in a few words.
 std::optional<WalkedPath> walk_path(const std::filesystem::path& path, std::string* why = nullptr);
+
+// The folder `path` names, walked under the same rule, every name a folder;
+// with `make_missing`, each missing one is made (mode 0700) in the folder
+// walked before it, so a ".." after a link never leads a new folder
+// somewhere else. Nullopt on failure, as walk_path.
+std::optional<Descriptor> walk_folder(const std::filesystem::path& path, bool make_missing,
+                                      std::string* why = nullptr);
 
 }  // namespace mokemoke

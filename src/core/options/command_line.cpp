@@ -7,6 +7,7 @@
 #include "core/options/option_values.h"
 #include "core/files/utf8_path.h"
 #include "core/settings/product.h"
+#include "core/settings/tick_rate.h"
 
 namespace mokemoke {
 namespace {
@@ -152,6 +153,7 @@ CommandLine parse_command_line(std::span<const std::string> args,
     bool in_window = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> preset;
+    std::optional<double> ticks_per_second;
 
     OptionScanner scanner(args);
     while (const auto scanned = scanner.next()) {
@@ -184,6 +186,10 @@ CommandLine parse_command_line(std::span<const std::string> args,
         case OptionId::seed:
             seed = parse_seed(value);
             if (!seed) return error(seed_error(shown));
+            break;
+        case OptionId::ticks_per_second:
+            ticks_per_second = parse_ticks_per_second(value);
+            if (!ticks_per_second) return error(ticks_per_second_error(shown));
             break;
         case OptionId::root:
             if (hack_option.empty()) hack_option = row.names[0];
@@ -251,6 +257,12 @@ CommandLine parse_command_line(std::span<const std::string> args,
         request.hack_window = *window;
     }
     request.seed = seed;
+    if (ticks_per_second) {
+        if ((option(OptionId::ticks_per_second).modes & launch_mode_bit(request)) == 0)
+            return error("\"--ticks-per-second\" is for " + mode_names(option(OptionId::ticks_per_second).modes) +
+                         ", not for " + in_quotes(letters));
+        request.ticks_per_second = ticks_per_second;
+    }
     if (preset) {
         if ((option(OptionId::preset).modes & launch_mode_bit(request)) == 0)
             return error("\"--preset\" is for " + mode_names(option(OptionId::preset).modes) + ", not for " +

@@ -40,6 +40,8 @@ struct LaunchRequest {
     bool in_window = false;
     // --seed: fixes the random source instead of seeding it from the clock.
     std::optional<std::uint64_t> seed;
+    // --ticks-per-second: the pace for the run, over the settings file's.
+    std::optional<double> ticks_per_second;
     // --preset: loaded over "RayStyle" for the run (the saver modes only).
     std::optional<std::string> preset;
 

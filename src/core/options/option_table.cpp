@@ -4,7 +4,7 @@
 
 namespace mokemoke {
 
-const std::array<OptionRow, 15> option_table{{
+const std::array<OptionRow, 16> option_table{{
     {OptionId::root, {"--root", "-root"}, "", mode_hack,
      "run as an xscreensaver hack on the root window (or\n"
      "on the window named by $XSCREENSAVER_WINDOW)"},
@@ -18,6 +18,11 @@ const std::array<OptionRow, 15> option_table{{
      "fix the random generator (an unsigned 64-bit\n"
      "number, decimal or 0x hexadecimal; default: the\n"
      "clock)"},
+    {OptionId::ticks_per_second, {"--ticks-per-second", "-ticks-per-second"}, "N", ticking_modes,
+     "timer ticks a second, 1 to 500 (default 64, as on\n"
+     "today's Windows; 18.2 as on Windows 95, 100 where\n"
+     "a program raised the timer resolution); overrides\n"
+     "TicksPerSecond in [mokemoke] of the settings file"},
     {OptionId::preset, {"--preset"}, "NAME", ray_modes,
      "draw with the preset NAME loaded over the saved\n"
      "settings (with --root, --window-id, /s, --window,\n"

@@ -18,6 +18,7 @@ enum class OptionId {
     window_id,
     window,
     seed,
+    ticks_per_second,
     preset,
     render,
     size,
@@ -44,6 +45,8 @@ inline constexpr Modes mode_render = 1u << 7;       // --render
 inline constexpr Modes saver_modes = mode_dialog | mode_full_screen | mode_window | mode_preview |
                                      mode_password | mode_other | mode_hack;
 inline constexpr Modes every_mode = saver_modes | mode_render;
+// The modes whose saver window ticks (the dialog's through its live preview).
+inline constexpr Modes ticking_modes = mode_dialog | mode_full_screen | mode_window | mode_preview | mode_hack;
 // The modes that show the ray and never save: those a preset may be given to.
 inline constexpr Modes ray_modes = mode_full_screen | mode_window | mode_preview | mode_hack | mode_render;
 
@@ -62,7 +65,7 @@ struct OptionRow {
     bool takes_argument() const { return !argument.empty(); }
 };
 
-extern const std::array<OptionRow, 15> option_table;
+extern const std::array<OptionRow, 16> option_table;
 
 // The row spelt `name` exactly (no "=value"), if any.
 const OptionRow* find_option(std::string_view name);

@@ -42,4 +42,8 @@ std::string seed_error(std::string_view shown) {
            ": the seed must be a whole number from 0 to 2^64-1, decimal or 0x hexadecimal";
 }
 
+std::string ticks_per_second_error(std::string_view shown) {
+    return in_quotes(shown) + ": the pace must be a number of ticks a second from 1 to 500, such as 64 or 18.2";
+}
+
 }  // namespace mokemoke

@@ -1,5 +1,5 @@
 // The values options take that more than one mode reads, parsed one way:
-// whole numbers in decimal or 0x hexadecimal, and the seed.
+// whole numbers in decimal or 0x hexadecimal, the seed and the pace.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,8 @@ std::optional<std::uint64_t> parse_seed(std::string_view text);
 
 // The message for a seed that is not one; `shown` is the option as given.
 std::string seed_error(std::string_view shown);
+
+// The message for a pace that is not one (see parse_ticks_per_second).
+std::string ticks_per_second_error(std::string_view shown);
 
 }  // namespace mokemoke

@@ -60,7 +60,22 @@ std::optional<std::string> fold_name(std::string_view utf8) {
     return out;
 }
 
+std::string_view ProfileDocument::line_end(const Line& line, bool last) const {
+    const std::size_t end = line.begin + line.size;
+    // A line added or changed since the file was read (its bytes follow
+    // what was read) ends with CR LF.
+    if (line.begin >= read_size_) return "\r\n";
+    if (end < read_size_) {
+        if (text_[end] == '\n') return "\n";
+        return end + 1 < read_size_ && text_[end + 1] == '\n' ? "\r\n" : "\r";
+    }
+    // The file's last line, read without a line end, gets one only when a
+    // line now follows it.
+    return last ? "" : "\r\n";
+}
+
 ProfileDocument::Line ProfileDocument::make_line(const std::string& bytes) {
+    ++edits_;
     const std::size_t begin = text_.size();
     text_ += bytes;
     return Line{begin, bytes.size()};
@@ -135,14 +150,17 @@ ProfileDocument ProfileDocument::parse_owned(std::string bytes) {
         if (doc.encoding_ == TextEncoding::utf8_with_bom) at = utf8_byte_order_mark.size();
     }
     const std::string_view text = doc.text_;
+    doc.read_size_ = text.size();
     doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // A line ends at LF, CR LF or a CR alone, as files from every system end them.
     while (at < text.size()) {
-        const std::size_t lf = text.find('\n', at);
-        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-        std::size_t size = end - at;
-        if (size > 0 && text[end - 1] == '\r') --size;
-        doc.lines_.push_back(Line{at, size});
-        at = lf == std::string_view::npos ? text.size() : lf + 1;
+        const std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) {
+            doc.lines_.push_back(Line{at, text.size() - at});
+            break;
+        }
+        doc.lines_.push_back(Line{at, end - at});
+        at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     return doc;
 }
@@ -223,6 +241,7 @@ void ProfileDocument::insert(std::size_t at, Line line) {
 }
 
 void ProfileDocument::erase(std::size_t begin, std::size_t end) {
+    ++edits_;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(begin), lines_.begin() + static_cast<std::ptrdiff_t>(end));
     index_ = Index{};
 }
@@ -344,23 +363,38 @@ bool reads_back_in_its_encoding(const ProfileDocument& document, std::string_vie
 }
 
 std::string ProfileDocument::bytes() const {
+    if (is_utf16(encoding_)) {
+        // Encoded line by line, so that a large file is never held twice
+        // more in UTF-8 on its way out.
+        const bool big_endian = encoding_ == TextEncoding::utf16be;
+        std::string out(big_endian ? utf16be_byte_order_mark : utf16le_byte_order_mark);
+        std::size_t size = out.size();
+        for (const Line& line : lines_) size += (line.size + 2) * 2;
+        out.reserve(size);
+        std::string piece;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            piece.assign(raw(lines_[i]));
+            piece += line_end(lines_[i], i + 1 == lines_.size());
+            // Only valid UTF-8 is ever stored into the text (set encodes
+            // through encode_text); the lossy form never fails.
+            auto units = utf8_to_utf16(piece, big_endian);
+            if (!units) units = utf8_to_utf16(decode_text_lossy(piece, TextEncoding::utf8), big_endian);
+            out += *units;
+        }
+        return out;
+    }
     const bool mark = encoding_ == TextEncoding::utf8_with_bom;
     std::size_t size = mark ? utf8_byte_order_mark.size() : 0;
     for (const Line& line : lines_) size += line.size + 2;
     std::string out;
     out.reserve(size);
     if (mark) out += utf8_byte_order_mark;
-    for (const Line& line : lines_) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
         out += raw(line);
-        out += "\r\n";
+        out += line_end(line, i + 1 == lines_.size());
     }
-    if (!is_utf16(encoding_)) return out;
-    const bool big_endian = encoding_ == TextEncoding::utf16be;
-    // Only valid UTF-8 is ever stored into the text (set encodes through
-    // encode_text); the lossy form never fails.
-    auto units = utf8_to_utf16(out, big_endian);
-    if (!units) units = utf8_to_utf16(decode_text_lossy(out, TextEncoding::utf8), big_endian);
-    return std::string(big_endian ? utf16be_byte_order_mark : utf16le_byte_order_mark) + *units;
+    return out;
 }
 
 }  // namespace mokemoke

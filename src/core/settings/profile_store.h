@@ -1,7 +1,7 @@
 // Our own INI store, with the semantics the saver's settings file has always
 // had on its original platform:
 //
-// - A line is split at LF; a CR before the LF belongs to the line end.
+// - A line ends at LF, at CR LF or at a CR alone.
 // - A line whose first non-blank character is "[" opens a section named by
 //   the text up to the last "]" of the line, trimmed of blanks. A "[" line
 //   without any "]" opens nothing and is kept as it is.
@@ -24,8 +24,10 @@
 //   section at the end of the file.
 //
 // Every line keeps its raw bytes: lines that were not changed, including the
-// ones that mean nothing, are written back exactly, only the line end
-// becoming CR LF. No blank lines are added.
+// ones that mean nothing, are written back exactly, with the line end they
+// were read with; lines added or changed end with CR LF (and so does a last
+// line read without a line end once a line follows it). No blank lines are
+// added.
 //
 // Lookups go through an index of the sections, and of the keys of each
 // section asked for, built in one pass as far as the lookups need and kept
@@ -88,9 +90,18 @@ public:
     // How many of them there are.
     std::size_t key_count(std::string_view section) const;
 
-    // The whole file, every line ended by CR LF, after the byte order mark
-    // when it had one; in UTF-16 for a UTF-16 file.
+    // The whole file, each line with its line end (above), after the byte
+    // order mark when it had one; in UTF-16 for a UTF-16 file.
     std::string bytes() const;
+
+    // Frees the lookup index, which later lookups build again: before the
+    // bytes of a large file are made, which would be held beside it.
+    void release_index() const { index_ = Index{}; }
+
+    // How many changes of lines were made since it was read: 0 when bytes()
+    // is still the file as it was read (a value set to what it holds
+    // changes no line).
+    std::size_t edits() const { return edits_; }
 
     friend bool operator==(const ProfileDocument& a, const ProfileDocument& b);
 
@@ -132,6 +143,8 @@ private:
     Parsed classify(const Line& line) const;
     // A new line: its bytes go to the end of text_.
     Line make_line(const std::string& bytes);
+    // The line end a line is written with; `last`: no line follows it.
+    std::string_view line_end(const Line& line, bool last) const;
     // The name decoded, and decoded and folded (empty when it cannot be
     // decoded, so that it matches no query: queries are never empty).
     std::optional<std::string> decoded_name(const Parsed& line) const;
@@ -148,6 +161,8 @@ private:
     TextEncoding encoding_ = TextEncoding::cp932;
     bool faithful_ = true;
     std::string text_;
+    std::size_t read_size_ = 0;  // how much of text_ was read from the file
+    std::size_t edits_ = 0;
     std::vector<Line> lines_;
     mutable Index index_;
 };

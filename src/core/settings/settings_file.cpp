@@ -1,6 +1,8 @@
 #include "core/settings/settings_file.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <variant>
 
@@ -205,8 +207,12 @@ bool store_style(ProfileDocument& document, const RayStyle& style, std::string_v
 // ---- the file ---------------------------------------------------------------
 
 bool write_document(const fs::path& path, const ProfileDocument& document) {
+    document.release_index();
     const std::string bytes = document.bytes();
-    if (!reads_back_in_its_encoding(document, bytes)) return false;
+    if (!reads_back_in_its_encoding(document, bytes)) {
+        errno = EILSEQ;
+        return false;
+    }
     return replace_file(path, bytes);
 }
 
@@ -229,23 +235,30 @@ std::string SettingsFile::read_setting(std::string_view section, std::string_vie
 }
 
 bool SettingsFile::update(const std::function<bool(ProfileDocument&)>& change, ProfileDocument* result) {
+    write_error_.clear();
+    const auto failed = [&](std::string why) {
+        write_error_ = std::move(why);
+        return false;
+    };
     // Taken before the read, so that no other save runs between this one's
     // read and its write. Without it nothing is written; a change that
     // turns out to change nothing still succeeds.
-    const auto lock = lock_file(path_);
+    std::string lock_why;
+    const auto lock = lock_file(path_, &lock_why);
     const int lock_error = errno;
-    auto document = load_document();
-    if (!document) return false;
-    const std::string before = document->bytes();
-    if (!change(*document)) return false;
-    if (document->bytes() != before) {
+    std::string read_why;
+    auto contents = read_file(path_, &read_why);
+    if (!contents) return failed("it cannot be read: " + read_why);
+    auto document = ProfileDocument::parse_owned(std::move(contents->bytes));
+    if (!change(document)) return failed("a text cannot be stored in it");
+    if (document.edits() != 0) {
         if (!lock) {
             errno = lock_error;
-            return false;
+            return failed(lock_why);
         }
-        if (!write_document(path_, *document)) return false;
+        if (!write_document(path_, document)) return failed(std::strerror(errno));
     }
-    if (result) *result = std::move(*document);
+    if (result) *result = std::move(document);
     return true;
 }
 
@@ -293,18 +306,26 @@ bool SettingsFile::initialise(const RayStyle& style) {
     return update([&](ProfileDocument& document) { return initialise_document(document, style); });
 }
 
-std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style) {
+std::optional<std::string> SettingsFile::initialise_and_load(RayStyle& style, TickRateSetting* tick_rate,
+                                                            bool* first_run_failed) {
     std::string why;
     auto contents = read_file(path_, &why);
     if (!contents) return why;
     ProfileDocument document = ProfileDocument::parse_owned(std::move(contents->bytes));
-    // Only a first run writes, and only then takes the lock and reads again.
+    // Only a first run writes, and only then takes the lock and reads again;
+    // the first reading goes first, so a large file is not held twice.
     if (needs_first_run(document)) {
+        document = ProfileDocument();
         ProfileDocument written;
-        if (update([&](ProfileDocument& d) { return initialise_document(d, style); }, &written))
+        if (update([&](ProfileDocument& d) { return initialise_document(d, style); }, &written)) {
             document = std::move(written);
+        } else {
+            if (first_run_failed) *first_run_failed = true;
+            if (auto again = load_document()) document = std::move(*again);
+        }
     }
     load_style_from(document, style, "RayStyle");
+    if (tick_rate) *tick_rate = tick_rate_setting(document);
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/settings/profile_store.h"
 #include "core/settings/ray_style.h"
+#include "core/settings/tick_rate.h"
 
 namespace mokemoke {
 
@@ -25,6 +26,11 @@ public:
     explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
 
     const std::filesystem::path& path() const { return path_; }
+
+    // Why the last write of this object failed, in a few words (its lock
+    // held by another program or user, the file unreadable, the system's
+    // reason for a failed replacement); empty after a write that succeeded.
+    const std::string& write_error() const { return write_error_; }
 
     // Why the file, which exists, cannot be read: no permission, not a
     // regular file (a folder, a socket, a FIFO), or a symbolic link that
@@ -68,8 +74,12 @@ public:
     // loaded parameters on return. When the write of a first run fails,
     // what the file holds is loaded, as a later load_style would. Gives
     // unreadable_reason when the file exists but cannot be read (nothing
-    // is then written or loaded).
-    std::optional<std::string> initialise_and_load(RayStyle& style);
+    // is then written or loaded). `tick_rate`, when given, receives the
+    // pace the same reading holds. `first_run_failed`, when given, is set
+    // when the file needed its first run and it could not be written
+    // (write_error says why).
+    std::optional<std::string> initialise_and_load(RayStyle& style, TickRateSetting* tick_rate = nullptr,
+                                                   bool* first_run_failed = nullptr);
 
 private:
     std::optional<ProfileDocument> load_document() const;
@@ -80,6 +90,7 @@ private:
     bool update(const std::function<bool(ProfileDocument&)>& change, ProfileDocument* result = nullptr);
 
     std::filesystem::path path_;
+    std::string write_error_;
 };
 
 // Whether the document is one the first run initialises: "速度" in

@@ -18,10 +18,7 @@ bool nothing_at(const fs::path& path) {
     return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
 }
 
-bool make_folders(const fs::path& folder) {
-    std::error_code ec;
-    return make_missing_folders(folder) && fs::is_directory(folder, ec);
-}
+
 
 }  // namespace
 
@@ -62,7 +59,7 @@ fs::path settings_path() { return settings_location().file; }
 
 bool prepare_settings_file(const SettingsLocation& location) {
     if (!location.per_user) return true;
-    if (!make_folders(location.file.parent_path())) return false;
+    if (!make_missing_folders(location.file.parent_path())) return false;
     if (!location.seed || !nothing_at(location.file)) return true;
     std::error_code ec;
     // Only a regular file: a FIFO would block the start.
@@ -78,6 +75,14 @@ fs::path settings_file_to_read(const SettingsLocation& location) {
         if (fs::exists(*location.seed, ec)) return *location.seed;
     }
     return location.file;
+}
+
+const char* not_a_settings_file(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return "give a settings file that is there";
+    if (fs::is_directory(status)) return "it is a folder";
+    return "it is not a regular file";
 }
 
 }  // namespace mokemoke

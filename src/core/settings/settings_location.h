@@ -67,4 +67,9 @@ bool prepare_settings_file(const SettingsLocation& location);
 // per-user file does not exist yet, the seed it would start as.
 std::filesystem::path settings_file_to_read(const SettingsLocation& location);
 
+// Why `path`, named as a settings file to read, is none: "it is a folder",
+// "it is not a regular file" (a FIFO, a device, a socket) or, when nothing
+// is there, "give a settings file that is there".
+const char* not_a_settings_file(const std::filesystem::path& path);
+
 }  // namespace mokemoke

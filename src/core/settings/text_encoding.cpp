@@ -124,8 +124,16 @@ std::optional<std::string> utf16_decode(std::string_view bytes, bool big_endian,
         const auto a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
         return static_cast<char32_t>(big_endian ? (a << 8) | b : (b << 8) | a);
     };
+    // Exactly as much as the text takes (a surrogate pair's four bytes and a
+    // lone one's three counted as three each, which is enough): a large
+    // file is not held at half as much again as it needs.
+    std::size_t size = 0;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        const char32_t u = unit(at);
+        size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
     std::string out;
-    out.reserve(bytes.size() * 3 / 2);
+    out.reserve(size + 3);
     std::size_t i = 0;
     for (; i + 1 < bytes.size(); i += 2) {
         const char32_t u = unit(i);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/options/command_line.h"
+#include "linux/app/out_of_memory.h"
 #include "linux/app/render_command.h"
 #include "linux/app/saver_modes.h"
 #include "linux/app/startup.h"
@@ -26,6 +27,7 @@ int render(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mokemoke::qt::end_on_out_of_memory();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<std::string_view> hack_window;
     if (const char* env = std::getenv("XSCREENSAVER_WINDOW")) hack_window = env;

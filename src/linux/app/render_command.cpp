@@ -149,8 +149,8 @@ int run_render(const RenderOptions& options) {
         options.settings.value_or(settings_file_to_read(settings_location()));
     std::error_code ec;
     if (options.settings && !std::filesystem::is_regular_file(settings_file, ec)) {
-        std::fprintf(stderr, "mokemoke: --settings: cannot read %s: give a settings file that is there\n",
-                     in_single_quotes(settings_file.string()).c_str());
+        std::fprintf(stderr, "mokemoke: --settings: cannot read %s: %s\n",
+                     in_single_quotes(settings_file.string()).c_str(), not_a_settings_file(settings_file));
         return 2;
     }
     const SettingsFile settings(settings_file);

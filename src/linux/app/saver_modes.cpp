@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,7 +127,7 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     } else {
         w.start(desktop, start_head(w.role()));
     }
-    MonitorSavers others(state.style, state.seed, state.password_protected, end_event_loop);
+    MonitorSavers others(state.style, state.seed, state.ticks_per_second, state.password_protected, end_event_loop);
     if (every_monitor) others.follow_screens(desktop);
     if (state.style.hide_pointer == 1) {
         hide_pointer(pointer);
@@ -139,17 +140,39 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     }
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
     // Taken away by another client: destroyed, or, full screen, unmapped
-    // (a window on a desktop is unmapped when it is minimised).
-    X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop);
+    // (a window on a desktop is unmapped when it is minimised). A window
+    // manager that takes the full-screen window or gives it back leaves it
+    // running; it then takes its place again, and its keyboard grab, which
+    // the server dropped while it was unmapped.
+    const auto take_place_again = [&w] {
+        w.setGeometry(primary_monitor_geometry());
+        w.raise();
+        w.activateWindow();
+        w.set_keyboard_grab(false);
+        w.set_keyboard_grab(true);
+    };
+    X11WindowWatch taken_away(static_cast<std::uint32_t>(w.winId()), !in_window, end_event_loop,
+                              in_window ? std::function<void()>() : std::function<void()>(take_place_again));
     // Full screen on X11, it covers the desktop as the monitors make it
     // now; the walker's area follows the window's size. (On Wayland the
     // compositor sizes a full-screen window to its output itself.)
     std::optional<DesktopChangeWatch> screens;
     if (!in_window && on_x11())
-        screens.emplace([&session, &others] {
-            if (SaverWindow* current = session.current()) current->setGeometry(primary_monitor_geometry());
-            others.follow_screens({});
-        });
+        screens.emplace(
+            [&session, &others] {
+                if (SaverWindow* current = session.current()) {
+                    current->setGeometry(primary_monitor_geometry());
+                    current->pointer_moved_by_desktop();
+                }
+                others.follow_screens({});
+                others.pointer_moved_by_desktop();
+            },
+            // A monitor turned off or unplugged moves the pointer with it:
+            // its new place starts afresh rather than ending the saver.
+            [&session, &others] {
+                if (SaverWindow* current = session.current()) current->pointer_moved_by_desktop();
+                others.pointer_moved_by_desktop();
+            });
     return app.exec();
 }
 
@@ -244,6 +267,14 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Ray
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         const auto now = display->window_size(host);
         if (!now || !display->window_size(own_id)) {
+            // A host that went is an end; a server that went is a failure.
+            if (display->connection_lost()) {
+                const char* name = std::getenv("DISPLAY");
+                std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n",
+                             name ? name : "");
+                QCoreApplication::exit(1);
+                return;
+            }
             end_event_loop();
             return;
         }
@@ -298,11 +329,16 @@ bool x_display_missing() {
 // Qt could not start after all, even where the display answered our own
 // check (a server may refuse any one connection).
 void say_no_window_system(const std::string& qt_said) {
-    if (wants_x_display()) {
+    // Only a refused connection is a display that cannot be opened; Qt can
+    // fail on a display that answers (its plugin not loaded for want of
+    // memory), and then says why.
+    if (wants_x_display() && qt_said.find("connect to display") != std::string::npos) {
         say_no_x_display();
         return;
     }
-    std::string why = qt_said.substr(0, qt_said.find('\n'));
+    std::string said = qt_said;
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    const std::string why = said.substr(said.rfind('\n') == std::string::npos ? 0 : said.rfind('\n') + 1);
     std::fprintf(stderr, "mokemoke: the window system could not be opened (Qt: %s)\n", why.c_str());
 }
 
@@ -348,16 +384,32 @@ int run_saver_mode(const LaunchRequest& request, StartupState& state, char* prog
         request.mode == LaunchMode::preview || request.mode == LaunchMode::xscreensaver_hack;
     // Window numbers are X11 ids, also inside a Wayland session.
     if (foreign_window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    std::string no_threads;
+    if (!toolkit_threads_available(no_threads)) {
+        std::fprintf(stderr,
+                     "mokemoke: the toolkit's threads cannot be started (%s): the process limit (ulimit -u) "
+                     "or the memory limit (ulimit -v) is too low\n",
+                     no_threads.c_str());
+        return 1;
+    }
+    // Whatever else the start cannot get (a server that does not answer, a
+    // thread the toolkit waits for), it ends rather than hang.
+    static constexpr char stuck[] =
+        "mokemoke: the window system or the toolkit did not answer within 5 seconds (a server that is "
+        "stopped, or a thread or memory that cannot be had: see ulimit -u and ulimit -v)\n";
+    arm_start_deadline(5, stuck);
     if (x_display_missing()) return 1;
-
     int qt_argc = 1;
     char* qt_argv[] = {program_name, nullptr};
     const std::unique_ptr<QApplication> toolkit = start_toolkit(qt_argc, qt_argv, say_no_window_system);
     QApplication& app = *toolkit;
     QApplication::setQuitOnLastWindowClosed(false);
     quit_event_loop_on_signals();
+    // Met once the mode's event loop runs, its first window shown.
+    QTimer::singleShot(0, &app, start_deadline_met);
 
     RaySession ray(state.style, state.seed);
+    ray.set_pace(state.ticks_per_second);
     PointerDisplay pointer;
     SaverContext context = make_context(state, ray, pointer);
 

@@ -13,6 +13,7 @@
 #include "core/options/command_line.h"
 #include "core/settings/ray_style.h"
 #include "core/settings/settings_location.h"
+#include "core/settings/tick_rate.h"
 
 namespace mokemoke::qt {
 
@@ -21,6 +22,8 @@ struct StartupState {
     RayStyle style;
     std::int16_t password_protected = 0;
     std::uint64_t seed = 0;  // of the random source: --seed, else the clock
+    // The walker's pace: --ticks-per-second, else the settings file's, else 64.
+    double ticks_per_second = default_ticks_per_second;
     std::filesystem::path settings_file;
     // The settings file is not there and could not be made.
     bool settings_unwritable = false;

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <pthread.h>
 #include <utility>
 #include <vector>
 
@@ -29,8 +31,11 @@ void while_starting(QtMsgType type, const QMessageLogContext& context, const QSt
         held->push_back({type, context.file, context.line, context.function, context.category, text});
         return;
     }
-    // The last warning says why; the fatal message only says to reinstall.
-    const std::string why = held->empty() ? text.toStdString() : held->back().text.toStdString();
+    // The warnings say why, the last one last; the fatal message only says
+    // to reinstall.
+    std::string why;
+    for (const HeldMessage& m : *held) why += m.text.toStdString() + "\n";
+    if (held->empty()) why = text.toStdString();
     (*reporter)(why);
     std::fflush(nullptr);
     // Not exit(): Qt is half made and its destructors must not run.
@@ -63,6 +68,22 @@ std::unique_ptr<QApplication> start_toolkit(int& argc, char** argv,
         qt_message_output(m.type, context, m.text);
     }
     return app;
+}
+
+bool toolkit_threads_available(std::string& why) {
+    // As many at once as Qt keeps, with the default stack each, as its
+    // threads have.
+    constexpr int count = 3;
+    pthread_t threads[count];
+    int started = 0, error = 0;
+    for (; started < count; ++started) {
+        error = ::pthread_create(&threads[started], nullptr, [](void*) -> void* { return nullptr; }, nullptr);
+        if (error != 0) break;
+    }
+    for (int i = 0; i < started; ++i) ::pthread_join(threads[i], nullptr);
+    if (error == 0) return true;
+    why = std::strerror(error);
+    return false;
 }
 
 }  // namespace mokemoke::qt

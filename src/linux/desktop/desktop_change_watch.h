@@ -14,13 +14,17 @@ namespace mokemoke::qt {
 class DesktopChangeWatch final : public QObject {
 public:
     // Calls `changed` from the event loop after each change; the several
-    // notices of one change come as one call.
-    explicit DesktopChangeWatch(std::function<void()> changed);
+    // notices of one change come as one call. `noticed`, when given, is
+    // called at once on each notice, before any input the change brought
+    // (the pointer the server moved off a screen that shrank) is handled.
+    explicit DesktopChangeWatch(std::function<void()> changed, std::function<void()> noticed = {});
 
 private:
     void watch(QScreen* screen);
+    void notice();
 
     std::function<void()> changed_;
+    std::function<void()> noticed_;
     QTimer settle_;
 };
 

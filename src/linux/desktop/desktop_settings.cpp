@@ -14,6 +14,7 @@
 #include "core/files/atomic_file.h"
 #include "core/files/config_folder.h"
 #include "core/files/file_lock.h"
+#include "core/files/trusted_path.h"
 #include "core/settings/profile_store.h"
 
 namespace mokemoke::qt {
@@ -53,11 +54,19 @@ fs::path folder_of(const fs::path& file) {
 
 enum class Presence { missing, trusted, untrusted };
 
-// Ours, of the expected type, and not writable by anyone else.
+// Ours, of the expected type, and not writable by anyone else. Looked at
+// by the walk of the path, name by name, which no path length defeats.
 Presence check(const fs::path& path, bool folder) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT ? Presence::missing : Presence::untrusted;
+    if (folder) {
+        const auto walked = walk_folder(path, false);
+        if (!walked || ::fstat(walked->get(), &st) != 0)
+            return errno == ENOENT ? Presence::missing : Presence::untrusted;
+    } else {
+        const auto walked = walk_path(path);
+        if (!walked) return errno == ENOENT ? Presence::missing : Presence::untrusted;
+        if (!walked->exists) return Presence::missing;
+        st = walked->file;
     }
     const bool right_type = folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
     if (!right_type || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) {

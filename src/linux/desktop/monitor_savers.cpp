@@ -28,9 +28,13 @@ struct MonitorSavers::Monitor {
     QPointer<SaverWindow> window;
 };
 
-MonitorSavers::MonitorSavers(RayStyle& style, std::uint64_t seed, std::int16_t password_protected,
-                             std::function<void()> ended)
-    : style_(style), seed_(seed), password_protected_(password_protected), ended_(std::move(ended)) {}
+MonitorSavers::MonitorSavers(RayStyle& style, std::uint64_t seed, double ticks_per_second,
+                             std::int16_t password_protected, std::function<void()> ended)
+    : style_(style),
+      seed_(seed),
+      ticks_per_second_(ticks_per_second),
+      password_protected_(password_protected),
+      ended_(std::move(ended)) {}
 
 MonitorSavers::~MonitorSavers() = default;
 
@@ -50,6 +54,7 @@ void MonitorSavers::follow_screens(const StartPicture& desktop) {
         }
         auto monitor = std::make_unique<Monitor>(style_, seed_ + static_cast<std::uint64_t>(i), password_protected_);
         monitor->screen = screen;
+        monitor->ray.set_pace(ticks_per_second_);
         auto* w = new SaverWindow(monitor->context, SaverRole::full_screen);
         monitor->window = w;
         connect(w, &SaverWindow::unloaded, this, [this] {
@@ -65,6 +70,11 @@ void MonitorSavers::follow_screens(const StartPicture& desktop) {
         if (hide_pointer_) mokemoke::hide_pointer(monitor->pointer);
         windows_.push_back(std::move(monitor));
     }
+}
+
+void MonitorSavers::pointer_moved_by_desktop() {
+    for (const auto& m : windows_)
+        if (m->window) m->window->pointer_moved_by_desktop();
 }
 
 void MonitorSavers::hide_pointer() {

@@ -29,8 +29,9 @@ public:
     // Each window's ray takes the process's `seed` plus its monitor's place
     // in the list of screens: a random source of its own, so that the
     // primary monitor's ray draws what it draws alone. `ended` is called
-    // when an exit request unloads a window.
-    MonitorSavers(RayStyle& style, std::uint64_t seed, std::int16_t password_protected,
+    // when an exit request unloads a window. Every ray keeps the pace of
+    // `ticks_per_second`.
+    MonitorSavers(RayStyle& style, std::uint64_t seed, double ticks_per_second, std::int16_t password_protected,
                   std::function<void()> ended);
     ~MonitorSavers() override;
 
@@ -41,12 +42,16 @@ public:
     // from no picture.
     void follow_screens(const StartPicture& desktop);
     void hide_pointer();
+    // The screens changed: where the pointer is now is a new start on
+    // every window (SaverWindow::pointer_moved_by_desktop).
+    void pointer_moved_by_desktop();
     std::size_t size() const { return windows_.size(); }
 
 private:
     struct Monitor;
     RayStyle& style_;
     std::uint64_t seed_;
+    double ticks_per_second_;
     std::int16_t password_protected_;
     std::function<void()> ended_;
     bool hide_pointer_ = false;

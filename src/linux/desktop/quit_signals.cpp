@@ -17,9 +17,47 @@ namespace {
 int signal_pipe[2] = {-1, -1};
 int quit_signal = 0;
 
+// Written by the handlers only, read by the alarm's.
+volatile std::sig_atomic_t pending_signal = 0;
+const char* volatile start_message = nullptr;
+
+// The one alarm: the start's deadline, or the event loop's time to answer
+// a quit signal.
+extern "C" void on_alarm(int) {
+    if (const int sig = pending_signal) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(sig, &action, nullptr);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, sig);
+        ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        ::raise(sig);
+        ::_exit(128 + sig);
+    }
+    if (const char* message = start_message) {
+        std::size_t length = 0;
+        while (message[length] != '\0') ++length;
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, message, length);
+        ::_exit(1);
+    }
+}
+
+void install_alarm() {
+    struct sigaction action {};
+    action.sa_handler = on_alarm;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+}
+
 extern "C" void on_quit_signal(int sig) {
     const char byte = static_cast<char>(sig);
     [[maybe_unused]] const auto written = ::write(signal_pipe[1], &byte, 1);
+    if (pending_signal == 0) {
+        pending_signal = sig;
+        ::alarm(2);
+    }
 }
 
 }  // namespace
@@ -33,6 +71,8 @@ void quit_event_loop_on_signals() {
         while (::read(signal_pipe[0], &byte, 1) > 0) {
             if (quit_signal == 0) quit_signal = static_cast<unsigned char>(byte);
         }
+        // Answered: the clean end needs no alarm.
+        ::alarm(0);
         // exit(), not quit(): a saver window refuses to be closed.
         QCoreApplication::exit(0);
     });
@@ -41,6 +81,19 @@ void quit_event_loop_on_signals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+    install_alarm();
+}
+
+void arm_start_deadline(unsigned seconds, const char* message) {
+    start_message = message;
+    install_alarm();
+    ::alarm(seconds);
+}
+
+void start_deadline_met() {
+    if (start_message == nullptr) return;
+    start_message = nullptr;
+    if (pending_signal == 0) ::alarm(0);
 }
 
 int received_quit_signal() { return quit_signal; }

@@ -5,8 +5,18 @@
 
 namespace mokemoke::qt {
 
-// Installs the handlers; call once, after the QApplication exists.
+// Installs the handlers; call once, after the QApplication exists. Where
+// the event loop does not answer a signal within two seconds (its thread
+// is stuck), the signal ends the process by its default action.
 void quit_event_loop_on_signals();
+
+// A start that cannot get what it needs (a thread the toolkit waits for,
+// which never comes) must not hang: unless start_deadline_met() is called
+// within `seconds`, `message` (one line, kept by the caller for as long as
+// the program runs) is written to standard error and the process ends
+// with status 1.
+void arm_start_deadline(unsigned seconds, const char* message);
+void start_deadline_met();
 
 // The signal that ended the event loop, 0 when none did.
 int received_quit_signal();

@@ -22,13 +22,14 @@ namespace mokemoke::qt {
 namespace {
 
 // Timer1 wakes at a whole fraction of the screen's refresh (frame_period:
-// 30 a second at 60 Hz). Each wake-up costs the system's timer, the event
-// loop and the X server's work whatever it shows, and the picture, a trail
-// growing by thousands of pixels a second, looks no different at twice the
-// rate. The walker's ticks are run in these wake-ups.
-RaySession::Nanos frame_period_of(const QWidget& widget) {
+// 30 a second at 60 Hz), or once a tick where ticks are slower. Each wake-up
+// costs the system's timer, the event loop and the X server's work whatever
+// it shows, and the picture, a trail growing by thousands of pixels a
+// second, looks no different at twice the rate. The walker's ticks (64 a
+// second by default) are run in these wake-ups.
+double refresh_of(const QWidget& widget) {
     const QScreen* screen = widget.screen();
-    return frame_period(screen ? screen->refreshRate() : 60.0);
+    return screen ? screen->refreshRate() : 60.0;
 }
 
 RaySession::Nanos steady_now() {
@@ -63,6 +64,13 @@ std::unique_ptr<X11SharedImage> open_shared_image() {
 
 }  // namespace
 
+namespace {
+
+// How long a jump of the pointer waits for the notice of a screen change.
+constexpr int jump_wait_ms = 40;
+
+}  // namespace
+
 SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
       context_(context),
@@ -82,6 +90,11 @@ SaverWindow::SaverWindow(SaverContext& context, SaverRole role, QWidget* parent)
         measure_.emplace(std::filesystem::path(file.toStdString()));
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &SaverWindow::wake);
+    jump_wait_.setSingleShot(true);
+    jump_wait_.setInterval(jump_wait_ms);
+    connect(&jump_wait_, &QTimer::timeout, this, [this] {
+        exit_.mouse_move(held_jump_.x(), held_jump_.y(), context_.ray.stepped(), context_.style.mouse_sensitivity);
+    });
 
     context_.pointer.set_listener([this](bool visible) { apply_pointer(visible); });
     apply_pointer(context_.pointer.visible());
@@ -147,11 +160,21 @@ void SaverWindow::record_pointer() {
                      context_.style.mouse_sensitivity);
 }
 
+void SaverWindow::pointer_moved_by_desktop() {
+    jump_wait_.stop();  // the server's move, not the user's
+    exit_.pointer_position_unknown();
+    record_pointer();
+}
+
 void SaverWindow::start(const StartPicture& picture, RaySession::Head head) {
     resize_surface(device_width(), device_height());
     context_.ray.start(*surface_, picture, head, steady_now());
-    frame_period_ = frame_period_of(*this);
-    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count()));
+    // The walker's share of a wake-up is counted from the screen's frame,
+    // not from a slow pace's longer wake period, so that input is still
+    // handled within a frame.
+    frame_period_ = frame_period(refresh_of(*this));
+    const RaySession::Nanos wake = frame_period(refresh_of(*this), context_.ray.tick_period());
+    timer1_.start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake).count()));
 }
 
 void SaverWindow::stop() {
@@ -263,8 +286,14 @@ void SaverWindow::mouseMoveEvent(QMouseEvent* event) {
     // Measured from the first tick on, not only while the ring slot is not
     // 0: the slot comes back to 0 every trail_length steps, and a jump that
     // came then was taken for a first move and missed.
-    exit_.mouse_move(event->position().x() * ratio, event->position().y() * ratio, context_.ray.stepped(),
-                     context_.style.mouse_sensitivity);
+    const QPointF at = event->position() * ratio;
+    if (jump_wait_.isActive()) return;  // the jump held decides
+    if (exit_.is_jump(at.x(), at.y(), context_.ray.stepped(), context_.style.mouse_sensitivity)) {
+        held_jump_ = at;
+        jump_wait_.start();
+        return;
+    }
+    exit_.mouse_move(at.x(), at.y(), context_.ray.stepped(), context_.style.mouse_sensitivity);
 }
 
 void SaverWindow::closeEvent(QCloseEvent* event) {

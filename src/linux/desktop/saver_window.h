@@ -1,7 +1,8 @@
 // The saver window Form1: a borderless window showing the drawing surface,
 // the animation timer Timer1, and the input events that may end it. The
-// timer wakes once a frame, runs the walker's ticks that fell due (500 a
-// second) within a frame's time, and repaints only where the walker drew.
+// timer wakes once a frame, runs the walker's ticks that fell due (64 a
+// second by default) within a frame's time, and repaints only where the
+// walker drew.
 // The surface works in device pixels.
 #pragma once
 
@@ -58,6 +59,9 @@ public:
     // A mouse move at where the pointer is now, as Windows sends to a window
     // that appears under the pointer; before the first tick it only records.
     void record_pointer();
+    // The screens changed: the server may have moved the pointer (a screen
+    // that shrank under it), so where it is now is a new start, not a move.
+    void pointer_moved_by_desktop();
 
     // Starts the ray on the surface at the window's size, from `picture`
     // when given, and the timer. The area follows later resizes.
@@ -122,6 +126,11 @@ private:
     Colour background_ = 0;
     SaverExit exit_;
     QTimer timer1_;
+    // A jump is held a moment before it ends the saver: the server moves
+    // the pointer when a screen shrinks under it, and that move may come
+    // before the notice of the change.
+    QTimer jump_wait_;
+    QPointF held_jump_;
     RaySession::Nanos frame_period_{0};
     // $MOKEMOKE_MEASURE_FILE, when set, for scripts/measure-saver.
     std::optional<FrameCountsFile> measure_;

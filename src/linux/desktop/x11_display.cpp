@@ -158,4 +158,6 @@ std::optional<std::uint32_t> X11Display::active_window() {
     return focus->focus;
 }
 
+bool X11Display::connection_lost() const { return xcb_connection_has_error(connection_) != 0; }
+
 }  // namespace mokemoke::qt

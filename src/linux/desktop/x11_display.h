@@ -47,6 +47,10 @@ public:
 
     std::uint32_t root() const { return root_; }
 
+    // Whether the connection broke (the server went away): every window
+    // then seems gone.
+    bool connection_lost() const;
+
     // The window's inner size; nullopt once the window is gone.
     std::optional<X11Size> window_size(std::uint32_t window);
 

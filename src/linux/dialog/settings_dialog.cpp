@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
+#include <thread>
 
 #include "linux/dialog/colour_swatch.h"
 #include "linux/dialog/dialog_layout.h"
@@ -395,12 +398,37 @@ void SettingsDialog::show_state() {
     }
 }
 
+namespace {
+
+// OK's save, which may wait some seconds for another program's save to end,
+// on a thread of its own while the dialog, disabled, still draws itself.
+// Where no thread can be made, the save is made here.
+std::optional<std::string> save_responsively(const RayStyle& style, const std::filesystem::path& path) {
+    std::optional<std::string> failure;
+    QEventLoop wait;
+    std::thread saver;
+    try {
+        saver = std::thread([&] {
+            failure = ok_click(style, path);
+            QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        return ok_click(style, path);
+    }
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    saver.join();
+    return failure;
+}
+
+}  // namespace
+
 void SettingsDialog::btn_click(int index) {
+    if (ended_) return;  // a click that waited out a save that ended the dialog
     if (index == 1) {
         request_end();
         return;
     }
-    const auto failure = ok_click(model_.style(), settings_path_);
+    const auto failure = save_responsively(model_.style(), settings_path_);
     if (!failure) {
         request_end();
         return;

@@ -184,7 +184,9 @@ public:
     // The stored settings read again (after キャンセル, after loading a file).
     val reload() {
         style_ = RayStyle{};
-        const auto why = load_settings(style_);
+        TickRateSetting pace;
+        const auto why = load_settings(style_, &pace);
+        saver_.set_pace(pace.ticks_per_second);
         return why ? text(*why) : val::null();
     }
 

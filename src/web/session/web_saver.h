@@ -28,6 +28,8 @@ public:
                bool full_screen, RaySession::Head head = RaySession::Head::centre);
     void stop() { session_.stop(); }
     bool running() const { return session_.running(); }
+    // Ticks a second (RaySession::set_pace).
+    void set_pace(double ticks_per_second) { session_.set_pace(ticks_per_second); }
     std::uint64_t ticks_finished() const { return session_.ticks_finished(); }
 
     // The ticks owed at `now_ms`, within `budget_ms`; the changed rectangles

@@ -8,10 +8,10 @@ namespace mokemoke::web {
 
 std::filesystem::path settings_path() { return std::filesystem::path("/settings") / settings_file_name; }
 
-std::optional<std::string> load_settings(RayStyle& style) {
+std::optional<std::string> load_settings(RayStyle& style, TickRateSetting* tick_rate) {
     std::error_code ec;
     std::filesystem::create_directories(settings_path().parent_path(), ec);
-    return SettingsFile(settings_path()).initialise_and_load(style);
+    return SettingsFile(settings_path()).initialise_and_load(style, tick_rate);
 }
 
 std::optional<std::string> adopt_settings_file(const std::string& bytes, const std::string& name) {

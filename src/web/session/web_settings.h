@@ -8,14 +8,16 @@
 #include <string>
 
 #include "core/settings/ray_style.h"
+#include "core/settings/tick_rate.h"
 
 namespace mokemoke::web {
 
 std::filesystem::path settings_path();
 
 // The start-up's first run and load of "RayStyle" into `style` (the
-// defaults on entry); the reason when the stored file cannot be read.
-std::optional<std::string> load_settings(RayStyle& style);
+// defaults on entry), and the pace into `tick_rate` when given; the reason
+// when the stored file cannot be read.
+std::optional<std::string> load_settings(RayStyle& style, TickRateSetting* tick_rate = nullptr);
 
 // A file the user picked, read by the same parser: on success its settings
 // (every section and key, in code page 932 with CR LF, as the Windows

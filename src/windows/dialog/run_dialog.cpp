@@ -15,8 +15,9 @@ constexpr UINT owner_check_ms = 200;
 
 }  // namespace
 
-int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner) {
-    SaverSession session(style, RandomSource::clock_seed());
+int run_settings_dialog(RayStyle& style, double ticks_per_second, const std::filesystem::path& settings_path,
+                        HWND owner) {
+    SaverSession session(style, RandomSource::clock_seed(), ticks_per_second);
     // Maximised and hidden while the dialog is open: it marks the instance,
     // and the dialog's preview shows it.
     if (!session.window()) return 1;

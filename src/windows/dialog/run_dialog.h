@@ -10,8 +10,9 @@
 
 namespace mokemoke::win32 {
 
-// Shows the dialog, owned by `owner` (may be null), and runs it; the exit
-// status.
-int run_settings_dialog(RayStyle& style, const std::filesystem::path& settings_path, HWND owner);
+// Shows the dialog, owned by `owner` (may be null), and runs it, its live
+// preview at `ticks_per_second`; the exit status.
+int run_settings_dialog(RayStyle& style, double ticks_per_second, const std::filesystem::path& settings_path,
+                        HWND owner);
 
 }  // namespace mokemoke::win32

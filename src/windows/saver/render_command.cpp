@@ -49,8 +49,8 @@ int run_render(const RenderOptions& options) {
     const std::filesystem::path settings_file = options.settings.value_or(settings_file_to_read(settings_location()));
     std::error_code ec;
     if (options.settings && !std::filesystem::is_regular_file(settings_file, ec)) {
-        print_error_line("mokemoke: --settings: cannot read " + quoted(settings_file) +
-                         ": give a settings file that is there");
+        print_error_line("mokemoke: --settings: cannot read " + quoted(settings_file) + ": " +
+                         not_a_settings_file(settings_file));
         return 2;
     }
     const SettingsFile settings(settings_file);

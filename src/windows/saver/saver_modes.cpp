@@ -28,10 +28,12 @@ HWND window_from_number(std::uint32_t number) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number));
 }
 
-int run_saver(const LaunchRequest& launch, RayStyle& style, std::int16_t password_protected, HWND host) {
+int run_saver(const LaunchRequest& launch, RayStyle& style, double ticks_per_second, std::int16_t password_protected,
+              HWND host) {
     PasswordFacility passwords;
     const std::uint64_t seed = launch.seed.value_or(RandomSource::clock_seed());
     RaySession session(style, seed);
+    session.set_pace(ticks_per_second);
     SaverWindowSetup setup;
     setup.seed = seed;
     setup.role = *saver_role(launch);
@@ -58,7 +60,8 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
     const SettingsLocation location = settings_location();
     prepare_settings_file(location);
     SettingsFile settings(location.file);
-    const auto unreadable = settings.initialise_and_load(style);
+    TickRateSetting pace;
+    const auto unreadable = settings.initialise_and_load(style, &pace);
     std::error_code ec;
     bool unwritable = false;
     if (unreadable) {
@@ -73,6 +76,11 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
                          " cannot be created: make " + shown_path(location.file.parent_path()) +
                          " a folder you can write; until then the defaults are used and nothing is saved");
     }
+    if (pace.unusable && !launch.ticks_per_second)
+        print_error_line("mokemoke: " + std::string(tick_rate_key) + "=" + *pace.unusable + " in [" +
+                         std::string(tick_rate_section) + "] of " + shown_path(location.file) +
+                         " is not a number of ticks a second from 1 to 500; 64 is used");
+    const double ticks_per_second = launch.ticks_per_second.value_or(pace.ticks_per_second);
     const std::int16_t password_protected = read_password_flag();
     if (launch.preset && !unreadable && !load_preset(settings, style, *launch.preset))
         print_error_line("mokemoke: --preset: no preset named '" + *launch.preset + "' in '" +
@@ -80,7 +88,7 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
 
     switch (launch.mode) {
     case LaunchMode::full_screen:
-        return run_saver(launch, style, password_protected, nullptr);
+        return run_saver(launch, style, ticks_per_second, password_protected, nullptr);
     case LaunchMode::preview: {
         HWND host = window_from_number(launch.window_number);
         // The desktop window would get a preview over every monitor that
@@ -91,7 +99,7 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
             return 2;
         }
         scale_for_preview(style);
-        return run_saver(launch, style, password_protected, host);
+        return run_saver(launch, style, ticks_per_second, password_protected, host);
     }
     case LaunchMode::change_password: {
         HWND owner = window_from_number(launch.window_number);
@@ -104,7 +112,7 @@ int run_saver_mode(const LaunchRequest& launch, DialogRun dialog) {
     }
     case LaunchMode::dialog: {
         HWND owner = window_from_number(launch.window_number);
-        return dialog(style, location.file, IsWindow(owner) ? owner : nullptr);
+        return dialog(style, ticks_per_second, location.file, IsWindow(owner) ? owner : nullptr);
     }
     case LaunchMode::end_at_once:
         // Such a letter only makes the settings file; that failing is a failure.

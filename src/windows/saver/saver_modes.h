@@ -16,9 +16,11 @@ namespace mokemoke::win32 {
 // Runs the start-up and the mode; the process's exit status.
 // A request for a mode Windows has no counterpart of (the xscreensaver
 // hack, --window) is refused with a message and status 2.
-// `dialog` runs the settings dialog (owner null for none); the dialog's
-// library sits above this one, so the program's entry passes it in.
-using DialogRun = int (*)(RayStyle& style, const std::filesystem::path& settings_path, HWND owner);
+// `dialog` runs the settings dialog (owner null for none) with the pace of
+// its live preview; the dialog's library sits above this one, so the
+// program's entry passes it in.
+using DialogRun = int (*)(RayStyle& style, double ticks_per_second, const std::filesystem::path& settings_path,
+                          HWND owner);
 int run_saver_mode(const LaunchRequest& launch, DialogRun dialog);
 
 }  // namespace mokemoke::win32

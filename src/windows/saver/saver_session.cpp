@@ -2,8 +2,10 @@
 
 namespace mokemoke::win32 {
 
-SaverSession::SaverSession(RayStyle& style, std::uint64_t seed)
-    : ray_(style, seed), password_protected_(read_password_flag()) {}
+SaverSession::SaverSession(RayStyle& style, std::uint64_t seed, double ticks_per_second)
+    : ray_(style, seed), password_protected_(read_password_flag()) {
+    ray_.set_pace(ticks_per_second);
+}
 
 SaverSession::~SaverSession() = default;
 

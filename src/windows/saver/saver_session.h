@@ -15,6 +15,7 @@
 #include "core/dialog_model/preview_host.h"
 #include "core/engine/ray_session.h"
 #include "core/settings/ray_style.h"
+#include "core/settings/tick_rate.h"
 #include "windows/saver/desktop_services.h"
 #include "windows/saver/saver_window.h"
 
@@ -22,8 +23,9 @@ namespace mokemoke::win32 {
 
 class SaverSession final : public PreviewHost {
 public:
-    // `style` is the dialog's record and must outlive the session.
-    explicit SaverSession(RayStyle& style, std::uint64_t seed);
+    // `style` is the dialog's record and must outlive the session; the
+    // preview runs at `ticks_per_second`.
+    SaverSession(RayStyle& style, std::uint64_t seed, double ticks_per_second = default_ticks_per_second);
     ~SaverSession() override;
     SaverSession(const SaverSession&) = delete;
     SaverSession& operator=(const SaverSession&) = delete;

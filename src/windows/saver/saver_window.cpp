@@ -197,7 +197,11 @@ bool SaverWindow::open() {
         return false;
     }
     if (HDC dc = GetDC(window_)) {
+        // The walker's share of a wake-up is counted from the screen's frame,
+        // not from a slow pace's longer wake period, so that input is still
+        // handled within a frame.
         frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH));
+        wake_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH), session_.tick_period());
         ReleaseDC(window_, dc);
     }
     exit_ = std::make_unique<SaverExit>(setup_.role, setup_.password_protected, pointer_, *this);
@@ -221,7 +225,7 @@ void SaverWindow::start() {
     for (Monitor& m : others_)
         if (!m.ray->running()) m.ray->start(*m.surface, StartPicture{}, start_head(setup_.role), now);
     if (setup_.role == SaverRole::dialog) {
-        const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(frame_period_).count();
+        const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(wake_period_).count();
         SetTimer(window_, frame_timer, static_cast<UINT>(std::max<long long>(period, 1)), nullptr);
     }
 }
@@ -290,6 +294,7 @@ bool SaverWindow::lay_out_monitors() {
         m.surface = std::make_unique<FramebufferSurface>(width_of(r), height_of(r), std::move(memory));
         m.surface->take_dirty();
         m.ray = std::make_unique<RaySession>(session_.style(), setup_.seed + i);
+        m.ray->set_pace(session_.ticks_per_second());
         m.ray->load(*m.surface);
         if (session_.running()) m.ray->start(*m.surface, StartPicture{}, start_head(setup_.role), steady_now());
         kept.push_back(std::move(m));
@@ -476,7 +481,7 @@ int run_saver_loop(SaverWindow& window) {
     HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     if (!timer) timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
     if (timer) {
-        const std::int64_t period_ns = window.frame_period().count();
+        const std::int64_t period_ns = window.wake_period().count();
         LARGE_INTEGER due;
         due.QuadPart = -(period_ns / 100);
         SetWaitableTimer(timer, &due, static_cast<LONG>(period_ns / 1'000'000), nullptr, nullptr, FALSE);

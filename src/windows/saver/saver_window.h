@@ -79,8 +79,9 @@ public:
     // tiles shown. A preview whose host has gone (its window, or the
     // process that made it) is destroyed here.
     void frame();
-    // The period of the wake-ups, from the refresh of the window's monitor.
-    TickClock::Nanos frame_period() const { return frame_period_; }
+    // The period of the wake-ups: a frame at the refresh of the window's
+    // monitor, or a tick where the pace is slower.
+    TickClock::Nanos wake_period() const { return wake_period_; }
 
     // ExitHost
     bool verify_password() override;
@@ -131,6 +132,7 @@ private:
     std::vector<RECT> layout_;
     TickClock::Nanos layout_checked_{0};
     TickClock::Nanos frame_period_{33'333'333};
+    TickClock::Nanos wake_period_{33'333'333};
     // $MOKEMOKE_MEASURE_FILE, when set, for the measurements.
     std::optional<FrameCountsFile> measure_;
 };

@@ -100,7 +100,7 @@ TEST(PresetMessages, SayWhatWentWrongInOneLineAndWhere) {
         {PresetOutcome::name_refused, NameProblem::empty, "", "保存する名前を入力してください"},
         {PresetOutcome::name_refused, NameProblem::not_encodable, "a😀b😀", "次の文字は設定ファイルに保存できません：😀"},
         {PresetOutcome::name_refused, NameProblem::reserved, "preset",
-         "「PRESET」と「RayStyle」は設定ファイルが使う名前なので、プリセットの名前にできません。"},
+         "「PRESET」「RayStyle」「mokemoke」は設定ファイルが使う名前なので、プリセットの名前にできません。"},
         {PresetOutcome::write_failed, NameProblem::none, "x",
          "設定ファイルに書き込めないため、保存できませんでした。\n/nowhere/もけもけ光線.ini"},
         {PresetOutcome::read_failed, NameProblem::none, "x",
@@ -124,7 +124,10 @@ TEST_F(PresetCommandsTest, OkSavesTheRecordOrSaysWhyNot) {
     const std::filesystem::path blocked = path() / utf8_path("もけもけ光線.ini");
     const auto message = ok_click(style, blocked);
     ASSERT_TRUE(message);
-    EXPECT_EQ(*message, "設定を保存できませんでした。\n保存先: " + utf8_text(blocked));
+    // The reason follows, in the system's words.
+    const std::string head = "設定を保存できませんでした。\n保存先: " + utf8_text(blocked) + "\n(it cannot be read: ";
+    EXPECT_EQ(message->substr(0, head.size()), head);
+    EXPECT_EQ(message->back(), ')');
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ TEST_F(PresetListTest, NamesTheFileCannotGiveBackAreRefusedAndNothingIsWritten) 
         {"preset", NameProblem::reserved},
         {"RayStyle", NameProblem::reserved},
         {"RAYSTYLE", NameProblem::reserved},
+        {"MokeMoke", NameProblem::reserved},
     };
     write_presets({"x"});
     const std::string before = bytes();

@@ -22,7 +22,7 @@ namespace mokemoke::testing {
 namespace {
 
 using Nanos = RaySession::Nanos;
-constexpr Nanos period = TickClock::tick_period;
+const Nanos period = TickClock{}.tick_period();
 constexpr auto never_out_of_time = [] { return false; };
 using Calls = std::vector<std::string>;
 
@@ -119,7 +119,9 @@ TEST(RaySession, StopHoldsTheTicksAndANewLoadKeepsTheProcessState) {
     // the area carry over.
     const SharedRayState before = session.shared();
     ASSERT_NE(before.turn_rate, 0.0f);
+    session.set_pace(100.0);
     session.load(surface);
+    EXPECT_EQ(session.tick_period(), Nanos{10'000'000}) << "the pace stays";
     EXPECT_EQ(session.walker().trail_slot, 0);
     EXPECT_EQ(session.ticks_finished(), 0u);
     EXPECT_FALSE(session.running());
@@ -161,10 +163,12 @@ TEST(RaySession, TheClocksTicksDrawWhatTheHeadlessTicksDraw) {
     a.start(headless, StartPicture{}, RaySession::Head::centre);
     b.start(clocked, StartPicture{}, RaySession::Head::centre, Nanos{0});
     a.run_ticks(headless, 120);
-    // In bursts cut short every 7 steps, as a window's deadline cuts them.
+    // In bursts cut short every 7 steps, as a window's deadline cuts them;
+    // at 500 a second no tick owed is ever dropped here.
+    b.set_pace(500.0);
     int steps = 0;
     for (std::int64_t t = 1; b.ticks_finished() < 120; t = std::min<std::int64_t>(t + 1, 120))
-        b.advance(clocked, t * period, [&] { return ++steps % 7 == 0; });
+        b.advance(clocked, t * b.tick_period(), [&] { return ++steps % 7 == 0; });
     EXPECT_EQ(a.shared().head_x, b.shared().head_x);
     EXPECT_EQ(a.shared().head_y, b.shared().head_y);
     EXPECT_TRUE(std::equal(headless.pixels(), headless.pixels() + 160 * 120, clocked.pixels()));

@@ -29,6 +29,7 @@ std::string describe(const LaunchRequest& r) {
                        " in_window=" + (r.in_window ? "1" : "0") + " seed=";
     text += r.seed ? std::to_string(*r.seed) : "none";
     text += " preset=" + r.preset.value_or("none");
+    text += " ticks_per_second=" + (r.ticks_per_second ? std::to_string(*r.ticks_per_second) : "none");
     return text;
 }
 
@@ -52,6 +53,11 @@ LaunchRequest with_seed(LaunchRequest r, std::uint64_t seed) {
 
 LaunchRequest with_preset(LaunchRequest r, std::string preset) {
     r.preset = std::move(preset);
+    return r;
+}
+
+LaunchRequest with_pace(LaunchRequest r, double ticks_per_second) {
+    r.ticks_per_second = ticks_per_second;
     return r;
 }
 
@@ -139,6 +145,12 @@ TEST(CommandLine, ArgumentListsGiveTheirLaunchRequest) {
         {{"/s", "--preset", "--"}, {}, with_preset(make(M::full_screen), "--")},
         {{"--window", "--preset", "thin"}, {}, with_preset(windowed(make(M::full_screen)), "thin")},
         {{"/p", "--preset", "thin", "42"}, {}, with_preset(make(M::preview, 42), "thin")},
+        // A pace for every mode that ticks, the dialog's preview among them.
+        {{"--root", "-ticks-per-second", "18.2"}, {}, with_pace(hack(0), 18.2)},
+        {{"/s", "--ticks-per-second=500"}, {}, with_pace(make(M::full_screen), 500.0)},
+        {{"--window", "--ticks-per-second", "1"}, {}, with_pace(windowed(make(M::full_screen)), 1.0)},
+        {{"/p", "42", "--ticks-per-second", "100"}, {}, with_pace(make(M::preview, 42), 100.0)},
+        {{"--ticks-per-second", "64."}, {}, with_pace(make(M::dialog), 64.0)},
         // Only the exact "-h" and "-help" are the help: other letters keep their meaning.
         {{"-H"}, {}, make(M::end_at_once)},
         {{"/h"}, {}, make(M::end_at_once)},
@@ -204,6 +216,14 @@ TEST(CommandLine, BadArgumentsAreOneLineErrorsNamingTheArgument) {
         {{"/c", "--preset", "calm"}, {}, "/c"},
         {{"/a", "--preset", "calm"}, {}, "/a"},
         {{"/x", "--preset", "calm"}, {}, "/x"},
+        {{"--ticks-per-second", "0.5"}, {}, "--ticks-per-second 0.5"},
+        {{"--ticks-per-second", "500.01"}, {}, "--ticks-per-second 500.01"},
+        {{"--ticks-per-second", "-64"}, {}, "--ticks-per-second -64"},
+        {{"--ticks-per-second", "6.4e1"}, {}, "--ticks-per-second 6.4e1"},
+        {{"--ticks-per-second", "inf"}, {}, "--ticks-per-second inf"},
+        {{"--ticks-per-second", "1.2.3"}, {}, "--ticks-per-second 1.2.3"},
+        {{"--ticks-per-second="}, {}, "--ticks-per-second="},
+        {{"/a", "--ticks-per-second", "64"}, {}, "/a"},
         // The render's own options, given without --render.
         {{"--trace", "t.csv"}, {}, "\"--trace\" is an option of the headless render"},
         {{"/s", "--size", "4x4"}, {}, "--render FILE.png"},
@@ -247,7 +267,7 @@ TEST(CommandLine, UsageNamesTheProgramTheModesAndTheOptions) {
     const std::string text = usage_text("mokemoke");
     EXPECT_TRUE(text.starts_with("Usage: mokemoke "));
     for (const char* expected : {"/s", "/p ID", "/c", "/a", "--root", "-window-id", "--window ",
-                                 "--seed", "--preset NAME", "--render", "--help", "-help", "-h ",
+                                 "--seed", "--preset NAME", "--ticks-per-second N", "--render", "--help", "-help", "-h ",
                                  "--version", "XSCREENSAVER_WINDOW",
                                  "もけもけポルメナ光線", "もけもけプレビュー"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;

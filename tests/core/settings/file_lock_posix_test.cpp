@@ -100,7 +100,7 @@ TEST(FileLock, WaitsForItsHolderOnlyAsLongAsItMay) {
     ASSERT_EQ(::read(held[0], &byte, 1), 1);
     std::string why;
     EXPECT_FALSE(lock_file(path, &why, 50ms).has_value());
-    EXPECT_NE(why.find("locked"), std::string::npos) << why;
+    EXPECT_NE(why.find("another program is saving this file"), std::string::npos) << why;
     const auto before = std::chrono::steady_clock::now();
     EXPECT_TRUE(lock_file(path, &why, 10s).has_value()) << why;
     EXPECT_GT(std::chrono::steady_clock::now() - before, 100ms) << "the holder's lock was not waited for";

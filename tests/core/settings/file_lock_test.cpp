@@ -59,7 +59,7 @@ TEST(FileLock, AHeldLockIsWaitedForOnlyAsLongAsAllowed) {
     ASSERT_TRUE(held.has_value());
     std::string why;
     EXPECT_FALSE(lock_file(path, &why, 50ms).has_value());
-    EXPECT_NE(why.find("locked"), std::string::npos) << why;
+    EXPECT_NE(why.find("another program is saving this file"), std::string::npos) << why;
 
     std::thread let_go([&] {
         std::this_thread::sleep_for(150ms);

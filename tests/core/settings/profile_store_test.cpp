@@ -136,12 +136,44 @@ TEST(ProfileDocument, LookupsStayRightAfterEveryKindOfChange) {
 
 TEST(ProfileDocument, RewritesUnchangedFilesByteForByte) {
     EXPECT_EQ(ProfileDocument::parse(sample).bytes(), sample);
-    // Only line ends change: LF and a missing last line end become CR LF,
-    // lines that mean nothing or cannot be decoded stay as they are.
-    const std::string odd = "junk \x81\xFF\xFE\n[unclosed\n=novalue\n\n  [a]  trailing\nk = v \t\nlast";
-    EXPECT_EQ(ProfileDocument::parse(odd).bytes(),
-              "junk \x81\xFF\xFE\r\n[unclosed\r\n=novalue\r\n\r\n  [a]  trailing\r\nk = v \t\r\nlast\r\n");
+    // Lines that mean nothing or cannot be decoded, any line end and a
+    // missing last one all stay as they are.
+    const std::string odd = "junk \x81\xFF\xFE\n[unclosed\r=novalue\r\n\n  [a]  trailing\rk = v \t\nlast";
+    EXPECT_EQ(ProfileDocument::parse(odd).bytes(), odd);
     EXPECT_EQ(ProfileDocument::parse("").bytes(), "");
+}
+
+// LF, CR LF and a CR alone each end a line; a save changes only the lines
+// it edits, and what it adds or changes ends with CR LF.
+TEST(ProfileDocument, ReadsEveryLineEndAndKeepsTheOnesItDidNotEdit) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;  // after d.set("a", "k", "2") and d.set("c", "n", "3")
+    };
+    const Case cases[] = {
+        {"CR alone", "[a]\rk=1\rx=0\r[b]\ry=1\r", "[a]\rk=2\r\nx=0\r[b]\ry=1\r[c]\r\nn=3\r\n"},
+        {"LF", "[a]\nk=1\nx=0\n[b]\ny=1\n", "[a]\nk=2\r\nx=0\n[b]\ny=1\n[c]\r\nn=3\r\n"},
+        {"mixed, the last line without one", "[a]\r\nk=1\rx=0\n[b]\ry=1",
+         "[a]\r\nk=2\r\nx=0\n[b]\ry=1\r\n[c]\r\nn=3\r\n"},
+        {"a new key after a line without a line end", "[a]\rk=1\rx=0", "[a]\rk=2\r\nx=0\r\n[c]\r\nn=3\r\n"},
+        {"a UTF-8 mark before a body that is not UTF-8", "\xEF\xBB\xBF[a]\nk=1\n\x81\xFF\nx=0\n",
+         "\xEF\xBB\xBF[a]\nk=2\r\n\x81\xFF\nx=0\n[c]\r\nn=3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileDocument d = ProfileDocument::parse(c.before);
+        EXPECT_EQ(d.get("a", "x"), "0");
+        EXPECT_EQ(d.key_names("a"), (std::vector<std::string>{"k", "x"}));
+        ASSERT_TRUE(d.set("a", "k", "2"));
+        ASSERT_TRUE(d.set("c", "n", "3"));
+        EXPECT_EQ(d.bytes(), c.after);
+        EXPECT_EQ(ProfileDocument::parse(d.bytes()).get("c", "n"), "3");
+    }
+    // The same in UTF-16: a CR alone ends a line there too.
+    const std::string utf16 = std::string("\xFF\xFE[\0a\0]\0\r\0k\0=\0\x31\0\r\0", 20);
+    EXPECT_EQ(ProfileDocument::parse(utf16).get("a", "k"), "1");
+    EXPECT_EQ(ProfileDocument::parse(utf16).bytes(), utf16);
 }
 
 TEST(ProfileDocument, WritesWhereTheStoreAlwaysHas) {

@@ -109,6 +109,8 @@ TEST_F(SettingsFileTest, FirstRunWithoutSpeedKeepsThePresetsAndTheOtherSettings)
         {"blank speed", presets + "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n\x91\xAC\x93\x78=  \r\n" + calm},
         {"no speed", presets + "[RayStyle]\r\n\x92\xB7\x82\xB3=7\r\n" + calm},
         {"damaged section name", presets + "[RayStyle\r\n\x92\xB7\x82\xB3=7\r\n" + calm},
+        // Read as one line, it once got a second preset list, INDEX=0.
+        {"CR-only line ends", "[PRESET]\rINDEX=2\r0=calm\r1=thin\r[RayStyle]\r\x92\xB7\x82\xB3=7\r[calm]\r\x91\xAC\x93\x78=5\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +119,8 @@ TEST_F(SettingsFileTest, FirstRunWithoutSpeedKeepsThePresetsAndTheOtherSettings)
         EXPECT_EQ(file.read_setting("PRESET", "INDEX"), "2");
         EXPECT_EQ(file.read_setting("PRESET", "1"), "thin");
         EXPECT_EQ(file.read_setting("calm", "速度"), "5");
+        const std::string written = read_bytes(path);
+        EXPECT_EQ(written.find("[PRESET]"), written.rfind("[PRESET]")) << "one preset list";
         RayStyle loaded = scrambled();
         file.load_style(loaded, "RayStyle");
         RayStyle expected;
@@ -135,9 +139,12 @@ TEST_F(SettingsFileTest, FirstRunWithoutSpeedKeepsThePresetsAndTheOtherSettings)
 
 TEST_F(SettingsFileTest, InitialiseAndLoadIsTheFirstRunThenTheLoad) {
     RayStyle style;
-    EXPECT_EQ(file.initialise_and_load(style), std::nullopt);
-    EXPECT_EQ(read_bytes(path), first_run_file);
+    TickRateSetting pace{1.0, "junk"};
+    EXPECT_EQ(file.initialise_and_load(style, &pace), std::nullopt);
+    EXPECT_EQ(read_bytes(path), first_run_file) << "no pace written";
     EXPECT_EQ(style, RayStyle{});
+    EXPECT_EQ(pace.ticks_per_second, 64.0);
+    EXPECT_EQ(pace.unusable, std::nullopt);
 
     write_bytes(path, "[RayStyle]\r\n\x91\xAC\x93\x78=100\r\n");  // 速度=100: initialised
     EXPECT_EQ(file.initialise_and_load(style), std::nullopt);

@@ -187,23 +187,43 @@ TEST_F(RenderCommand, AHexadecimalSeedIsTheSeedItNames) {
 }
 
 // A FIFO nobody opens from the other side used to block the render for
-// ever; what is not a regular file is refused at once.
-TEST_F(RenderCommand, BackgroundAndTraceMustBeRegularFiles) {
+// ever; what is not a regular file is refused at once, as what it is.
+TEST_F(RenderCommand, BackgroundTraceAndSettingsMustBeRegularFiles) {
     const std::string out = file("never.png").string();
     ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0644), 0);
     fs::create_directory(file("folder"));
     for (const char* name : {"fifo", "folder"}) {
-        for (const char* option : {"--background", "--trace"}) {
+        for (const char* option : {"--background", "--trace", "--settings"}) {
             SCOPED_TRACE(std::string(option) + " " + name);
             const Result r = run({"--render", out, "--ticks", "1", option, file(name).string()}, MM_PROGRAM,
                                  "timeout 10 ");
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << r.error;
             EXPECT_NE(r.error.find(std::string(option) + ": cannot"), std::string::npos) << r.error;
+            const std::string what = name == std::string("fifo") ? "it is not a regular file" : "it is a folder";
+            EXPECT_NE(r.error.find(what), std::string::npos) << r.error;
             EXPECT_FALSE(fs::exists(out));
         }
     }
     EXPECT_EQ(fs::status(file("fifo")).type(), fs::file_type::fifo);
+}
+
+// A picture larger than the memory allowed: one line and status 1, no
+// abort and no picture. (Not for a sanitized build, whose shadow memory
+// needs terabytes of address space.)
+TEST_F(RenderCommand, RunningOutOfMemoryIsOneLineAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized build cannot run under an address-space limit";
+#endif
+    const std::string out = file("huge.png").string();
+    for (const char* limit : {"120000", "200000"}) {
+        SCOPED_TRACE(limit);
+        const Result r = run({"--render", out, "--size", "8000x8000", "--ticks", "1"}, MM_PROGRAM,
+                             std::string("ulimit -v ") + limit + "; ");
+        EXPECT_EQ(r.status, 1) << r.error;
+        EXPECT_EQ(r.error, "mokemoke: out of memory (see ulimit -v)\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
 }
 
 // Every field --set takes is in --help, with its type, default, range and caption.

@@ -9,13 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/files/atomic_file.h"
 #include "settings_kinds.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +83,34 @@ TEST_F(Startup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
         } else {
             EXPECT_EQ(said, "");
         }
+    }
+}
+
+TEST_F(Startup, ThePaceIsTheOptionsElseTheFilesElseSixtyFour) {
+    struct Case {
+        const char* file;  // the [mokemoke] section, if any
+        std::optional<double> option;
+        double pace;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"", {}, 64.0, false},
+        {"[mokemoke]\r\nTicksPerSecond=18.2\r\n", {}, 18.2, false},
+        {"[mokemoke]\r\nTicksPerSecond=18.2\r\n", 500.0, 500.0, false},
+        {"[mokemoke]\r\nTicksPerSecond=fast\r\n", {}, 64.0, true},
+        {"[mokemoke]\r\nTicksPerSecond=fast\r\n", 100.0, 100.0, false},  // the option holds: no word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(paths.settings.file, std::ios::binary | std::ios::trunc) << c.file;
+        LaunchRequest request;
+        request.ticks_per_second = c.option;
+        ::testing::internal::CaptureStderr();
+        const auto state = prepare_start(request, paths);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->ticks_per_second, c.pace);
+        EXPECT_EQ(said.find("TicksPerSecond=fast") != std::string::npos, c.reported) << said;
     }
 }
 
@@ -180,6 +213,91 @@ TEST(StartupProgram, APasswordSwitchThatIsNotANumberIsReported) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(slurp(err), "");
     fs::remove_all(dir);
+}
+
+// The first run's save cannot get the file's lock, which another user made
+// first in a folder both can write and holds: the start ends at once with
+// status 1, saying whose lock it is.
+TEST(StartupProgram, AFirstRunWhoseLockAnotherUserHoldsSaysWhoseAndFails) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two users need root to start them";
+    const fs::path dir = fs::temp_directory_path() / ("mm-startup-lock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path shared = dir / "config" / "mokemoke";
+    fs::create_directories(shared);
+    fs::create_directories(dir / "runtime");
+    ::chmod(dir.c_str(), 0755);
+    ::chmod((dir / "config").c_str(), 0755);
+    ::chmod(shared.c_str(), 0777);
+    ASSERT_EQ(::chown((dir / "runtime").c_str(), 64011, 64011), 0);
+    ::chmod((dir / "runtime").c_str(), 0700);
+    const fs::path settings = shared / "もけもけ光線.ini";
+    std::ofstream(settings, std::ios::binary) << "[other]\r\nkey=value\r\n";
+    ASSERT_EQ(::chown(settings.c_str(), 64011, 64011), 0);
+    int held[2], done[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(done[1]);
+        if (::setgid(64012) != 0 || ::setuid(64012) != 0) ::_exit(1);
+        const int fd = ::open((shared / ".もけもけ光線.ini.lock").c_str(), O_RDONLY | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        (void)::write(held[1], "x", 1);
+        char byte;
+        (void)::read(done[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    ::close(done[0]);
+    char byte;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1);
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = "cd / && HOME='" + dir.string() + "' XDG_CONFIG_HOME='" + (dir / "config").string() +
+                            "' XDG_RUNTIME_DIR='" + (dir / "runtime").string() +
+                            "' timeout 5 setpriv --reuid=64011 --regid=64011 --clear-groups '" + MM_PROGRAM +
+                            "' /x 2>'" + err.string() + "'";
+    const int raw = std::system(cmd.c_str());
+    ::close(done[1]);
+    ::waitpid(holder, nullptr, 0);
+    ::close(held[0]);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << "(124: it waited)";
+    // One line on the settings file (another says the shared folder's
+    // password settings are ignored).
+    std::istringstream said(slurp(err));
+    std::vector<std::string> on_file;
+    for (std::string line; std::getline(said, line);)
+        if (line.find("もけもけ光線.ini") != std::string::npos) on_file.push_back(line);
+    ASSERT_EQ(on_file.size(), 1u) << slurp(err);
+    EXPECT_NE(on_file[0].find("is held by another user"), std::string::npos) << on_file[0];
+    EXPECT_EQ(slurp(settings), "[other]\r\nkey=value\r\n");
+    fs::remove_all(dir);
+}
+
+// A settings path longer than the system's longest path: the folders and
+// the file are made, name by name, and the start says nothing false.
+TEST(StartupProgram, ASettingsPathLongerThanTheSystemsLimitIsMadeAndNotReportedMissing) {
+    const fs::path dir = fs::temp_directory_path() / ("mm-startup-long-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "runtime");
+    ::chmod((dir / "runtime").c_str(), 0700);
+    fs::path config = dir;
+    for (int i = 0; i < 24; ++i) config /= std::string(200, static_cast<char>('a' + i % 26));
+    ASSERT_GT(config.string().size(), 4096u);
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = "cd / && XDG_CONFIG_HOME='" + config.string() + "' XDG_RUNTIME_DIR='" +
+                            (dir / "runtime").string() + "' timeout 10 '" + MM_PROGRAM + "' /x 2>'" + err.string() +
+                            "'";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(slurp(err), "");
+    const auto made = read_file(config / "mokemoke" / "もけもけ光線.ini");
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->exists);
+    EXPECT_NE(made->bytes.find("[RayStyle]"), std::string::npos);
+    // remove_all goes by whole paths, too long here; rm walks from folder to folder.
+    (void)std::system(("rm -rf '" + dir.string() + "'").c_str());
 }
 
 }  // namespace

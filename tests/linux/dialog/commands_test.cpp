@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
 
 #include "linux/dialog/colour_swatch.h"
+#include "core/files/file_lock.h"
 #include "core/settings/settings_file.h"
 #include "dialog_fixture.h"
 
@@ -70,6 +72,26 @@ TEST_F(DialogTest, OkThatCannotSaveSaysWhereAndStaysOpen) {
     box->accept();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isEnabled());
+}
+
+// Another save holds the file's lock for a while: the dialog goes on
+// handling its events while OK waits, and saves once the lock is free.
+TEST_F(DialogTest, OkWaitsForAnotherSaveWithoutFreezingTheDialog) {
+    seed_file(path);
+    open();
+    dialog->show();
+    std::optional<FileLock> other_save = lock_file(path);
+    ASSERT_TRUE(other_save);
+    int ticks = 0;
+    QTimer pulse;
+    QObject::connect(&pulse, &QTimer::timeout, [&] {
+        if (++ticks == 15) other_save.reset();
+    });
+    pulse.start(20);
+    QTest::mouseClick(dialog->control<QPushButton>("btn", 0), Qt::LeftButton);
+    EXPECT_GE(ticks, 15) << "the dialog's events stopped while it waited";
+    EXPECT_EQ(end_count, 1);
+    EXPECT_EQ(shown_box("save_failed_box"), nullptr);
 }
 
 TEST_F(DialogTest, CancelAndClosingLeaveTheFileAsItWas) {

@@ -25,9 +25,8 @@ long changed(const Image& before, const Image& now, Geometry area) {
 class EveryMonitor : public testing::Test {
 protected:
     void SetUp() override {
-        if (run_command({"sh", "-c", "command -v Xorg >/dev/null && command -v xrandr >/dev/null"}, {}) != 0)
-            GTEST_SKIP() << "Xorg or xrandr is not installed";
-        ASSERT_TRUE(server.started()) << "Xorg with the dummy driver did not start";
+        if (run_command({"sh", "-c", "command -v xrandr >/dev/null"}, {}) != 0 || !server.started())
+            GTEST_SKIP() << "xrandr, Xorg or its dummy driver is not installed";
         // 1600 x 1200 beside 1280 x 720: a 2880 x 1200 screen whose bottom
         // right corner no monitor shows.
         ASSERT_EQ(xrandr({"--newmode", "1280x720_x", "74.25", "1280", "1390", "1430", "1650", "720", "725", "730",
@@ -47,7 +46,8 @@ protected:
         return run_command(argv, {"DISPLAY=" + server.display()});
     }
 
-    DummyXorg server;
+    TempFolder logs;
+    XServer server{XorgDummy{logs.path() / "xorg.log"}};
     std::optional<XClient> client;
     SaverRig rig;
 };

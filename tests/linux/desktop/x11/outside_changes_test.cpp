@@ -4,12 +4,15 @@
 // change while the saver runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -320,6 +323,64 @@ TEST_F(OutsideChanges, AWindowedSaverLivesOnWhenUnmapped) {
     EXPECT_FALSE(saver.wait_exit(1s)) << log();
 }
 
+// A window manager that starts, replaces another or crashes takes the
+// full-screen window into a frame or gives it back, which the server does
+// by unmapping it: the saver runs on, covering the screen on top of
+// everything, and a key still ends it.
+TEST_F(OutsideChanges, TheFullScreenSaverOutlivesWindowManagers) {
+    for (const char* tool : {"twm", "openbox"})
+        if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+    const std::vector<std::string> display{"DISPLAY=" + server.display()};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> managers;  // started in turn, each a second after the last
+        bool crash;                                     // the last one is then killed
+    };
+    const Case cases[] = {
+        {"twm starts", {{"twm"}}, false},
+        {"openbox starts", {{"openbox"}}, false},
+        {"openbox replaces openbox", {{"openbox"}, {"openbox", "--replace"}}, false},
+        {"twm crashes", {{"twm"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Process saver = start({"/s"});
+        const std::uint32_t window = wait_for_window(saver, saver_title, [](const Geometry&) { return true; });
+        ASSERT_NE(window, 0u) << log();
+        std::this_thread::sleep_for(300ms);
+        std::vector<Process> managers;
+        for (const auto& argv : c.managers) {
+            managers.emplace_back(argv, display);
+            std::this_thread::sleep_for(1s);
+        }
+        if (c.crash) managers.back().signal(SIGKILL);
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(saver.running()) << log();
+        const auto in_place = [&] {
+            const auto g = client.root_geometry(window);
+            if (!client.viewable(window) || !g || g->x != 0 || g->y != 0 || g->width != 640 || g->height != 480)
+                return false;
+            // Nothing on the screen above it (managers keep windows of their
+            // own out of sight, above everything).
+            const std::uint32_t frame = client.top_level(window);
+            const auto stack = client.children(client.root());  // bottom first
+            auto above = std::find(stack.begin(), stack.end(), frame);
+            if (above == stack.end()) return false;
+            for (++above; above != stack.end(); ++above) {
+                const auto o = client.root_geometry(*above);
+                if (client.viewable(*above) && o && o->x < 640 && o->y < 480 && o->x + o->width > 0 &&
+                    o->y + o->height > 0)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(wait_until(in_place, 5s)) << "not full screen on top\n" << log();
+        EXPECT_EQ(rig.xdotool(server.display(), {"key", "space"}), 0);
+        EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << log();
+    }
+}
+
 // The screen's largest size is 1280 x 480; it starts as one 640 x 480 monitor.
 class ChangingScreens : public OutsideChanges {
 protected:
@@ -350,10 +411,11 @@ protected:
 };
 
 TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
-    // One pixel a step, so that the ray's whereabouts show on screen; the
-    // pointer stays still wherever the screen's edge moves.
+    // One pixel a step, so that the ray's whereabouts show on screen, 512
+    // steps a second at the default pace; the pointer stays still wherever
+    // the screen's edge moves.
     write_style(rig.settings_file(), [](RayStyle& s) {
-        s.steps_per_tick = 1;
+        s.steps_per_tick = 8;
         s.speed = 32;
         s.speed_min = s.speed_max = 32;
         s.pen_width = s.width_min = s.width_max = 4;
@@ -398,6 +460,115 @@ TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
     }
     EXPECT_EQ(quiet, 0) << "the ray was out of sight in " << quiet << " of 16 quarter-seconds";
     EXPECT_TRUE(saver.running()) << log();
+}
+
+// What the start cannot get, under a plain user's limits or from a server
+// that is stopped: it ends within a few seconds with one line and status 1,
+// instead of a black window that ignores input and SIGTERM and keeps the
+// lock. (Address-space limits are not for a sanitized build, whose shadow
+// memory needs terabytes of it.)
+TEST_F(OutsideChanges, WhatTheStartCannotGetEndsItWithOneLine) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    constexpr unsigned user = 64011;
+    const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(rig.folder(), readable);
+    fs::permissions(rig.program(), readable);
+    for (const char* own : {"config", "run"}) {
+        fs::create_directories(rig.folder() / own);
+        ASSERT_EQ(::chown((rig.folder() / own).c_str(), user, user), 0);
+    }
+    struct Case {
+        const char* name;
+        std::string limit;  // a ulimit option and value; empty: the server is stopped
+    };
+    std::vector<Case> cases{{"two tasks", "-u 2"}, {"a stopped server", ""}};
+#if !defined(__SANITIZE_ADDRESS__)
+    cases.push_back({"90 MB of address space", "-v 90000"});
+    cases.push_back({"110 MB of address space", "-v 110000"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(rig.folder() / "output.log");
+        const std::string run = (c.limit.empty() ? "" : "ulimit " + c.limit + "; ") + "exec '" +
+                                rig.program().string() + "' /s";
+        if (c.limit.empty()) ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+        Process saver({"setpriv", "--reuid=64011", "--regid=64011", "--clear-groups", "bash", "-c", run},
+                      rig.environment(server.display()), rig.folder() / "output.log");
+        const auto status = saver.wait_exit(8s);
+        if (c.limit.empty()) ::kill(server.pid(), SIGCONT);
+        EXPECT_EQ(status, std::optional<int>(1)) << log();
+        const auto lines = output_lines();
+        ASSERT_EQ(lines.size(), 1u) << log();
+        EXPECT_TRUE(lines[0].starts_with("mokemoke: ")) << lines[0];
+    }
+    // Nothing was left holding the lock.
+    Process next = start({"/s"});
+    EXPECT_NE(wait_for_window(next, saver_title, [](const Geometry& g) { return g.width == 640; }), 0u) << log();
+}
+
+// The X server goes away while a mode runs: whichever connection notices
+// first (the toolkit's, or the one --root and the preview ask their host's
+// size on), the run ends with one line and status 1, never as a host that
+// went.
+TEST(ServerGone, EveryModeSaysSoWithStatusOne) {
+    SaverRig rig;
+    for (const char* mode : {"--root", "/s", "--window"}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(mode) + " round " + std::to_string(round));
+            auto server = std::make_unique<XServer>();
+            ASSERT_TRUE(server->started());
+            fs::remove(rig.folder() / "output.log");
+            Process saver = rig.start(server->display(), {mode});
+            std::this_thread::sleep_for(1s);
+            ASSERT_TRUE(saver.running());
+            server.reset();
+            EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(1));
+            std::ifstream in(rig.folder() / "output.log");
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            EXPECT_EQ(lines.size(), 1u);
+        }
+    }
+}
+
+// A monitor turned off or unplugged: the screen shrinks under the pointer
+// at its centre, and the server moves the pointer inside what is left. That
+// is no jump of the mouse; the next real one still ends the saver.
+TEST(ShrinkingScreen, ThePointerTheServerMovesIsANewStartNotAJump) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Xorg needs root here";
+    SaverRig rig;
+    XServer server(XorgDummy{rig.folder() / "xorg.log"});
+    if (!server.started()) GTEST_SKIP() << "Xorg with the dummy driver did not start";
+    XClient client(server.display());
+    ASSERT_TRUE(client.connected());
+    const std::vector<std::string> display{"DISPLAY=" + server.display()};
+    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "1920x1080", "--fb", "1920x1080"}, display), 0);
+    ASSERT_EQ(run_command({"xdotool", "mousemove", "960", "540"}, display), 0);
+    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+    Process saver = rig.start(server.display(), {"/s"});
+    std::uint32_t window = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const auto w : client.find_viewable(saver_title)) window = w;
+            return window != 0 || !saver.running();
+        },
+        10s));
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(1s);  // running, its first moves long measured
+    ASSERT_TRUE(saver.running());
+
+    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "800x600", "--fb", "800x600"}, display), 0);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const auto g = client.geometry(window);
+            return g && g->width == 800 && g->height == 600;
+        },
+        5s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(saver.running()) << "the pointer the server moved ended the saver";
+    ASSERT_EQ(run_command({"xdotool", "mousemove", "100", "100"}, display), 0);
+    EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << "a real jump no longer ends it";
 }
 
 }  // namespace

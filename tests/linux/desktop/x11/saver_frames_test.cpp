@@ -3,9 +3,11 @@
 // what another window covered is painted again from the saver's picture.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "x_harness.h"
@@ -40,11 +42,12 @@ protected:
             GTEST_SKIP() << "xdotool is not installed";
     }
 
-    // Starts "/s" and waits until it is shown and the ray has changed more
-    // than `pixels` pixels of the screen.
-    Process start_saver(long pixels) {
+    // Starts "/s" with `options` and waits until it is shown and the ray
+    // has changed more than `pixels` pixels of the screen.
+    Process start_saver(long pixels, std::vector<std::string> options = {}) {
         const Image before = client.screenshot();
-        Process saver = rig.start(server.display(), {"/s"});
+        options.insert(options.begin(), "/s");
+        Process saver = rig.start(server.display(), options);
         EXPECT_TRUE(wait_until(
             [&] {
                 if (!saver.running()) return true;
@@ -83,15 +86,21 @@ TEST_F(SaverFrames, InputEndsTheSaverAtOnceWhileATickTakesMinutes) {
     const struct {
         const char* name;
         std::vector<std::string> input;
+        std::vector<std::string> options;
+        std::chrono::milliseconds after{0};  // from the first picture to the input
     } cases[] = {
-        {"key", {"key", "a"}},
-        {"click", {"click", "1"}},
-        {"jump", {"mousemove", "600", "400"}},
+        {"key", {"key", "a"}, {}},
+        {"click", {"click", "1"}, {}},
+        {"jump", {"mousemove", "600", "400"}, {}},
+        // One wake-up a second, the input in the middle of the next: the
+        // walker still takes only part of a screen's frame from each.
+        {"key at one tick a second", {"key", "a"}, {"--ticks-per-second", "1"}, 300ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(rig.xdotool(server.display(), {"mousemove", "320", "240"}), 0);
-        Process saver = start_saver(640L * 480 / 2);
+        Process saver = start_saver(640L * 480 / 2, c.options);
+        std::this_thread::sleep_for(c.after);
         ASSERT_EQ(rig.xdotool(server.display(), c.input), 0);
         // The window goes within 100 ms; the process may take longer to
         // end (the sanitizers' leak check runs at exit).

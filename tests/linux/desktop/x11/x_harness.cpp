@@ -151,18 +151,24 @@ int run_command(const std::vector<std::string>& argv, const std::vector<std::str
     return status ? *status : -2;
 }
 
-namespace {
+XServer::XServer(int width, int height, bool tcp) {
+    start({"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+           tcp ? "-listen" : "-nolisten", "tcp", "-noreset"});
+}
 
-// Starts a server that writes its display number to the file descriptor
-// its arguments name in place of "FD"; the number, or -1.
-int start_display(Process& process, std::vector<std::string> argv) {
+XServer::XServer(const XorgDummy& xorg) {
+    if (::access("/usr/lib/xorg/modules/drivers/dummy_drv.so", R_OK) != 0) return;
+    start({"Xorg", "-config", MM_XORG_DUMMY_CONF, "-noreset", "-nolisten", "tcp", "-logfile", xorg.log_file.string()});
+}
+
+// Starts the server with -displayfd and waits for the display number.
+void XServer::start(std::vector<std::string> argv) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
     // The write end must survive exec in the server.
     const int keep = ::fcntl(fds[1], F_DUPFD, 10);
-    for (auto& arg : argv)
-        if (arg == "FD") arg = std::to_string(keep);
-    process = Process(argv, {});
+    argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(keep)});
+    process_ = Process(argv, {});
     ::close(keep);
     ::close(fds[1]);
     std::string text;
@@ -177,25 +183,10 @@ int start_display(Process& process, std::vector<std::string> argv) {
         }
     }
     ::close(fds[0]);
-    return text.find('\n') != std::string::npos ? std::atoi(text.c_str()) : -1;
-}
-
-}  // namespace
-
-XServer::XServer(int width, int height, bool tcp) {
-    display_ = start_display(process_, {"Xvfb", "-displayfd", "FD", "-screen", "0",
-                                        std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                        tcp ? "-listen" : "-nolisten", "tcp", "-noreset"});
+    if (text.find('\n') != std::string::npos) display_ = std::atoi(text.c_str());
 }
 
 XServer::~XServer() { process_.signal(SIGTERM), process_.wait_exit(3s); }
-
-DummyXorg::DummyXorg() {
-    display_ = start_display(process_, {"Xorg", "-displayfd", "FD", "-config", MM_XORG_DUMMY_CONFIG, "-noreset",
-                                        "-nolisten", "tcp", "-logfile", (folder_.path() / "xorg.log").string()});
-}
-
-DummyXorg::~DummyXorg() { process_.signal(SIGTERM), process_.wait_exit(3s); }
 
 XClient::XClient(const std::string& display) {
     const auto end = Clock::now() + 5s;
@@ -323,6 +314,30 @@ std::optional<Geometry> XClient::geometry(std::uint32_t window) {
     Geometry g{reply->x, reply->y, reply->width, reply->height};
     std::free(reply);
     return g;
+}
+
+std::optional<Geometry> XClient::root_geometry(std::uint32_t window) {
+    auto g = geometry(window);
+    if (!g) return std::nullopt;
+    auto* reply = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+    if (!reply) return std::nullopt;
+    g->x = reply->dst_x;
+    g->y = reply->dst_y;
+    std::free(reply);
+    return g;
+}
+
+std::uint32_t XClient::top_level(std::uint32_t window) {
+    for (int depth = 0; depth < 16; ++depth) {
+        auto* reply = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+        if (!reply) return 0;
+        const std::uint32_t parent = reply->parent;
+        std::free(reply);
+        if (parent == root_) return window;
+        window = parent;
+    }
+    return 0;
 }
 
 std::vector<std::uint32_t> XClient::children(std::uint32_t window) {

@@ -71,33 +71,27 @@ private:
 // Runs a command to its end (at most 10 s); its exit status.
 int run_command(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
 
+// Xorg with its dummy driver, whose screen RandR can change as a real
+// monitor's changes (Xvfb's cannot): one output, DUMMY0, at 1600 x 1200.
+struct XorgDummy {
+    std::filesystem::path log_file;
+};
+
 // Xvfb on a display number of its own choosing (-displayfd).
 class XServer {
 public:
     // `tcp`: it also listens on TCP, as display_over_tcp() reaches it.
     explicit XServer(int width = 640, int height = 480, bool tcp = false);
+    // Xorg, as above; not started() when Xorg or its dummy driver is missing.
+    explicit XServer(const XorgDummy& xorg);
     ~XServer();
     bool started() const { return display_ >= 0; }
     std::string display() const { return ":" + std::to_string(display_); }
     std::string display_over_tcp() const { return "127.0.0.1:" + std::to_string(display_); }
+    pid_t pid() const { return process_.pid(); }
 
 private:
-    Process process_;
-    int display_ = -1;
-};
-
-// Xorg with the dummy driver (tests/xorg-dummy.conf), where
-// xrandr can make monitors of different sizes, as Xvfb cannot. Its display
-// number is its own choice (-displayfd).
-class DummyXorg {
-public:
-    DummyXorg();
-    ~DummyXorg();
-    bool started() const { return display_ >= 0; }
-    std::string display() const { return ":" + std::to_string(display_); }
-
-private:
-    TempFolder folder_;  // its log
+    void start(std::vector<std::string> argv);
     Process process_;
     int display_ = -1;
 };
@@ -143,6 +137,11 @@ public:
     // The window's WM_TRANSIENT_FOR, 0 when it has none.
     std::uint32_t transient_for(std::uint32_t window);
     std::optional<Geometry> geometry(std::uint32_t window);
+    // The window's place on the root window, whatever frames hold it.
+    std::optional<Geometry> root_geometry(std::uint32_t window);
+    // The child of the root that holds the window (a manager's frame, or
+    // the window itself); 0 when it is gone.
+    std::uint32_t top_level(std::uint32_t window);
     std::vector<std::uint32_t> children(std::uint32_t window);
     bool viewable(std::uint32_t window);
     std::string title(std::uint32_t window);
