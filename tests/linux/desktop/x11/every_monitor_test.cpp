@@ -1,6 +1,7 @@
 // The full-screen saver on monitors of different sizes (Xorg's dummy
-// driver): every monitor is drawn on, and the part of the screen that no
-// monitor shows is never touched.
+// driver): every monitor is drawn on, each starting from its own part of
+// the desktop, and the part of the screen that no monitor shows is never
+// touched.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +59,12 @@ TEST_F(EveryMonitor, EachMonitorHasARayAndTheUnseenCornerStaysUntouched) {
         s.mouse_sensitivity = 1000;
     });
     const Geometry big{0, 0, 1600, 1200}, small{1600, 0, 1280, 720}, unseen{1600, 720, 1280, 480};
+    // A window of its own colour on the small monitor: that monitor's ray
+    // must start from this part of the desktop, not from another's.
+    const Geometry marked{1700, 100, 400, 300};
+    constexpr std::uint32_t mark = 0x00C03080u;
+    client->create_window(client->root(), marked, mark);
+    client->sync();
     const Image before = client->screenshot();
     ASSERT_EQ(before.width, 2880);
     ASSERT_EQ(before.height, 1200);
@@ -94,6 +101,12 @@ TEST_F(EveryMonitor, EachMonitorHasARayAndTheUnseenCornerStaysUntouched) {
         << "ray pixels on the large monitor: " << changed(shown, now, big)
         << ", on the small one: " << changed(shown, now, small) << "; " << std::hex << before.at(5, 5) << " "
         << shown.at(5, 5);
+    // Once it draws, the window shows what it started from: the mark.
+    long marked_shown = 0;
+    for (int y = marked.y; y < marked.y + marked.height; ++y)
+        for (int x = marked.x; x < marked.x + marked.width; ++x) marked_shown += now.at(x, y) == mark;
+    EXPECT_GT(marked_shown, marked.width * marked.height / 2)
+        << "the small monitor's window did not start from its part of the desktop";
     std::this_thread::sleep_for(1s);
     now = client->screenshot();
     EXPECT_EQ(changed(before, now, unseen), 0) << "pixels drawn where no monitor shows them";
