@@ -19,7 +19,11 @@ its own, against the Linux program of the same tree.
   /s draws on both monitors and never into the corner that neither shows;
   when a monitor goes, the window follows.
 - --render: the picture after N ticks of a seed is the Linux render's,
-  pixel for pixel, for several records.
+  pixel for pixel, and its --trace the Linux trace byte for byte, for
+  several records and over a BMP background.
+- --help lists the .scr's own modes and options and its settings file, and
+  nothing of X11 or PNG; the start-up says what the Linux program says, and
+  /x that cannot make the settings file ends with status 1.
 - The Windows-only suites: our rasterizer against GDI (windows_gdi_tests)
   and the .scr's parts and resources, its hosts and where its settings go
   (windows_saver_tests).
@@ -394,6 +398,9 @@ def per_user(scr, seed_file, work):
 
 def renders(scr, linux_program, settings, work, display):
     wine = Wine(work, display)
+    background = os.path.join(work, "background.bmp")
+    subprocess.run(["convert", "-size", "300x200", "gradient:#204080-#f0c010", "-type", "TrueColor",
+                    "BMP3:" + background], check=True)
     cases = [
         ("7", "400", "320x240", []),
         ("11", "300", "333x201", ["--set", "color_scheme=6", "--set", "join_style=3", "--set", "draw_mode=7"]),
@@ -401,15 +408,21 @@ def renders(scr, linux_program, settings, work, display):
                                   "--set", "width_change_chance=0.5", "--set", "pen_width=30"]),
         ("13", "200", "300x200", ["--set", "join_style=2", "--set", "color_scheme=8", "--set", "leave_painted=0",
                                   "--set", "trail_length=40"]),
+        ("14", "150", "300x200", ["--background", background, "--set", "draw_mode=6"]),
     ]
     try:
         for seed, ticks, size, extra in cases:
-            common = ["--seed", seed, "--ticks", ticks, "--size", size] + extra
+            common = ["--seed", seed, "--ticks", ticks, "--size", size]
             linux_out = os.path.join(work, "linux-%s.png" % seed)
             win_out = os.path.join(work, "windows-%s.bmp" % seed)
-            subprocess.run([linux_program, "--render", linux_out, "--settings", settings] + common,
-                           env=dict(os.environ, HOME=work), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            status, _, err = wine.run(scr, "--render", z(win_out), "--settings", z(settings), *common)
+            linux_trace = os.path.join(work, "linux-%s.csv" % seed)
+            win_trace = os.path.join(work, "windows-%s.csv" % seed)
+            subprocess.run([linux_program, "--render", linux_out, "--settings", settings, "--trace", linux_trace]
+                           + common + extra, env=dict(os.environ, HOME=work), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            win_extra = [z(a) if a == background else a for a in extra]
+            status, _, err = wine.run(scr, "--render", z(win_out), "--settings", z(settings), "--trace",
+                                      z(win_trace), *(common + win_extra))
             what = "--render seed %s, %s ticks, %s %s: the Linux render's picture" % (seed, ticks, size, " ".join(extra))
             if not check(status == 0 and os.path.exists(win_out) and os.path.exists(linux_out),
                          "--render seed %s: both programs write the picture" % seed, "status %s" % status):
@@ -417,6 +430,48 @@ def renders(scr, linux_program, settings, work, display):
             diff = subprocess.run(["compare", "-metric", "AE", linux_out, win_out, "null:"], capture_output=True,
                                   text=True)
             check(diff.stderr.strip() == "0", what, "%s pixels differ" % diff.stderr.strip())
+            same = os.path.exists(win_trace) and os.path.exists(linux_trace) and \
+                open(win_trace, "rb").read() == open(linux_trace, "rb").read()
+            check(same and os.path.getsize(linux_trace) > 1000, "--trace seed %s: the Linux trace byte for byte" % seed)
+    finally:
+        wine.close()
+
+
+def usage(scr, work, display):
+    """--help says what the .scr takes, and the start-up's lines are the Linux program's."""
+    unmade = own_copy(scr, os.path.join(work, "unmade"))
+    scr = own_copy(scr, work)
+    wine = Wine(work, display)
+    try:
+        status, out, _ = wine.run(scr, "--help")
+        check(status == 0 and out.startswith("Usage: mokemoke.scr "), "--help starts with the .scr's usage",
+              "status %s" % status)
+        wanted = ["/s ", "/p ID", "/c, or nothing", "/a [ID]", "--seed N", "--preset NAME", "--render FILE.bmp",
+                  "--size WxH", "--ticks N", "--background IMAGE", "--settings INI", "--set FIELD=VALUE",
+                  "--trace FILE.csv", "--help", "--version", "Settings file: " + z(os.path.dirname(scr)) + "\\" +
+                  SETTINGS_NAME, "%APPDATA%\\mokemoke\\"]
+        missing = [w for w in wanted if w not in out]
+        check(not missing, "--help lists the .scr's modes, options and settings file", " | ".join(missing))
+        refused = [w for w in ("--root", "-root", "--window-id", "--window", "XSCREENSAVER_WINDOW", "png", "PNG",
+                               "XDG_CONFIG_HOME") if w in out]
+        check(not refused, "--help offers nothing the .scr refuses", " ".join(refused))
+
+        status, _, err = wine.run(scr, "/p", "4000000000", "--preset", "no such")
+        lines = [line for line in err.splitlines() if line.startswith("mokemoke: ")]
+        expected = "mokemoke: --preset: no preset named 'no such' in '%s\\%s'; the saved settings are used" % (
+            z(os.path.dirname(scr)), SETTINGS_NAME)
+        check(status == 2 and lines[:1] == [expected], "a preset the file lacks is said as on Linux",
+              "status %s, %s" % (status, lines))
+
+        # A folder where the file's lock goes: the first run cannot make the file.
+        folder = os.path.dirname(unmade)
+        os.makedirs(os.path.join(folder, "." + SETTINGS_NAME + ".lock"))
+        status, _, err = wine.run(unmade, "/x")
+        lines = [line for line in err.splitlines() if line.startswith("mokemoke: ")]
+        expected = "mokemoke: the settings file %s\\%s cannot be created: make %s a folder you can write; until " \
+            "then the defaults are used and nothing is saved" % (z(folder), SETTINGS_NAME, z(folder))
+        check(status == 1 and lines == [expected], "a settings file /x cannot make is said as on Linux, status 1",
+              "status %s, %s" % (status, lines))
     finally:
         wine.close()
 
@@ -449,13 +504,15 @@ def main():
     with tempfile.TemporaryDirectory(prefix="mokemoke-scr-") as work:
         server, display = start_x(work)
         try:
-            parts = {name: os.path.join(work, name) for name in ("suites", "s", "monitors", "p", "x", "user", "render")}
+            parts = {name: os.path.join(work, name)
+                     for name in ("suites", "s", "monitors", "p", "x", "user", "render", "help")}
             for folder in parts.values():
                 os.makedirs(folder)
             suites(windows_build, parts["suites"], display)
             full_screen(scr, parts["s"], display)
             every_monitor(scr, parts["monitors"])
             preview(scr, host, parts["p"], display)
+            usage(scr, parts["help"], display)
             settings = first_run(scr, linux_program, parts["x"], display)
             if settings:
                 per_user(scr, settings, parts["user"])

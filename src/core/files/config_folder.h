@@ -22,6 +22,11 @@ std::optional<std::filesystem::path> config_folder_from(std::optional<std::strin
 // known folder of roaming application data.
 std::optional<std::filesystem::path> user_config_folder();
 
+// How a user names another configuration folder, for messages ("set
+// XDG_CONFIG_HOME to one"); empty on Windows, whose known folder is the
+// system's to move.
+std::string_view config_folder_choice();
+
 // POSIX only: the system's configuration folders, most important first:
 // the absolute entries of $XDG_CONFIG_DIRS (a colon-separated list), or
 // /etc/xdg when it is unset or names none, as the XDG rules ask.

@@ -55,6 +55,8 @@ std::optional<std::filesystem::path> user_config_folder() {
     return config_folder_from(std::nullopt, std::nullopt, *account);
 }
 
+std::string_view config_folder_choice() { return "set XDG_CONFIG_HOME to one"; }
+
 std::vector<std::filesystem::path> system_config_folders_from(std::optional<std::string_view> xdg_config_dirs) {
     std::vector<std::filesystem::path> folders;
     std::string_view rest = xdg_config_dirs.value_or("");

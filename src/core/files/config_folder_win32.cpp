@@ -23,6 +23,8 @@ std::optional<std::filesystem::path> known_folder(REFKNOWNFOLDERID id) {
 
 std::optional<std::filesystem::path> user_config_folder() { return known_folder(FOLDERID_RoamingAppData); }
 
+std::string_view config_folder_choice() { return {}; }
+
 std::optional<std::filesystem::path> user_cache_folder() { return known_folder(FOLDERID_LocalAppData); }
 
 std::vector<std::filesystem::path> system_config_folders() {

@@ -83,4 +83,15 @@ int create_regular_file(const std::filesystem::path& path, std::string* why) {
     return fd.release();
 }
 
+std::FILE* create_regular_stream(const std::filesystem::path& path, std::string* why) {
+    const int fd = create_regular_file(path, why);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (!stream) {
+        if (why) *why = std::strerror(errno);
+        ::close(fd);
+    }
+    return stream;
+}
+
 }  // namespace mokemoke

@@ -1,8 +1,10 @@
 // Opening only regular files, never waiting: opening a FIFO for reading
-// waits for a writer, and for writing waits for a reader, for ever.
+// waits for a writer, and for writing waits for a reader, for ever. Only
+// create_regular_stream is on Windows too.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,5 +31,10 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path, 
 // other than a regular file (a FIFO, a device, a folder) has that name:
 // that is refused, never opened or waited on.
 int create_regular_file(const std::filesystem::path& path, std::string* why = nullptr);
+
+// The same file as a stream for binary writing; null, with `why`, when it
+// cannot be. On Windows a folder, a pipe, a console or a device under the
+// name is refused alike, before the file is emptied.
+std::FILE* create_regular_stream(const std::filesystem::path& path, std::string* why = nullptr);
 
 }  // namespace mokemoke

@@ -272,7 +272,7 @@ CommandLine parse_command_line(std::span<const std::string> args,
     return result;
 }
 
-std::string usage_text(std::string_view program_name) {
+std::string usage_text(std::string_view program_name, const FrontEndOptions& front_end) {
     std::string text;
     text += "Usage: ";
     text += program_name;
@@ -280,16 +280,19 @@ std::string usage_text(std::string_view program_name) {
     text += saver_title;
     text += ": a screen saver in which one ray wanders over the screen.\n";
     text += "\nModes, chosen by the second character of the arguments as on Windows:\n";
-    text += "  /s                 the full-screen saver, titled \"" + std::string(saver_title) + "\"\n";
-    text += "  /p ID              a preview inside window ID, titled \"" + std::string(preview_title) + "\"\n";
-    text += R"(  /c, or nothing     the settings dialog
-  /a [ID]            change the screen-saver password (owner window ID,
-                     or the active window)
-  any other letter   end at once
-The switch character may be "/" or "-", the letter in either case.
-)";
-    text += "\nOptions:\n" + option_usage(false, 2, 21);
-    text += R"(
+    if (front_end.modes & mode_full_screen)
+        text += "  /s                 the full-screen saver, titled \"" + std::string(saver_title) + "\"\n";
+    if (front_end.modes & mode_preview)
+        text += "  /p ID              a preview inside window ID, titled \"" + std::string(preview_title) + "\"\n";
+    if (front_end.modes & mode_dialog) text += "  /c, or nothing     the settings dialog\n";
+    if (front_end.modes & mode_password)
+        text += "  /a [ID]            change the screen-saver password (owner window ID,\n"
+                "                     or the active window)\n";
+    if (front_end.modes & mode_other) text += "  any other letter   end at once\n";
+    text += "The switch character may be \"/\" or \"-\", the letter in either case.\n";
+    text += "\nOptions:\n" + option_usage(false, 2, 21, front_end);
+    if (front_end.modes & mode_hack)
+        text += R"(
 Environment:
   XSCREENSAVER_WINDOW  the window to draw into when run as a hack
                        without mode letters (decimal or 0x hexadecimal)
@@ -297,12 +300,12 @@ Environment:
     return text;
 }
 
-std::string settings_file_usage(const SettingsLocation& location) {
+std::string settings_file_usage(const SettingsLocation& location, std::string_view per_user_folder) {
     std::string text = "\nSettings file: " + utf8_text(location.file) + "\n";
     if (!location.per_user) {
         text += "  beside the program, whose folder is yours to write. A copy in a system\n"
                 "  folder or where you cannot write keeps one file per user in\n"
-                "  $XDG_CONFIG_HOME/mokemoke/ (else ~/.config/mokemoke/) instead.\n";
+                "  " + std::string(per_user_folder) + " instead.\n";
     } else {
         text += "  your own: the program's folder is a system folder or not yours to write.\n";
         if (location.seed)

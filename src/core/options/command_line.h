@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/engine/saver_role.h"
+#include "core/options/option_table.h"
 #include "core/settings/settings_location.h"
 
 namespace mokemoke {
@@ -81,10 +82,12 @@ struct CommandLine {
 CommandLine parse_command_line(std::span<const std::string> args,
                                std::optional<std::string_view> xscreensaver_window);
 
-// The text printed for --help.
-std::string usage_text(std::string_view program_name);
+// The text printed for --help: the modes and options `front_end` takes.
+std::string usage_text(std::string_view program_name, const FrontEndOptions& front_end = {});
 
-// The lines of --help that say which settings file this copy uses.
-std::string settings_file_usage(const SettingsLocation& location);
+// The lines of --help that say which settings file this copy uses;
+// `per_user_folder` is where a per-user file lies, as the user would name it
+// ("$XDG_CONFIG_HOME/mokemoke/ (else ~/.config/mokemoke/)").
+std::string settings_file_usage(const SettingsLocation& location, std::string_view per_user_folder);
 
 }  // namespace mokemoke

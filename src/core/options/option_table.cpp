@@ -24,10 +24,8 @@ const std::array<OptionRow, 16> option_table{{
      "a program raised the timer resolution); overrides\n"
      "TicksPerSecond in [mokemoke] of the settings file"},
     {OptionId::preset, {"--preset"}, "NAME", ray_modes,
-     "draw with the preset NAME loaded over the saved\n"
-     "settings (with --root, --window-id, /s, --window,\n"
-     "/p or --render); the saver reports an unknown name\n"
-     "and uses the saved settings, the render refuses it"},
+     "draw with the preset NAME loaded over the saved settings (with {modes}); the saver reports an "
+     "unknown name and uses the saved settings, the render refuses it"},
     {OptionId::render, {"--render"}, "FILE.png", mode_render,
      "run the ray headless and save the picture (its\n"
      "extension chooses the format: png, jpg, bmp, ...);\n"
@@ -94,10 +92,45 @@ bool listed_with_render(const OptionRow& row) {
            row.id != OptionId::version;
 }
 
-std::string option_usage(bool render_list, std::size_t indent, std::size_t column) {
+namespace {
+
+// "{modes}" filled in, and the paragraph wrapped into lines of at most
+// help_width columns, a word at a time.
+std::string filled_help(std::string_view help, Modes modes) {
+    constexpr std::size_t help_width = 50;
+    constexpr std::string_view mark = "{modes}";
+    const auto at = help.find(mark);
+    if (at == std::string_view::npos) return std::string(help);
+    const std::string text =
+        std::string(help.substr(0, at)) + mode_names(modes) + std::string(help.substr(at + mark.size()));
+    std::string wrapped, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > help_width) {
+            wrapped += line + '\n';
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+        start = end + 1;
+    }
+    return wrapped + line;
+}
+
+}  // namespace
+
+std::string option_usage(bool render_list, std::size_t indent, std::size_t column,
+                         const FrontEndOptions& front_end) {
     std::string text;
     for (const OptionRow& row : option_table) {
         if (!(render_list ? listed_with_render(row) : listed_with_saver(row))) continue;
+        if ((row.modes & front_end.modes) == 0) continue;
+        const bool picture = row.id == OptionId::render;
+        const std::string_view argument =
+            picture && !front_end.picture_argument.empty() ? front_end.picture_argument : row.argument;
         std::string left(indent, ' ');
         for (const std::string_view name : row.names) {
             if (name.empty()) continue;
@@ -105,7 +138,7 @@ std::string option_usage(bool render_list, std::size_t indent, std::size_t colum
             left += name;
             if (row.takes_argument()) {
                 left += ' ';
-                left += row.argument;
+                left += argument;
             }
         }
         const std::size_t at = column;
@@ -115,14 +148,17 @@ std::string option_usage(bool render_list, std::size_t indent, std::size_t colum
         } else {
             left.resize(at, ' ');
         }
-        std::string_view help = row.help;
+        const std::string help = picture && !front_end.picture_help.empty()
+                                     ? std::string(front_end.picture_help)
+                                     : filled_help(row.help, row.modes & front_end.modes);
+        std::string_view rest = help;
         while (true) {
-            const auto end = help.find('\n');
+            const auto end = rest.find('\n');
             text += left;
-            text += help.substr(0, end);
+            text += rest.substr(0, end);
             text += '\n';
             if (end == std::string_view::npos) break;
-            help.remove_prefix(end + 1);
+            rest.remove_prefix(end + 1);
             left.assign(at, ' ');
         }
     }

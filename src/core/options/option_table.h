@@ -59,7 +59,9 @@ struct OptionRow {
     // switch.
     std::string_view argument;
     Modes modes;
-    // For --help: lines of at most 52 columns, joined by '\n'.
+    // For --help: lines of at most 52 columns, joined by '\n'; or one
+    // paragraph holding "{modes}", which --help fills with the modes of
+    // this option that a front end takes and wraps.
     std::string_view help;
 
     bool takes_argument() const { return !argument.empty(); }
@@ -80,9 +82,20 @@ std::string mode_names(Modes modes);
 bool listed_with_saver(const OptionRow& row);
 bool listed_with_render(const OptionRow& row);
 
-// --help's lines for the rows of one list: the spellings with the argument
-// after `indent` blanks, then the help text from `column` on (on a line of
-// its own when the spellings reach the column).
-std::string option_usage(bool render_list, std::size_t indent, std::size_t column);
+// What one front end takes, for its --help: the modes it runs, and what its
+// --render writes (the argument and help text of that row; empty for the
+// table's).
+struct FrontEndOptions {
+    Modes modes = every_mode;
+    std::string_view picture_argument;
+    std::string_view picture_help;
+};
+
+// --help's lines for the rows of one list that apply to a mode of
+// `front_end`: the spellings with the argument after `indent` blanks, then
+// the help text from `column` on (on a line of its own when the spellings
+// reach the column).
+std::string option_usage(bool render_list, std::size_t indent, std::size_t column,
+                         const FrontEndOptions& front_end = {});
 
 }  // namespace mokemoke

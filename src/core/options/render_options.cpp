@@ -128,8 +128,10 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
     return options;
 }
 
-std::string render_usage() {
-    return "  --render FILE.png takes these options:\n" + option_usage(true, 6, 27) +
+std::string render_usage(const FrontEndOptions& front_end) {
+    const std::string_view picture =
+        front_end.picture_argument.empty() ? option(OptionId::render).argument : front_end.picture_argument;
+    return "  --render " + std::string(picture) + " takes these options:\n" + option_usage(true, 6, 27, front_end) +
            "  The settings file is only read, never written.\n\n" + field_usage();
 }
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/options/option_table.h"
 #include "core/settings/ray_style.h"
 
 namespace mokemoke {
@@ -41,7 +42,7 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
 std::optional<std::string> apply_override(RayStyle& style, const std::string& field, const std::string& value);
 
 // The render's options for --help, ending with field_usage().
-std::string render_usage();
+std::string render_usage(const FrontEndOptions& front_end = {});
 
 // Every field --set takes, one a line: its name, type ("float" or "int"),
 // default in number text, the dialog's range (range_text) and its caption.

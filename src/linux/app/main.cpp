@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
         return render(args);
     case mokemoke::CommandAction::help:
         std::printf("%s%s\nThe headless render:\n%s", mokemoke::usage_text("mokemoke").c_str(),
-                    mokemoke::settings_file_usage(mokemoke::settings_location()).c_str(),
+                    mokemoke::settings_file_usage(mokemoke::settings_location(),
+                                                  "$XDG_CONFIG_HOME/mokemoke/ (else ~/.config/mokemoke/)")
+                        .c_str(),
                     mokemoke::render_usage().c_str());
         return 0;
     case mokemoke::CommandAction::version:
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    auto state = mokemoke::qt::prepare_start(command.request, mokemoke::qt::default_startup_paths());
+    auto state = mokemoke::qt::start_up(command.request, mokemoke::qt::default_startup_paths());
     if (!state) return 0;  // another instance's saver window exists
     // Such a letter only makes the settings file; that failing is a failure.
     if (command.request.mode == mokemoke::LaunchMode::end_at_once) return state->settings_unwritable ? 1 : 0;

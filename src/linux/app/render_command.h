@@ -1,6 +1,5 @@
-// The headless render: runs the walker for a number of ticks on an
-// off-screen surface and saves the picture, optionally with a trace of every
-// step. It reads the settings file but never writes it.
+// The headless render of the Qt program: the core's render, with a
+// background in any format Qt reads and the picture in any format it writes.
 #pragma once
 
 #include "core/options/render_options.h"

@@ -11,12 +11,24 @@
 
 #include "core/options/command_line.h"
 #include "core/options/render_options.h"
+#include "core/settings/settings_location.h"
 #include "windows/dialog/run_dialog.h"
 #include "windows/saver/saver_modes.h"
 #include "windows/saver/render_command.h"
 #include "windows/saver/wide_text.h"
 
 namespace {
+
+// What the .scr takes: Windows' modes (no xscreensaver hack, no --window)
+// and a render written as BMP.
+constexpr mokemoke::FrontEndOptions scr_options{
+    mokemoke::mode_dialog | mokemoke::mode_full_screen | mokemoke::mode_preview | mokemoke::mode_password |
+        mokemoke::mode_other | mokemoke::mode_render,
+    "FILE.bmp",
+    "run the ray headless and save the picture as a\n"
+    "BMP file; the options of the headless render\n"
+    "belong to it",
+};
 
 std::vector<std::string> arguments() {
     std::vector<std::string> args;
@@ -37,7 +49,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const CommandLine command = parse_command_line(std::span<const std::string>(args), std::nullopt);
     switch (command.action) {
     case CommandAction::help:
-        print_output(usage_text("mokemoke.scr"));
+        print_output(usage_text("mokemoke.scr", scr_options) +
+                     settings_file_usage(settings_location(), "%APPDATA%\\mokemoke\\") + "\nThe headless render:\n" +
+                     render_usage(scr_options));
         return 0;
     case CommandAction::version:
         print_output("mokemoke " MOKEMOKE_VERSION "\n");

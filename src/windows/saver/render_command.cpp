@@ -5,25 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "core/engine/random_source.h"
-#include "core/engine/ray_session.h"
-#include "core/raster/framebuffer_surface.h"
-#include "core/files/atomic_file.h"
-#include "core/settings/ray_style.h"
-#include "core/settings/settings_file.h"
-#include "core/settings/settings_location.h"
+#include "core/files/utf8_path.h"
+#include "core/options/argument_text.h"
+#include "core/render/render.h"
 #include "windows/saver/bmp_file.h"
 #include "windows/saver/wide_text.h"
 
 namespace mokemoke::win32 {
 namespace {
-
-std::string quoted(const std::filesystem::path& path) {
-    std::string text = "\"";
-    text += utf8_from_wide(path.wstring());
-    text += '"';
-    return text;
-}
 
 bool names_bmp(const std::filesystem::path& output) {
     std::wstring extension = output.extension().wstring();
@@ -36,44 +25,20 @@ bool names_bmp(const std::filesystem::path& output) {
 
 int run_render(const RenderOptions& options) {
     if (!names_bmp(options.output)) {
-        print_error_line("mokemoke: --render: cannot write " + quoted(options.output) +
+        print_error_line("mokemoke: --render: cannot write " + in_single_quotes(utf8_text(options.output)) +
                          ": the Windows program writes BMP pictures; give a name ending in .bmp");
         return 2;
     }
-    if (options.background || options.trace) {
-        print_error_line(std::string("mokemoke: ") + (options.background ? "--background" : "--trace") +
-                         " is not in the Windows program yet");
-        return 2;
+    const RenderResult rendered = render_picture(options, read_bmp);
+    if (rendered.status != 0) {
+        print_error_line("mokemoke: " + rendered.message);
+        return rendered.status;
     }
-    RayStyle style;
-    const std::filesystem::path settings_file = options.settings.value_or(settings_file_to_read(settings_location()));
-    std::error_code ec;
-    if (options.settings && !std::filesystem::is_regular_file(settings_file, ec)) {
-        print_error_line("mokemoke: --settings: cannot read " + quoted(settings_file) + ": " +
-                         not_a_settings_file(settings_file));
-        return 2;
-    }
-    const SettingsFile settings(settings_file);
-    if (const auto why = settings.unreadable_reason()) {
-        print_error_line("mokemoke: the settings file " + quoted(settings_file) + " cannot be read (" + *why + ")");
-        return 2;
-    }
-    settings.load_style(style, "RayStyle");
-    if (options.preset && !load_preset(settings, style, *options.preset)) {
-        print_error_line("mokemoke: --preset: no preset named \"" + *options.preset + "\" in " + quoted(settings_file));
-        return 2;
-    }
-    for (const auto& [field, value] : options.overrides) apply_override(style, field, value);
-
-    RaySession session(style, options.seed.value_or(RandomSource::clock_seed()));
-    FramebufferSurface surface(options.width, options.height);
-    session.start(surface, StartPicture{}, RaySession::Head::centre);
-    session.run_ticks(surface, options.ticks);
-
+    const FramebufferSurface& surface = *rendered.picture;
     const std::string bytes = bmp_bytes(surface.pixels(), surface.width(), surface.height(),
                                         static_cast<std::size_t>(surface.width()));
-    if (!replace_file(options.output, bytes)) {
-        print_error_line("mokemoke: cannot write the picture " + quoted(options.output));
+    if (const auto failed = write_picture(options.output, bytes)) {
+        print_error_line("mokemoke: " + *failed);
         return 1;
     }
     return 0;

@@ -1,6 +1,6 @@
-// The modes of the .scr after its command line is read: the start-up before
-// the dispatch (single instance, first run, the password flag, the saved
-// parameters, a preset, the seed), then the full-screen saver, the preview,
+// The modes of the .scr after its command line is read: the core's start-up
+// with Windows' answers (another saver window, the registry's password flag)
+// and its lines on standard error, then the full-screen saver, the preview,
 // the password change, the settings, or the end.
 #pragma once
 

@@ -1,4 +1,5 @@
 #include "core/options/command_line.h"
+#include "core/options/render_options.h"
 #include "core/files/utf8_path.h"
 
 #include <gtest/gtest.h>
@@ -274,14 +275,38 @@ TEST(CommandLine, UsageNamesTheProgramTheModesAndTheOptions) {
     }
 }
 
+// A front end without X11 is offered none of its modes, and a help text
+// that names modes names only the ones it has.
+TEST(CommandLine, UsageListsOnlyTheModesAFrontEndTakes) {
+    EXPECT_NE(usage_text("mokemoke").find("  --preset NAME      draw with the preset NAME loaded over the saved\n"
+                                          "                     settings (with --root, --window-id, /s, --window,\n"
+                                          "                     /p or --render); the saver reports an unknown name\n"
+                                          "                     and uses the saved settings, the render refuses it\n"),
+              std::string::npos);
+    const FrontEndOptions windows{mode_dialog | mode_full_screen | mode_preview | mode_password | mode_other |
+                                      mode_render,
+                                  "FILE.bmp", "save the picture as BMP"};
+    const std::string text = usage_text("mokemoke.scr", windows);
+    for (const char* absent : {"--root", "-window-id", "--window", "XSCREENSAVER_WINDOW", "FILE.png", "png"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    for (const char* present : {"/s", "/p ID", "/c", "/a", "--seed", "--render FILE.bmp  save the picture as BMP\n",
+                                "settings (with /s, /p or --render); the saver\n"})
+        EXPECT_NE(text.find(present), std::string::npos) << present;
+    EXPECT_EQ(render_usage(windows).find("png"), std::string::npos);
+    EXPECT_NE(render_usage(windows).find("  --render FILE.bmp takes these options:\n"), std::string::npos);
+}
+
 TEST(CommandLine, HelpSaysWhichSettingsFileIsUsedAndWhy) {
-    const std::string beside = settings_file_usage({utf8_path("/opt/mm/もけもけ光線.ini"), false, std::nullopt});
+    const std::string beside =
+        settings_file_usage({utf8_path("/opt/mm/もけもけ光線.ini"), false, std::nullopt}, "%APPDATA%\\mokemoke\\");
     EXPECT_NE(beside.find("Settings file: /opt/mm/もけもけ光線.ini\n"), std::string::npos) << beside;
     EXPECT_NE(beside.find("beside the program"), std::string::npos) << beside;
+    EXPECT_NE(beside.find("one file per user in\n  %APPDATA%\\mokemoke\\ instead."), std::string::npos) << beside;
 
     const std::string own =
         settings_file_usage({utf8_path("/home/u/.config/mokemoke/もけもけ光線.ini"), true,
-                             utf8_path("/etc/xdg/mokemoke/もけもけ光線.ini")});
+                             utf8_path("/etc/xdg/mokemoke/もけもけ光線.ini")},
+                            "$XDG_CONFIG_HOME/mokemoke/");
     EXPECT_NE(own.find("Settings file: /home/u/.config/mokemoke/もけもけ光線.ini\n"), std::string::npos) << own;
     EXPECT_NE(own.find("a copy of /etc/xdg/mokemoke/もけもけ光線.ini"), std::string::npos) << own;
     EXPECT_EQ(own.find("beside the program"), std::string::npos) << own;

@@ -1,6 +1,6 @@
-// The start-up's reading of the password settings: a switch that would ask
+// The desktop's answers to the start-up: a password switch that would ask
 // for a password no entry can match is ignored, and every start says so.
-// And the start-up against settings files it cannot read.
+// And the program's start-up against settings files it cannot read.
 #include "linux/app/startup.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace mokemoke::qt {
 namespace {
 
-class Startup : public ::testing::Test {
+class DesktopStartup : public ::testing::Test {
 protected:
     fs::path dir;
     StartupPaths paths;
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(Startup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
+TEST_F(DesktopStartup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
     ASSERT_TRUE(set_password(*paths.desktop_settings, "pw"));
     std::ifstream in(paths.desktop_settings->path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -71,46 +71,19 @@ TEST_F(Startup, ASwitchNoPasswordCouldPassIsIgnoredAndReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hash);
         write_desktop(c.hash);
-        ::testing::internal::CaptureStderr();
-        const auto state = prepare_start(LaunchRequest{}, paths);
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(state);
-        EXPECT_EQ(state->password_protected, c.password_protected);
+        DesktopStartupHost host(paths);
+        const Startup start = prepare_start(LaunchRequest{}, paths.settings, host);
+        ASSERT_TRUE(start.state);
+        EXPECT_EQ(start.state->password_protected, c.password_protected);
         if (c.password_protected == 0) {
+            ASSERT_EQ(start.said.size(), 1u);
+            const std::string& said = start.said[0];
             EXPECT_NE(said.find(paths.desktop_settings->path.string()), std::string::npos) << said;
             EXPECT_NE(said.find("mokemoke /a"), std::string::npos) << said;
-            EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+            EXPECT_EQ(said.find('\n'), std::string::npos) << "one line: " << said;
         } else {
-            EXPECT_EQ(said, "");
+            EXPECT_TRUE(start.said.empty());
         }
-    }
-}
-
-TEST_F(Startup, ThePaceIsTheOptionsElseTheFilesElseSixtyFour) {
-    struct Case {
-        const char* file;  // the [mokemoke] section, if any
-        std::optional<double> option;
-        double pace;
-        bool reported;
-    };
-    const Case cases[] = {
-        {"", {}, 64.0, false},
-        {"[mokemoke]\r\nTicksPerSecond=18.2\r\n", {}, 18.2, false},
-        {"[mokemoke]\r\nTicksPerSecond=18.2\r\n", 500.0, 500.0, false},
-        {"[mokemoke]\r\nTicksPerSecond=fast\r\n", {}, 64.0, true},
-        {"[mokemoke]\r\nTicksPerSecond=fast\r\n", 100.0, 100.0, false},  // the option holds: no word
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::ofstream(paths.settings.file, std::ios::binary | std::ios::trunc) << c.file;
-        LaunchRequest request;
-        request.ticks_per_second = c.option;
-        ::testing::internal::CaptureStderr();
-        const auto state = prepare_start(request, paths);
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(state);
-        EXPECT_EQ(state->ticks_per_second, c.pace);
-        EXPECT_EQ(said.find("TicksPerSecond=fast") != std::string::npos, c.reported) << said;
     }
 }
 
