@@ -15,6 +15,9 @@ its own, against the Linux program of the same tree.
 - /x: the first-run settings file is byte for byte the Linux program's;
   where the program's folder cannot be written, it is made in %APPDATA%,
   seeded from %ProgramData%.
+- Every monitor: on Xorg's dummy driver with 1600 x 1200 beside 1280 x 720,
+  /s draws on both monitors and never into the corner that neither shows;
+  when a monitor goes, the window follows.
 - --render: the picture after N ticks of a seed is the Linux render's,
   pixel for pixel, and its --trace the Linux trace byte for byte, for
   several records and over a BMP background.
@@ -187,6 +190,98 @@ def full_screen(scr, work, display):
         check(status == 0, "a jump of the pointer ends it with status 0", "status %s" % status)
     finally:
         wine.close()
+
+DUMMY_CONFIG = os.path.join(ROOT, "tests", "linux", "desktop", "x11", "xorg-dummy.conf")
+
+
+def start_dummy_xorg(work):
+    """Xorg with the dummy driver, 1600 x 1200 beside 1280 x 720; the process and the display, or None."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xorg", "-displayfd", str(write), "-config", DUMMY_CONFIG, "-noreset", "-nolisten",
+                               "tcp", "-logfile", os.path.join(work, "xorg.log")], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        server.kill()
+        server.wait()
+        return None, None
+    display = ":" + number.decode().strip()
+    x_tool(display, "xrandr", "--newmode", "1280x720_x", "74.25", "1280", "1390", "1430", "1650", "720", "725",
+           "730", "750", "+hsync", "+vsync")
+    x_tool(display, "xrandr", "--addmode", "DUMMY1", "1280x720_x")
+    x_tool(display, "xrandr", "--output", "DUMMY0", "--mode", "1600x1200", "--output", "DUMMY1", "--mode",
+           "1280x720_x", "--right-of", "DUMMY0")
+    x_tool(display, "xsetroot", "-solid", "#%02x%02x%02x" % ROOT_COLOUR)
+    # Wine may see one monitor if it starts before the server has settled.
+    end = time.time() + 10
+    while time.time() < end and "Monitors: 2" not in x_tool(display, "xrandr", "--listmonitors").stdout:
+        time.sleep(0.2)
+    time.sleep(1)
+    return server, display
+
+
+def every_monitor(scr, work):
+    if shutil.which("Xorg") is None:
+        check(False, "/s on two monitors", "Xorg is not installed (xserver-xorg-core, xserver-xorg-video-dummy)")
+        return
+    server, display = start_dummy_xorg(work)
+    if not check(server is not None, "Xorg with the dummy driver starts", os.path.join(work, "xorg.log")):
+        return
+    scr = own_copy(scr, work)
+    wine = Wine(work, display)
+    try:
+        big, small, unseen = (0, 0, 1600, 1200), (1600, 0, 1280, 720), (1600, 720, 1280, 480)
+
+        def area(shot, rect):
+            x0, y0, w, h = rect
+            return [shot[y * 2880 + x] for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+
+        before = pixels(display, work, "monitors-before")
+        saver = wine.start(scr, "/s", "--seed", "5")
+        window = find_window(display, TITLE, 60)
+        if not check(window is not None, "/s shows its window on two monitors"):
+            saver.kill()
+            return
+        time.sleep(4)
+        shot = pixels(display, work, "monitors")
+        drawn = {name: sum(1 for p in area(shot, rect) if p != ROOT_COLOUR)
+                 for name, rect in (("large", big), ("small", small))}
+        check(drawn["large"] > 500 and drawn["small"] > 500, "the ray draws on each monitor",
+              "%d pixels on the large one, %d on the small one" % (drawn["large"], drawn["small"]))
+        touched = sum(1 for a, b in zip(area(before, unseen), area(shot, unseen)) if a != b)
+        check(touched == 0, "nothing is drawn where no monitor shows it", "%d pixels" % touched)
+
+        # The small monitor goes: the window follows to the one left, and
+        # its ray goes on.
+        x_tool(display, "xrandr", "--output", "DUMMY1", "--off", "--fb", "1600x1200")
+        end = time.time() + 15
+        geometry = ""
+        while time.time() < end and "Geometry: 1600x1200" not in geometry:
+            time.sleep(0.3)
+            geometry = x_tool(display, "xdotool", "getwindowgeometry", window).stdout
+        check("Geometry: 1600x1200" in geometry, "with one monitor left the window covers it alone", geometry.strip())
+        first = pixels(display, work, "one-monitor")
+        time.sleep(1)
+        later = pixels(display, work, "one-monitor-later")
+        check(saver.poll() is None and first != later, "and the ray goes on")
+        x_tool(display, "xdotool", "key", "--window", window, "a")
+        try:
+            status = saver.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            saver.kill()
+            status = None
+        check(status == 0, "a key ends it with status 0", "status %s" % status)
+    finally:
+        wine.close()
+        server.terminate()
+        server.wait()
 
 
 def preview(scr, host, work, display):
@@ -409,11 +504,13 @@ def main():
     with tempfile.TemporaryDirectory(prefix="mokemoke-scr-") as work:
         server, display = start_x(work)
         try:
-            parts = {name: os.path.join(work, name) for name in ("suites", "s", "p", "x", "user", "render", "help")}
+            parts = {name: os.path.join(work, name)
+                     for name in ("suites", "s", "monitors", "p", "x", "user", "render", "help")}
             for folder in parts.values():
                 os.makedirs(folder)
             suites(windows_build, parts["suites"], display)
             full_screen(scr, parts["s"], display)
+            every_monitor(scr, parts["monitors"])
             preview(scr, host, parts["p"], display)
             usage(scr, parts["help"], display)
             settings = first_run(scr, linux_program, parts["x"], display)

@@ -1,6 +1,22 @@
 #include "core/engine/ray_session.h"
 
+#include <algorithm>
+
 namespace mokemoke {
+
+StartPicture part_of(const StartPicture& whole, std::int32_t left, std::int32_t top, std::int32_t width,
+                     std::int32_t height) {
+    // The surface takes a picture at its top left, so a rectangle that
+    // starts outside the picture has no part to give.
+    if (!whole.pixels || left < 0 || top < 0 || left >= whole.width || top >= whole.height || width <= 0 ||
+        height <= 0)
+        return {};
+    const std::int64_t x0 = left, y0 = top;
+    const std::int64_t x1 = std::min<std::int64_t>(x0 + width, whole.width);
+    const std::int64_t y1 = std::min<std::int64_t>(y0 + height, whole.height);
+    return {whole.pixels + static_cast<std::size_t>(y0) * whole.stride + static_cast<std::size_t>(x0),
+            static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(y1 - y0), whole.stride};
+}
 
 RaySession::RaySession(RayStyle& style, std::uint64_t seed) : style_(style), random_(seed) {}
 

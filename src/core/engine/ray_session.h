@@ -34,6 +34,12 @@ struct StartPicture {
     std::size_t stride = 0;
 };
 
+// The part of `whole` in the rectangle at (left, top) of this size, clipped
+// to the picture: a monitor's share of a picture of every monitor. No pixels
+// when the rectangle's top left lies outside it.
+StartPicture part_of(const StartPicture& whole, std::int32_t left, std::int32_t top, std::int32_t width,
+                     std::int32_t height);
+
 class RaySession {
 public:
     using Nanos = TickClock::Nanos;

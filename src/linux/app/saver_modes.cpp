@@ -16,6 +16,7 @@
 
 #include "linux/dialog/settings_dialog.h"
 #include "linux/desktop/desktop_change_watch.h"
+#include "linux/desktop/monitor_savers.h"
 #include "linux/desktop/password_dialogs.h"
 #include "linux/desktop/quit_signals.h"
 #include "linux/desktop/saver_session.h"
@@ -91,7 +92,7 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     if (!single_instance(session)) return 0;
     const bool in_window = w.role() == SaverRole::windowed;
     const auto snapshot = desktop_snapshot();
-    const QRect desktop = desktop_geometry();
+    const QRect primary = primary_monitor_geometry();
     if (in_window) {
         // On a desktop: a key, a click or the close button ends it, never
         // the pointer passing over it (the role says so).
@@ -107,7 +108,7 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
         w.setGeometry(QGuiApplication::primaryScreen()->geometry());
     } else {
         w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        w.setGeometry(desktop);
+        w.setGeometry(primary);
     }
     if (!in_window && on_wayland()) w.showFullScreen();
     else w.show();
@@ -117,8 +118,26 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
         w.set_keyboard_grab(true);
     }
     w.record_pointer();
-    w.start(picture_of(snapshot), start_head(w.role()));
-    if (state.style.hide_pointer == 1) hide_pointer(pointer);
+    const StartPicture desktop = picture_of(snapshot);
+    // Full screen on X11 each monitor has a window and a ray of its own.
+    const bool every_monitor = !in_window && on_x11();
+    if (every_monitor && QGuiApplication::primaryScreen()) {
+        const QRect part = device_geometry(*QGuiApplication::primaryScreen());
+        w.start(part_of(desktop, part.x(), part.y(), part.width(), part.height()), start_head(w.role()));
+    } else {
+        w.start(desktop, start_head(w.role()));
+    }
+    MonitorSavers others(state.style, state.seed, state.ticks_per_second, state.password_protected, end_event_loop);
+    if (every_monitor) others.follow_screens(desktop);
+    if (state.style.hide_pointer == 1) {
+        hide_pointer(pointer);
+        others.hide_pointer();
+    }
+    // The process's window keeps the keyboard above the others.
+    if (every_monitor && others.size() > 0) {
+        w.raise();
+        w.activateWindow();
+    }
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
     // Taken away by another client: destroyed, or, full screen, unmapped
     // (a window on a desktop is unmapped when it is minimised). A window
@@ -126,7 +145,7 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     // running; it then takes its place again, and its keyboard grab, which
     // the server dropped while it was unmapped.
     const auto take_place_again = [&w] {
-        w.setGeometry(desktop_geometry());
+        w.setGeometry(primary_monitor_geometry());
         w.raise();
         w.activateWindow();
         w.set_keyboard_grab(false);
@@ -140,16 +159,19 @@ int run_full_screen(QApplication& app, SaverSession& session, StartupState& stat
     std::optional<DesktopChangeWatch> screens;
     if (!in_window && on_x11())
         screens.emplace(
-            [&session] {
+            [&session, &others] {
                 if (SaverWindow* current = session.current()) {
-                    current->setGeometry(desktop_geometry());
+                    current->setGeometry(primary_monitor_geometry());
                     current->pointer_moved_by_desktop();
                 }
+                others.follow_screens({});
+                others.pointer_moved_by_desktop();
             },
             // A monitor turned off or unplugged moves the pointer with it:
             // its new place starts afresh rather than ending the saver.
-            [&session] {
+            [&session, &others] {
                 if (SaverWindow* current = session.current()) current->pointer_moved_by_desktop();
+                others.pointer_moved_by_desktop();
             });
     return app.exec();
 }
@@ -276,7 +298,7 @@ int run_dialog(QApplication& app, SaverSession& session, StartupState& state, Ra
     SaverWindow& w = session.window();
     if (!single_instance(session)) return 0;
     // Maximised and hidden: the dialog's preview shows it.
-    w.setGeometry(desktop_geometry());
+    w.setGeometry(primary_monitor_geometry());
     w.resize_surface(w.device_width(), w.device_height());
 
     SettingsDialog dialog(state.style, state.settings_file, session, &ray.shared());

@@ -5,9 +5,9 @@
 
 namespace mokemoke::qt {
 
-QRect desktop_geometry() {
+QRect primary_monitor_geometry() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect(0, 0, 640, 480);
+    return screen ? screen->geometry() : QRect(0, 0, 640, 480);
 }
 
 SaverSession::SaverSession(SaverContext& context, SaverRole role, std::optional<std::filesystem::path> lock_file)
@@ -36,7 +36,7 @@ SaverWindow& SaverSession::window() {
 void SaverSession::set_preview(bool on) {
     SaverWindow& w = window();
     if (on) {
-        w.setGeometry(desktop_geometry());
+        w.setGeometry(primary_monitor_geometry());
         w.show();
         // Shown again under a pointer that has not moved, it is no jump.
         w.record_pointer();

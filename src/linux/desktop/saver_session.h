@@ -60,7 +60,8 @@ private:
     std::function<void()> preview_closed_;
 };
 
-// The whole virtual desktop, every monitor, in the coordinates of windows.
-QRect desktop_geometry();
+// The primary monitor, in the coordinates of windows: where the process's
+// saver window lies (the other monitors have windows of their own).
+QRect primary_monitor_geometry();
 
 }  // namespace mokemoke::qt

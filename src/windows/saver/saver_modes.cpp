@@ -33,6 +33,7 @@ int run_saver(const LaunchRequest& launch, StartupState& state, HWND host) {
     RaySession session(state.style, state.seed);
     session.set_pace(state.ticks_per_second);
     SaverWindowSetup setup;
+    setup.seed = state.seed;
     setup.role = *saver_role(launch);
     setup.password_protected = state.password_protected;
     setup.hide_pointer = state.style.hide_pointer == 1;

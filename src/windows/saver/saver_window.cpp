@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,64 @@ bool register_class(HINSTANCE instance, WNDPROC procedure) {
     return RegisterClassExW(&cls) != 0;
 }
 
+struct MonitorRect {
+    RECT at;
+    bool primary;
+};
+
+BOOL CALLBACK add_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info))
+        reinterpret_cast<std::vector<MonitorRect>*>(list)->push_back(
+            {info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    return TRUE;
+}
+
+// The monitors in Windows' order, the primary one marked; one of the main
+// screen's size when Windows lists none.
+std::vector<MonitorRect> monitor_rects() {
+    std::vector<MonitorRect> list;
+    EnumDisplayMonitors(nullptr, nullptr, &add_monitor, reinterpret_cast<LPARAM>(&list));
+    if (list.empty())
+        list.push_back({RECT{0, 0, std::max(GetSystemMetrics(SM_CXSCREEN), 1), std::max(GetSystemMetrics(SM_CYSCREEN), 1)},
+                        true});
+    if (std::none_of(list.begin(), list.end(), [](const MonitorRect& m) { return m.primary; })) list[0].primary = true;
+    return list;
+}
+
+RECT virtual_screen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{left, top, left + std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1),
+                top + std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1)};
+}
+
+// The virtual screen, then every monitor.
+std::vector<RECT> layout_now() {
+    std::vector<RECT> layout{virtual_screen()};
+    for (const MonitorRect& m : monitor_rects()) layout.push_back(m.at);
+    return layout;
+}
+
+bool same_layout(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const RECT& x, const RECT& y) { return EqualRect(&x, &y) != FALSE; });
+}
+
+std::int32_t width_of(const RECT& r) { return std::max<std::int32_t>(r.right - r.left, 1); }
+std::int32_t height_of(const RECT& r) { return std::max<std::int32_t>(r.bottom - r.top, 1); }
+
+// What the screen shows in `from` (screen coordinates), copied into the
+// DIB section's top left.
+void copy_screen(DibSection& into, const RECT& from) {
+    if (HDC screen = GetDC(nullptr)) {
+        BitBlt(into.dc(), 0, 0, width_of(from), height_of(from), screen, from.left, from.top, SRCCOPY | CAPTUREBLT);
+        ReleaseDC(nullptr, screen);
+        GdiFlush();
+    }
+}
+
 }  // namespace
 
 SaverWindow::SaverWindow(RaySession& session, const SaverWindowSetup& setup, const PasswordFacility& passwords)
@@ -72,30 +131,46 @@ bool SaverWindow::open() {
         return false;
     }
     const bool preview = setup_.host != nullptr;
+    const bool full_screen = !preview && setup_.role != SaverRole::dialog;
     std::int32_t left = 0, top = 0, width = 1, height = 1;
+    RECT primary{};
     if (preview) {
         host_ = std::make_unique<HostWatch>(setup_.host);
         RECT client{};
         GetClientRect(setup_.host, &client);
-        width = std::max<std::int32_t>(client.right - client.left, 1);
-        height = std::max<std::int32_t>(client.bottom - client.top, 1);
+        width = width_of(client);
+        height = height_of(client);
     } else {
-        // Every monitor: the virtual screen, whose origin may be left of or
-        // above the main monitor's.
-        left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-        top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-        width = std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1);
-        height = std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1);
+        for (const MonitorRect& m : monitor_rects())
+            if (m.primary) primary = m.at;
+        if (full_screen) {
+            // Every monitor: the virtual screen, whose origin may be left of
+            // or above the main monitor's.
+            const RECT all = virtual_screen();
+            left = all.left;
+            top = all.top;
+            width = width_of(all);
+            height = height_of(all);
+            origin_ = POINT{primary.left - all.left, primary.top - all.top};
+        } else {
+            // The dialog's preview runs on the primary monitor.
+            left = primary.left;
+            top = primary.top;
+            width = width_of(primary);
+            height = height_of(primary);
+        }
     }
 
-    auto memory = DibSection::create(width, height);
+    const std::int32_t surface_width = full_screen ? width_of(primary) : width;
+    const std::int32_t surface_height = full_screen ? height_of(primary) : height;
+    auto memory = DibSection::create(surface_width, surface_height);
     if (!memory) {
-        print_error_line("mokemoke: no picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels could be made");
+        print_error_line("mokemoke: no picture of " + std::to_string(surface_width) + " x " +
+                         std::to_string(surface_height) + " pixels could be made");
         return false;
     }
     pixels_ = memory.get();
-    surface_ = std::make_unique<FramebufferSurface>(width, height, std::move(memory));
+    surface_ = std::make_unique<FramebufferSurface>(surface_width, surface_height, std::move(memory));
 
     if (preview) {
         // The preview starts on the desktop's colour, not on a picture.
@@ -109,15 +184,13 @@ bool SaverWindow::open() {
         window_ = CreateWindowExW(WS_EX_TOOLWINDOW, saver_window_class, wide_text(saver_title).c_str(), WS_POPUP, left, top, width,
                                   height, nullptr, nullptr, instance, this);
     } else {
-        // The desktop as it is, before our window covers it: the ray starts
-        // drawing over a frozen picture of it.
-        if (HDC screen = GetDC(nullptr)) {
-            BitBlt(pixels_->dc(), 0, 0, width, height, screen, left, top, SRCCOPY | CAPTUREBLT);
-            ReleaseDC(nullptr, screen);
-            GdiFlush();
-        }
+        // The desktop as it is, before our window covers it: each ray starts
+        // drawing over a frozen picture of its monitor.
+        copy_screen(*pixels_, primary);
+        if (!lay_out_monitors()) return false;
         window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, saver_window_class, wide_text(saver_title).c_str(), WS_POPUP, left,
                                   top, width, height, nullptr, nullptr, instance, this);
+        if (window_) lay_out_monitors();
     }
     if (!window_) {
         print_error_line("mokemoke: the saver's window could not be made");
@@ -147,7 +220,10 @@ bool SaverWindow::open() {
 
 void SaverWindow::start() {
     if (!window_ || session_.running()) return;
-    session_.start(*surface_, StartPicture{}, start_head(setup_.role), steady_now());
+    const auto now = steady_now();
+    session_.start(*surface_, StartPicture{}, start_head(setup_.role), now);
+    for (Monitor& m : others_)
+        if (!m.ray->running()) m.ray->start(*m.surface, StartPicture{}, start_head(setup_.role), now);
     if (setup_.role == SaverRole::dialog) {
         const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(wake_period_).count();
         SetTimer(window_, frame_timer, static_cast<UINT>(std::max<long long>(period, 1)), nullptr);
@@ -173,6 +249,93 @@ void SaverWindow::trail_length_changed() {
     if (session_.running()) session_.grow_rings(*surface_);
 }
 
+void SaverWindow::follow_monitors() {
+    const TickClock::Nanos now = steady_now();
+    if (now - layout_checked_ < std::chrono::seconds(1)) return;
+    layout_checked_ = now;
+    if (!same_layout(layout_now(), layout_)) lay_out_monitors();
+}
+
+bool SaverWindow::lay_out_monitors() {
+    layout_ = layout_now();
+    const RECT all = virtual_screen();
+    const std::vector<MonitorRect> monitors = monitor_rects();
+    const auto in_window = [&all](const RECT& r) { return POINT{r.left - all.left, r.top - all.top}; };
+    std::vector<Monitor> kept;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const RECT& r = monitors[i].at;
+        const POINT at = in_window(r);
+        if (monitors[i].primary) {
+            origin_ = at;
+            if (!resize_primary(width_of(r), height_of(r), 0)) return false;
+            continue;
+        }
+        const auto same = [&](const Monitor& m) {
+            return m.at.x == at.x && m.at.y == at.y && m.surface->width() == width_of(r) &&
+                   m.surface->height() == height_of(r);
+        };
+        if (auto found = std::find_if(others_.begin(), others_.end(), same); found != others_.end()) {
+            kept.push_back(std::move(*found));
+            others_.erase(found);
+            continue;
+        }
+        auto memory = DibSection::create(width_of(r), height_of(r));
+        if (!memory) {
+            print_error_line("mokemoke: no picture of " + std::to_string(width_of(r)) + " x " +
+                             std::to_string(height_of(r)) + " pixels could be made");
+            return false;
+        }
+        Monitor m;
+        m.at = at;
+        m.pixels = memory.get();
+        // What the monitor shows now: the desktop at the start, our own
+        // window's picture of it after a change.
+        copy_screen(*m.pixels, r);
+        m.surface = std::make_unique<FramebufferSurface>(width_of(r), height_of(r), std::move(memory));
+        m.surface->take_dirty();
+        m.ray = std::make_unique<RaySession>(session_.style(), setup_.seed + i);
+        m.ray->set_pace(session_.ticks_per_second());
+        m.ray->load(*m.surface);
+        if (session_.running()) m.ray->start(*m.surface, StartPicture{}, start_head(setup_.role), steady_now());
+        kept.push_back(std::move(m));
+    }
+    others_ = std::move(kept);
+    if (!window_) return true;
+    SetWindowPos(window_, HWND_TOPMOST, all.left, all.top, width_of(all), height_of(all), SWP_NOACTIVATE);
+    if (others_.empty()) {
+        SetWindowRgn(window_, nullptr, TRUE);
+    } else {
+        // Nothing of the window where no monitor shows it.
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        for (const MonitorRect& m : monitors) {
+            const POINT at = in_window(m.at);
+            HRGN part = CreateRectRgn(at.x, at.y, at.x + width_of(m.at), at.y + height_of(m.at));
+            CombineRgn(region, region, part, RGN_OR);
+            DeleteObject(part);
+        }
+        SetWindowRgn(window_, region, TRUE);  // the window owns it now
+    }
+    InvalidateRect(window_, nullptr, FALSE);
+    return true;
+}
+
+bool SaverWindow::resize_primary(std::int32_t width, std::int32_t height, Colour background) {
+    if (surface_->width() == width && surface_->height() == height) return true;
+    auto memory = DibSection::create(width, height);
+    if (!memory) return false;
+    DibSection* pixels = memory.get();
+    auto fresh = std::make_unique<FramebufferSurface>(width, height, std::move(memory));
+    fresh->fill(background);
+    fresh->copy_from(surface_->pixels(), surface_->width(), surface_->height(),
+                     static_cast<std::size_t>(surface_->width()));
+    fresh->set_raster_mode(session_.draw_mode());
+    fresh->take_dirty();
+    surface_ = std::move(fresh);
+    pixels_ = pixels;
+    if (session_.running()) session_.resize(width, height);
+    return true;
+}
+
 void SaverWindow::frame() {
     if (!window_) return;
     if (host_ && host_->gone()) {
@@ -185,17 +348,33 @@ void SaverWindow::frame() {
         }
         return;
     }
-    const FrameCounts& counts = session_.frame(*surface_, frame_period_, &steady_now, [this] { return show_changed_tiles(); });
+    if (host_) {
+        // The preview follows its host's size.
+        RECT client{};
+        if (GetClientRect(host_->window(), &client) &&
+            (width_of(client) != surface_->width() || height_of(client) != surface_->height()) &&
+            resize_primary(width_of(client), height_of(client), static_cast<Colour>(GetSysColor(COLOR_DESKTOP)))) {
+            MoveWindow(window_, 0, 0, surface_->width(), surface_->height(), TRUE);
+        }
+    }
+    if (setup_.role == SaverRole::full_screen && !host_) follow_monitors();
+    // The monitors share the frame's time.
+    const TickClock::Nanos share = frame_period_ / static_cast<std::int64_t>(1 + others_.size());
+    const FrameCounts& counts = session_.frame(*surface_, share, &steady_now, [this] { return show_changed_tiles(); });
+    for (Monitor& m : others_)
+        m.ray->frame(*m.surface, share, &steady_now, [this, &m] { return show_changed_tiles(*m.surface, *m.pixels, m.at); });
     if (measure_) measure_->after_wake(counts);
 }
 
-bool SaverWindow::show_changed_tiles() {
-    const std::vector<PixelRect> changed = surface_->take_dirty_rects();
+bool SaverWindow::show_changed_tiles() { return show_changed_tiles(*surface_, *pixels_, origin_); }
+
+bool SaverWindow::show_changed_tiles(FramebufferSurface& surface, const DibSection& pixels, POINT at) {
+    const std::vector<PixelRect> changed = surface.take_dirty_rects();
     if (changed.empty()) return false;
     HDC dc = GetDC(window_);
     if (!dc) return false;
     for (const PixelRect& r : changed)
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, pixels_->dc(), r.left, r.top, SRCCOPY);
+        BitBlt(dc, at.x + r.left, at.y + r.top, r.right - r.left, r.bottom - r.top, pixels.dc(), r.left, r.top, SRCCOPY);
     ReleaseDC(window_, dc);
     // Our rasterizer writes the pixels next: GDI must be done reading them.
     GdiFlush();
@@ -205,8 +384,14 @@ bool SaverWindow::show_changed_tiles() {
 void SaverWindow::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
-    const RECT& r = ps.rcPaint;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, pixels_->dc(), r.left, r.top, SRCCOPY);
+    const auto put = [&](const DibSection& pixels, POINT at, std::int32_t width, std::int32_t height) {
+        RECT part{at.x, at.y, at.x + width, at.y + height}, shown{};
+        if (!IntersectRect(&shown, &part, &ps.rcPaint)) return;
+        BitBlt(dc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, pixels.dc(),
+               shown.left - at.x, shown.top - at.y, SRCCOPY);
+    };
+    put(*pixels_, origin_, surface_->width(), surface_->height());
+    for (const Monitor& m : others_) put(*m.pixels, m.at, m.surface->width(), m.surface->height());
     EndPaint(window_, &ps);
     GdiFlush();
 }
@@ -268,6 +453,10 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
             exit_->request_exit();
             return 0;
         }
+        break;
+    case WM_DISPLAYCHANGE:
+        // The monitors changed: the window covers them as they are now.
+        if (setup_.role == SaverRole::full_screen && !host_) lay_out_monitors();
         break;
     case WM_SYSCOMMAND:
         // Windows would start the screen saver again over this one.

@@ -1,10 +1,12 @@
 // The saver window on Win32: full screen over every monitor (the topmost
-// popup over the virtual screen, started from a copy of the desktop), a
-// preview filling a host window, or the window behind the settings dialog
-// (over the virtual screen, hidden until the live preview shows it). The
-// ray's pixels live in a DIB section that our rasterizer draws into; each
-// wake-up runs the ticks owed and copies only the changed tiles to the
-// window. Input goes to the engine's exit logic. Destroyed, the full-screen
+// popup over the virtual screen, its region cut to the monitors, started
+// from a copy of the desktop), a preview filling a host window, or the
+// window behind the settings dialog (over the primary monitor, hidden
+// until the live preview shows it). The ray's pixels live in a DIB section
+// that our rasterizer draws into; full screen, each monitor has a DIB
+// section and a ray of its own, so that no ray wanders where no monitor
+// shows it. Each wake-up runs the ticks owed and copies only the changed
+// tiles to the window. Input goes to the engine's exit logic. Destroyed, the full-screen
 // saver and the preview end the message loop; the dialog's window only
 // says it is gone.
 #pragma once
@@ -16,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/engine/ray_session.h"
 #include "core/engine/saver_exit.h"
@@ -32,6 +35,9 @@ struct SaverWindowSetup {
     std::int16_t password_protected = 0;
     bool hide_pointer = false;        // the record's hide_pointer is 1 (full screen only)
     HWND host = nullptr;              // the preview's host window
+    // The process's seed; the ray of the n-th monitor (but the primary's,
+    // which is the process's session) is seeded with seed + n.
+    std::uint64_t seed = 0;
     // Called when the window has been destroyed (by input, by Windows).
     std::function<void()> on_gone;
 };
@@ -87,8 +93,27 @@ private:
     bool open();
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
+    // A ray on a monitor besides the primary one, full screen.
+    struct Monitor {
+        POINT at{};  // in the window
+        DibSection* pixels = nullptr;  // owned by surface
+        std::unique_ptr<FramebufferSurface> surface;
+        std::unique_ptr<RaySession> ray;
+    };
+    // Full screen: the window over the virtual screen, the primary surface
+    // at its monitor's place, a Monitor for each other one (new ones from
+    // what the screen shows there), the region cut to the monitors.
+    bool lay_out_monitors();
+    // Lays the window out again when the monitors are no longer those it
+    // was laid out for; asked once a second, since Wine sends no
+    // WM_DISPLAYCHANGE when the X server's monitors change.
+    void follow_monitors();
+    // The primary surface at this size: what was drawn is kept at the top
+    // left, new parts get `background`; the ray's area follows.
+    bool resize_primary(std::int32_t width, std::int32_t height, Colour background);
     // Shows the changed tiles; false when nothing changed.
     bool show_changed_tiles();
+    bool show_changed_tiles(FramebufferSurface& surface, const DibSection& pixels, POINT at);
     void paint();
 
     RaySession& session_;
@@ -100,6 +125,12 @@ private:
     HWND window_ = nullptr;
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
+    POINT origin_{};  // of surface_ in the window
+    std::vector<Monitor> others_;
+    // The rectangles the window was laid out for (the virtual screen, then
+    // the monitors), and when they were last compared with Windows' own.
+    std::vector<RECT> layout_;
+    TickClock::Nanos layout_checked_{0};
     TickClock::Nanos frame_period_{33'333'333};
     TickClock::Nanos wake_period_{33'333'333};
     // $MOKEMOKE_MEASURE_FILE, when set, for the measurements.

@@ -226,5 +226,41 @@ TEST(FrameCountsFile, WritesTheCountsWholeAfterTheFirstWakeThenOnceASecondAndAtT
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file stays";
 }
 
+TEST(StartPicture, APartIsTheMonitorsRectangleClippedToThePicture) {
+    // A 6 x 4 picture whose pixel at (x, y) holds 10 * y + x.
+    std::vector<std::uint32_t> pixels(24);
+    for (std::uint32_t i = 0; i < pixels.size(); ++i) pixels[i] = 10 * (i / 6) + i % 6;
+    const StartPicture whole{pixels.data(), 6, 4, 6};
+    const struct {
+        std::int32_t left, top, width, height;
+        std::int32_t part_width, part_height;
+        std::uint32_t first;
+    } cases[] = {
+        {0, 0, 6, 4, 6, 4, 0},   // the whole
+        {4, 1, 2, 3, 2, 3, 14},  // a monitor at the right
+        {4, 2, 5, 5, 2, 2, 24},  // larger than what is left: clipped
+        {6, 0, 2, 2, 0, 0, 0},   // beside the picture
+        {0, 4, 2, 2, 0, 0, 0},   // below it
+        {-1, 0, 2, 2, 0, 0, 0},  // starts left of it
+        {1, 1, 0, 2, 0, 0, 0},   // empty
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.left << "," << c.top << " " << c.width << "x" << c.height);
+        const StartPicture part = part_of(whole, c.left, c.top, c.width, c.height);
+        EXPECT_EQ(part.width, c.part_width);
+        EXPECT_EQ(part.height, c.part_height);
+        if (c.part_width == 0) {
+            EXPECT_EQ(part.pixels, nullptr);
+            continue;
+        }
+        EXPECT_EQ(part.stride, 6u) << "rows stay those of the whole picture";
+        EXPECT_EQ(part.pixels[0], c.first);
+        const auto last = static_cast<std::size_t>(part.height - 1) * part.stride + static_cast<std::size_t>(part.width - 1);
+        EXPECT_EQ(part.pixels[last], c.first + 10 * static_cast<std::uint32_t>(part.height - 1) +
+                                         static_cast<std::uint32_t>(part.width - 1));
+    }
+    EXPECT_EQ(part_of(StartPicture{}, 0, 0, 2, 2).pixels, nullptr);
+}
+
 }  // namespace
 }  // namespace mokemoke::testing

@@ -1,8 +1,8 @@
 // A stand-in for the Screen Saver Settings box: a window of its own with a
 // preview area, the saver started in it as "/p HWND", then the checks a
 // person would make: the preview's window is a child of the area, titled
-// "もけもけプレビュー", fills it and is shown; input does not end it; when the
-// area goes, the saver ends, with status 0.
+// "もけもけプレビュー", fills it and is shown; input does not end it; it
+// follows the area's size; when the area goes, the saver ends, with status 0.
 //   preview_host SCR [WIDTH HEIGHT]
 // Prints one line per check and ends 0 when every one holds.
 //   preview_host SCR --host preview|dialog destroy|exit|kill
@@ -153,6 +153,13 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(preview, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
         pump(500);
         check(WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT, "a key, a click and a jump leave it running");
+        // The settings box resizes its preview area: the preview follows.
+        SetWindowPos(frame, nullptr, 0, 0, width + 60, height + 50, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(area, nullptr, 0, 0, width + 40, height + 30, SWP_NOMOVE | SWP_NOZORDER);
+        pump(800);
+        GetWindowRect(preview, &inner);
+        GetWindowRect(area, &mine);
+        check(EqualRect(&inner, &mine) != FALSE, "it fills the preview area again once the area is resized");
     }
 
     DestroyWindow(frame);  // the settings box closes, and the area with it

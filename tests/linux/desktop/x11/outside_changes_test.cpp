@@ -429,18 +429,23 @@ TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
         wait_for_window(saver, saver_title, [](const Geometry& g) { return g.width == 640 && g.height == 480; });
     ASSERT_NE(window, 0u) << log();
 
-    // A second monitor beside the first: the window covers both, and the
-    // ray comes into the new one.
+    // A second monitor beside the first gets a saver window of its own,
+    // with a ray that draws on it; the first window stays on its monitor.
     ASSERT_EQ(xrandr({"--fb", "1280x480"}), 0);
     ASSERT_EQ(xrandr({"--setmonitor", "second", "640/169x480/127+640+0", "none"}), 0);
-    ASSERT_TRUE(wait_for_size(window, 1280, 480)) << log();
+    const std::uint32_t second = wait_for_window(saver, saver_title, [](const Geometry& g) {
+        return g.x == 640 && g.y == 0 && g.width == 640 && g.height == 480;
+    });
+    ASSERT_NE(second, 0u) << log();
+    EXPECT_TRUE(wait_for_size(window, 640, 480)) << log();
     EXPECT_TRUE(wait_until([&] { return coloured(client.screenshot(), {640, 0, 640, 480}) > 50; }, 20s))
-        << "the ray never came into the new monitor\n" << log();
+        << "no ray drew on the new monitor\n" << log();
 
-    // Back to one monitor: the window shrinks with it, and the ray stays in
+    // Back to one monitor: its window goes, and the first ray stays in
     // view, drawing in every quarter of a second.
     ASSERT_EQ(xrandr({"--delmonitor", "second"}), 0);
     ASSERT_EQ(xrandr({"--fb", "640x480"}), 0);
+    EXPECT_TRUE(wait_until([&] { return !client.viewable(second); }, 5s)) << log();
     ASSERT_TRUE(wait_for_size(window, 640, 480)) << log();
     Image before = client.screenshot();
     int quiet = 0;
