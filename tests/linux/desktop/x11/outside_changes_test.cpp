@@ -493,8 +493,12 @@ TEST_F(OutsideChanges, WhatTheStartCannotGetEndsItWithOneLine) {
         const std::string run = (c.limit.empty() ? "" : "ulimit " + c.limit + "; ") + "exec '" +
                                 rig.program().string() + "' /s";
         if (c.limit.empty()) ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+        // The leak check at the end needs a thread of its own, which these
+        // limits (and the user's other processes) may not leave it.
+        auto environment = rig.environment(server.display());
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
         Process saver({"setpriv", "--reuid=64011", "--regid=64011", "--clear-groups", "bash", "-c", run},
-                      rig.environment(server.display()), rig.folder() / "output.log");
+                      environment, rig.folder() / "output.log");
         const auto status = saver.wait_exit(8s);
         if (c.limit.empty()) ::kill(server.pid(), SIGCONT);
         EXPECT_EQ(status, std::optional<int>(1)) << log();
@@ -526,8 +530,12 @@ TEST(ServerGone, EveryModeSaysSoWithStatusOne) {
             EXPECT_EQ(saver.wait_exit(5s), std::optional<int>(1));
             std::ifstream in(rig.folder() / "output.log");
             std::vector<std::string> lines;
-            for (std::string line; std::getline(in, line);) lines.push_back(line);
-            EXPECT_EQ(lines.size(), 1u);
+            std::string all;
+            for (std::string line; std::getline(in, line);) {
+                lines.push_back(line);
+                all += line + "\n";
+            }
+            EXPECT_EQ(lines.size(), 1u) << all;
         }
     }
 }

@@ -433,7 +433,7 @@ std::vector<std::string> SaverRig::environment(const std::string& display) const
             "XDG_CONFIG_DIRS=" + (folder() / "xdg").string(), "XDG_RUNTIME_DIR=" + (folder() / "run").string(),
             "QT_QPA_PLATFORM=xcb",
             // Matters only in a sanitizer build.
-            "LSAN_OPTIONS=suppressions=" + (folder() / "lsan.supp").string()};
+            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + (folder() / "lsan.supp").string()};
 }
 
 Process SaverRig::start(const std::string& display, const std::vector<std::string>& args) const {
