@@ -24,6 +24,10 @@ struct RenderOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> background;
     std::optional<std::filesystem::path> settings;  // default: the saver's own (settings_location)
+    // Nothing at `settings` gives the defaults instead of a refusal: for a
+    // front end naming its own file, which a fresh start has not made yet.
+    // Never set by the command line.
+    bool settings_or_defaults = false;
     std::optional<std::string> preset;
     std::vector<std::pair<std::string, std::string>> overrides;  // --set FIELD=VALUE
     std::optional<std::filesystem::path> trace;

@@ -51,7 +51,10 @@ RenderResult render_picture(const RenderOptions& options, const BackgroundReader
     const std::filesystem::path settings_file =
         options.settings.value_or(settings_file_to_read(settings_location()));
     std::error_code ec;
-    if (options.settings && !std::filesystem::is_regular_file(settings_file, ec))
+    const bool defaults_instead = options.settings_or_defaults &&
+                                  std::filesystem::symlink_status(settings_file, ec).type() ==
+                                      std::filesystem::file_type::not_found;
+    if (options.settings && !defaults_instead && !std::filesystem::is_regular_file(settings_file, ec))
         return failure(2, "--settings: cannot read " + quoted(settings_file) + ": " + not_a_settings_file(settings_file));
     const SettingsFile settings(settings_file);
     if (const auto why = settings.unreadable_reason())

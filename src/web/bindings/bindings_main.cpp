@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "core/dialog_model/box_tables.h"
 #include "core/dialog_model/control_table.h"
@@ -282,7 +285,9 @@ private:
 };
 
 val render_picture(double seed, double ticks, int width, int height) {
-    const auto bytes = render(static_cast<std::uint64_t>(seed), static_cast<std::int64_t>(ticks), width, height);
+    const auto made = render(static_cast<std::uint64_t>(seed), static_cast<std::int64_t>(ticks), width, height);
+    if (const auto* why = std::get_if<std::string>(&made)) val::global("Error").new_(*why).throw_();
+    const auto& bytes = std::get<std::vector<std::uint8_t>>(made);
     return bytes_of(bytes.data(), bytes.size());
 }
 

@@ -1,24 +1,31 @@
 #include "web/session/web_render.h"
 
-#include "core/engine/ray_session.h"
-#include "core/settings/settings_file.h"
+#include "core/render/render.h"
 #include "web/session/canvas_pixels.h"
 #include "web/session/web_settings.h"
 
 namespace mokemoke::web {
 
-std::vector<std::uint8_t> render(std::uint64_t seed, std::int64_t ticks, std::int32_t width, std::int32_t height) {
-    RayStyle style;
-    // As the render on the desktop: it reads the settings but writes nothing.
-    SettingsFile(settings_path()).load_style(style, "RayStyle");
-    RaySession session(style, seed);
-    FramebufferSurface surface(width, height);
-    session.start(surface, StartPicture{}, RaySession::Head::centre);
-    session.run_ticks(surface, ticks);
+std::variant<std::vector<std::uint8_t>, std::string> render(std::uint64_t seed, std::int64_t ticks,
+                                                             std::int32_t width, std::int32_t height) {
+    RenderOptions options;
+    options.seed = seed;
+    options.ticks = ticks;
+    options.width = width;
+    options.height = height;
+    // A fresh page has no stored file yet: the defaults, as its first run makes them.
+    options.settings = settings_path();
+    options.settings_or_defaults = true;
+    const RenderResult result =
+        render_picture(options, [](const std::filesystem::path&, std::string& message) {
+            message = "the page renders without a background";
+            return std::optional<Background>();
+        });
+    if (result.status != 0) return result.message;
     CanvasPixels canvas;
     canvas.resize(width, height);
-    canvas.copy_all(surface);
-    return {canvas.data(), canvas.data() + canvas.size()};
+    canvas.copy_all(*result.picture);
+    return std::vector<std::uint8_t>(canvas.data(), canvas.data() + canvas.size());
 }
 
 }  // namespace mokemoke::web

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace mokemoke::web {
 
-// The picture's bytes, R, G, B, A, row by row.
-std::vector<std::uint8_t> render(std::uint64_t seed, std::int64_t ticks, std::int32_t width, std::int32_t height);
+// The picture's bytes, R, G, B, A, row by row; or, when the stored settings
+// file cannot be read, the line saying so.
+std::variant<std::vector<std::uint8_t>, std::string> render(std::uint64_t seed, std::int64_t ticks,
+                                                             std::int32_t width, std::int32_t height);
 
 }  // namespace mokemoke::web

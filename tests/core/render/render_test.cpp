@@ -175,6 +175,29 @@ TEST(Render, UnusableArgumentsAreRefusedWithTheirLine) {
     EXPECT_EQ(test::folder_listing(dir.path()), (std::vector<std::string>{"folder", "settings.ini"}));
 }
 
+// A front end that names its own file before its first run has made it
+// renders with the defaults; what is there but is no file is still refused.
+TEST(Render, SettingsOrDefaultsTakesNothingThereAsTheDefaults) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "folder");
+    const RenderResult empty = render_picture(small(dir, 40, 3), no_reader);
+    ASSERT_EQ(empty.status, 0) << empty.message;
+
+    RenderOptions fresh = small(dir, 40, 3);
+    fresh.settings = dir / "missing.ini";
+    fresh.settings_or_defaults = true;
+    const RenderResult r = render_picture(fresh, no_reader);
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(pixels_of(r), pixels_of(empty));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.ini"));
+
+    fresh.settings = dir / "folder";
+    const RenderResult folder = render_picture(fresh, no_reader);
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.message,
+              "--settings: cannot read " + in_single_quotes(utf8_text(dir / "folder")) + ": it is a folder");
+}
+
 TEST(Render, APictureIsWrittenWholeOrNotAtAll) {
     TempFolder dir;
     EXPECT_EQ(write_picture(dir / "p.bmp", "picture bytes"), std::nullopt);
