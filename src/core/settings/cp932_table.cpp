@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "core/settings/cp932_decode.h"
 #include "core/settings/text_encoding.h"
 
 namespace mokemoke {
@@ -48,8 +49,6 @@ const Tables& tables() {
     return t;
 }
 
-constexpr std::string_view replacement = "\xEF\xBF\xBD";
-
 // The character at the front of `bytes` and its length in bytes; length 0
 // when the front starts no character.
 std::pair<char32_t, std::size_t> front_character(std::string_view bytes) {
@@ -65,20 +64,7 @@ std::pair<char32_t, std::size_t> front_character(std::string_view bytes) {
 }
 
 std::optional<std::string> decode(std::string_view bytes, bool lossy) {
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
-    while (!bytes.empty()) {
-        const auto [cp, length] = front_character(bytes);
-        if (length) {
-            append_utf8(out, cp);
-            bytes.remove_prefix(length);
-            continue;
-        }
-        if (!lossy) return std::nullopt;
-        out += replacement;
-        bytes.remove_prefix(1);
-    }
-    return out;
+    return decode_cp932_by(bytes, lossy, [](std::string_view front) { return front_character(front); });
 }
 
 }  // namespace

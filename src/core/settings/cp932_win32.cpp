@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "core/settings/cp932_decode.h"
 #include "core/settings/text_encoding.h"
 
 namespace mokemoke {
@@ -13,7 +14,6 @@ namespace mokemoke {
 namespace {
 
 constexpr UINT code_page = 932;
-constexpr std::string_view replacement = "\xEF\xBF\xBD";
 
 // The length of the character that starts at bytes[0], by the lead byte.
 std::size_t character_length(std::string_view bytes) {
@@ -31,23 +31,12 @@ std::optional<char32_t> decode_character(std::string_view character) {
     return static_cast<char32_t>(wide[0]);
 }
 
-// Decodes character by character; a byte that starts no character becomes
-// U+FFFD when `lossy`, else ends the decoding with nullopt.
 std::optional<std::string> decode(std::string_view bytes, bool lossy) {
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
-    while (!bytes.empty()) {
-        const std::size_t length = character_length(bytes);
-        if (const auto cp = decode_character(bytes.substr(0, length))) {
-            append_utf8(out, *cp);
-            bytes.remove_prefix(length);
-            continue;
-        }
-        if (!lossy) return std::nullopt;
-        out += replacement;
-        bytes.remove_prefix(1);
-    }
-    return out;
+    return decode_cp932_by(bytes, lossy, [](std::string_view front) -> std::pair<char32_t, std::size_t> {
+        const std::size_t length = character_length(front);
+        if (const auto cp = decode_character(front.substr(0, length))) return {*cp, length};
+        return {0, 0};
+    });
 }
 
 }  // namespace
