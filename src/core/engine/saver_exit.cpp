@@ -34,6 +34,16 @@ void hide_pointer(PointerDisplay& pointer) {
     }
 }
 
+namespace {
+
+// Ten times the record's field, formed in 64 bits so that a hostile record
+// cannot overflow it.
+double jump_tolerance(std::int32_t mouse_sensitivity) {
+    return static_cast<double>(static_cast<std::int64_t>(mouse_sensitivity) * 10);
+}
+
+}  // namespace
+
 SaverExit::SaverExit(SaverRole role, std::int16_t password_protected, PointerDisplay& pointer,
                      ExitHost& host)
     : role_(role),
@@ -57,16 +67,14 @@ void SaverExit::request_exit() {
 
 bool SaverExit::is_jump(double x, double y, bool walker_started, std::int32_t mouse_sensitivity) const {
     if (!walker_started || !position_known_ || unloaded_) return false;
-    // Formed in 64 bits, so that a hostile record cannot overflow it.
-    const double tolerance = static_cast<double>(static_cast<std::int64_t>(mouse_sensitivity) * 10);
+    const double tolerance = jump_tolerance(mouse_sensitivity);
     return std::fabs(x - last_mouse_x_) > tolerance || std::fabs(y - last_mouse_y_) > tolerance;
 }
 
 void SaverExit::mouse_move(double x, double y, bool walker_started,
                            std::int32_t mouse_sensitivity) {
     if (walker_started && position_known_ && pointer_moves_end(role_)) {
-        // Formed in 64 bits, so that a hostile record cannot overflow it.
-        const double tolerance = static_cast<double>(static_cast<std::int64_t>(mouse_sensitivity) * 10);
+        const double tolerance = jump_tolerance(mouse_sensitivity);
         if (std::fabs(x - last_mouse_x_) > tolerance) request_exit();
         if (std::fabs(y - last_mouse_y_) > tolerance) request_exit();
     }

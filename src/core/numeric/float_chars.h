@@ -48,4 +48,21 @@ inline std::from_chars_result decimal_to_float(const char* first, const char* la
 #endif
 }
 
+// The same to the nearest double, for plain decimals only (no exponent).
+inline std::from_chars_result decimal_to_double(const char* first, const char* last, double& value) {
+#ifndef __EMSCRIPTEN__
+    return std::from_chars(first, last, value, std::chars_format::fixed);
+#else
+    const std::string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    const char* ptr = first + (end - text.c_str());
+    if (ptr == first) return {first, std::errc::invalid_argument};
+    if (errno == ERANGE && (v == 0.0 || std::isinf(v))) return {ptr, std::errc::result_out_of_range};
+    value = v;
+    return {ptr, std::errc()};
+#endif
+}
+
 }  // namespace mokemoke

@@ -203,8 +203,8 @@ public:
     void stop() { saver_.stop(); }
     bool running() const { return saver_.running(); }
     double ticks_finished() const { return static_cast<double>(saver_.ticks_finished()); }
-    val frame(double now_ms, double budget_ms) {
-        const auto rects = saver_.frame(now_ms, budget_ms);
+    val frame(double now_ms, double frame_period_ms) {
+        const auto rects = saver_.frame(now_ms, frame_period_ms);
         val out = val::array();
         for (const std::int32_t v : rects) out.call<void>("push", v);
         return out;

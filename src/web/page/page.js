@@ -99,14 +99,15 @@ const page = {
   },
 
   // About 30 frames a second, as the desktop saver shows them: the ticks
-  // owed are run and shown every other frame of a 60 Hz screen.
+  // owed are run and shown every other frame of a 60 Hz screen, within the
+  // walker's share of a 30th of a second.
   frame(time) {
     this.frameRequest = 0;
     if (!this.running) return;
     if (!(time - this.lastFrame < 30)) {
       this.lastFrame = time;
       ++this.frames;
-      this.put(this.saver.frame(performance.now(), 12));
+      this.put(this.saver.frame(performance.now(), 1000 / 30));
     }
     this.frameRequest = requestAnimationFrame((t) => this.frame(t));
   },

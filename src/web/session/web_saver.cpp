@@ -40,15 +40,20 @@ void WebSaver::start(std::int32_t width, std::int32_t height, const std::vector<
     }
 }
 
-std::vector<std::int32_t> WebSaver::frame(double now_ms, double budget_ms) {
+std::vector<std::int32_t> WebSaver::frame(double now_ms, double frame_period_ms) {
     std::vector<std::int32_t> rects;
     if (!surface_ || !session_.running()) return rects;
-    const auto deadline = std::chrono::steady_clock::now() + nanos(budget_ms);
-    session_.advance(*surface_, nanos(now_ms), [&] { return std::chrono::steady_clock::now() >= deadline; });
-    for (const PixelRect& r : surface_->take_dirty_rects()) {
-        canvas_.copy(*surface_, r);
-        rects.insert(rects.end(), {r.left, r.top, r.right, r.bottom});
-    }
+    // The page's clock at the call, carried on by the steady clock for the
+    // walker's deadline within the frame.
+    const auto called = std::chrono::steady_clock::now();
+    const auto now = [&] { return nanos(now_ms) + (std::chrono::steady_clock::now() - called); };
+    session_.frame(*surface_, nanos(frame_period_ms), now, [&] {
+        for (const PixelRect& r : surface_->take_dirty_rects()) {
+            canvas_.copy(*surface_, r);
+            rects.insert(rects.end(), {r.left, r.top, r.right, r.bottom});
+        }
+        return !rects.empty();
+    });
     return rects;
 }
 

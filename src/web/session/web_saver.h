@@ -32,9 +32,11 @@ public:
     void set_pace(double ticks_per_second) { session_.set_pace(ticks_per_second); }
     std::uint64_t ticks_finished() const { return session_.ticks_finished(); }
 
-    // The ticks owed at `now_ms`, within `budget_ms`; the changed rectangles
-    // copied into the canvas's pixels, as left, top, right, bottom each.
-    std::vector<std::int32_t> frame(double now_ms, double budget_ms);
+    // One wake-up of a page shown once every `frame_period_ms`
+    // (RaySession::frame): the ticks owed at `now_ms` within the walker's
+    // share of the period; the changed rectangles copied into the canvas's
+    // pixels, as left, top, right, bottom each.
+    std::vector<std::int32_t> frame(double now_ms, double frame_period_ms);
 
     void set_draw_mode(std::int32_t mode);
     void grow_rings();
