@@ -74,10 +74,19 @@ RECT virtual_screen() {
                 top + std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1)};
 }
 
-// The virtual screen, then every monitor.
+BOOL CALLBACK add_monitor_rect(HMONITOR, HDC, LPRECT at, LPARAM list) {
+    reinterpret_cast<std::vector<RECT>*>(list)->push_back(*at);
+    return TRUE;
+}
+
+// Every monitor's rectangle in Windows' order: what the window was laid out
+// for, from one call (under Wine each call that reads the monitors asks the
+// wineserver three times, and this is asked once a second). The virtual
+// screen is their bounding box and the primary monitor the one at 0,0, so
+// a change of either changes these.
 std::vector<RECT> layout_now() {
-    std::vector<RECT> layout{virtual_screen()};
-    for (const MonitorRect& m : monitor_rects()) layout.push_back(m.at);
+    std::vector<RECT> layout;
+    EnumDisplayMonitors(nullptr, nullptr, &add_monitor_rect, reinterpret_cast<LPARAM>(&layout));
     return layout;
 }
 

@@ -134,8 +134,8 @@ private:
     std::unique_ptr<FramebufferSurface> surface_;
     POINT origin_{};  // of surface_ in the window
     std::vector<Monitor> others_;
-    // The rectangles the window was laid out for (the virtual screen, then
-    // the monitors), and when they were last compared with Windows' own.
+    // The monitors' rectangles the window was laid out for, and when they
+    // were last compared with Windows' own.
     std::vector<RECT> layout_;
     TickClock::Nanos layout_checked_{0};
     TickClock::Nanos frame_period_{33'333'333};
