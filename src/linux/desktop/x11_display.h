@@ -27,6 +27,13 @@ struct X11Size {
     friend bool operator==(const X11Size&, const X11Size&) = default;
 };
 
+// What the server told of a watched window: its new size, or its end.
+struct X11WindowChange {
+    std::uint32_t window = 0;
+    bool destroyed = false;
+    X11Size size;  // when not destroyed
+};
+
 // What a foreign window number names, as a window to draw into.
 enum class HostWindow {
     usable,      // an input-output window of another client
@@ -69,6 +76,14 @@ public:
     // The Pixmap in the window's _SCREENSAVER_SCREENSHOT property, read;
     // nullopt when the property is missing or the pixmap cannot be read.
     std::optional<X11Pixels> screensaver_screenshot(std::uint32_t window);
+
+    // Asks the server to tell of `window`'s size and end (its structure
+    // events), so that they need not be asked for; false when the window is
+    // gone. The connection's descriptor becomes readable when one comes, or
+    // when the server goes away; take_changes() reads what came.
+    bool watch(std::uint32_t window);
+    int descriptor() const;
+    std::vector<X11WindowChange> take_changes();
 
     // The desktop's active window: the window manager's _NET_ACTIVE_WINDOW,
     // else the window with the input focus; nullopt when there is none.
