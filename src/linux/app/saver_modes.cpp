@@ -19,6 +19,7 @@
 
 #include "linux/dialog/settings_dialog.h"
 #include "linux/desktop/desktop_change_watch.h"
+#include "linux/desktop/hack_loop.h"
 #include "linux/desktop/monitor_savers.h"
 #include "linux/desktop/password_dialogs.h"
 #include "linux/desktop/quit_signals.h"
@@ -214,11 +215,13 @@ void refuse_host(HostWindow kind, std::uint32_t host, bool preview) {
 }
 
 // The preview and the hack: a child filling a foreign window, following its
-// size, ending when it goes or when our own window is destroyed. The preview
+// size, ending when it goes or when our own window is destroyed (the hack
+// draws straight into its window by a loop of its own where the window can
+// show our shared image). The preview
 // starts on the desktop's colour; the hack from xscreensaver's picture, and
 // with the preview's scaling, before the window's load step, when its host
 // is as small as a preview.
-int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, RayStyle& style) {
+int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::uint32_t host, RayStyle& style) {
     const bool preview = session.role() == SaverRole::preview;
     if (!on_x11()) return 0;
     const auto display = X11Display::open();
@@ -245,6 +248,17 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Ray
         const QSize monitor = monitor_size_at(QPoint(at.first + size->width / 2, at.second + size->height / 2));
         if (preview_sized(size->width, size->height, monitor.width(), monitor.height()))
             scale_for_preview(style);
+    }
+
+    if (!preview) {
+        if (const auto loop = HackLoop::open(*display, host)) {
+            const auto shot = display->screensaver_screenshot(host);
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const double refresh = screen ? screen->refreshRate() : 60.0;
+            start_deadline_met();
+            return loop->run({ray, picture_of(shot), start_head(SaverRole::hack), frame_period(refresh),
+                              frame_period(refresh, ray.tick_period()), quit_signal_descriptor()});
+        }
     }
 
     SaverWindow& w = session.window();
@@ -283,12 +297,12 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Ray
     QSocketNotifier told(display->descriptor(), QSocketNotifier::Read);
     const auto read_changes = [&] {
         for (const X11WindowChange& change : display->take_changes()) {
-            if (change.destroyed) {
+            if (change.kind == X11WindowChange::Kind::destroyed) {
                 told.setEnabled(false);
                 end_event_loop();
                 return;
             }
-            if (change.window == host) follow(change.size);
+            if (change.kind == X11WindowChange::Kind::resized && change.window == host) follow(change.size);
         }
         if (display->connection_lost()) {
             told.setEnabled(false);
@@ -383,11 +397,11 @@ int run_mode(QApplication& app, const LaunchRequest& request, StartupState& stat
     }
     case LaunchMode::preview: {
         SaverSession session(context, SaverRole::preview);
-        return run_inside(app, session, request.window_number, state.style);
+        return run_inside(app, session, ray, request.window_number, state.style);
     }
     case LaunchMode::xscreensaver_hack: {
         SaverSession session(context, SaverRole::hack);
-        return run_inside(app, session, request.hack_window, state.style);
+        return run_inside(app, session, ray, request.hack_window, state.style);
     }
     case LaunchMode::dialog: {
         SaverSession session(context, SaverRole::dialog);

@@ -158,8 +158,8 @@ std::optional<std::uint32_t> X11Display::active_window() {
     return focus->focus;
 }
 
-bool X11Display::watch(std::uint32_t window) {
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+bool X11Display::watch(std::uint32_t window, bool exposures) {
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | (exposures ? std::uint32_t{XCB_EVENT_MASK_EXPOSURE} : 0u);
     xcb_generic_error_t* error =
         xcb_request_check(connection_, xcb_change_window_attributes_checked(connection_, window, XCB_CW_EVENT_MASK, &mask));
     const bool watched = error == nullptr && !connection_lost();
@@ -175,12 +175,18 @@ std::vector<X11WindowChange> X11Display::take_changes() {
         switch (event->response_type & 0x7F) {
         case XCB_CONFIGURE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (e->event == e->window) changes.push_back({e->window, false, X11Size{e->width, e->height}});
+            if (e->event == e->window)
+                changes.push_back({e->window, X11WindowChange::Kind::resized, X11Size{e->width, e->height}});
             break;
         }
         case XCB_DESTROY_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-            if (e->event == e->window) changes.push_back({e->window, true, {}});
+            if (e->event == e->window) changes.push_back({e->window, X11WindowChange::Kind::destroyed, {}});
+            break;
+        }
+        case XCB_EXPOSE: {
+            const auto* e = reinterpret_cast<const xcb_expose_event_t*>(event);
+            changes.push_back({e->window, X11WindowChange::Kind::exposed, X11Size{e->width, e->height}, e->x, e->y});
             break;
         }
         default:

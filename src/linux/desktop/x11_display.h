@@ -27,11 +27,14 @@ struct X11Size {
     friend bool operator==(const X11Size&, const X11Size&) = default;
 };
 
-// What the server told of a watched window: its new size, or its end.
+// What the server told of a watched window: its size now, its end, or a
+// part of it to be drawn again.
 struct X11WindowChange {
+    enum class Kind { resized, destroyed, exposed };
     std::uint32_t window = 0;
-    bool destroyed = false;
-    X11Size size;  // when not destroyed
+    Kind kind = Kind::resized;
+    X11Size size;                    // resized
+    std::int32_t left = 0, top = 0;  // exposed, with size
 };
 
 // What a foreign window number names, as a window to draw into.
@@ -53,6 +56,7 @@ public:
     X11Display& operator=(const X11Display&) = delete;
 
     std::uint32_t root() const { return root_; }
+    xcb_connection_t* connection() const { return connection_; }
 
     // Whether the connection broke (the server went away): every window
     // then seems gone.
@@ -81,7 +85,8 @@ public:
     // events), so that they need not be asked for; false when the window is
     // gone. The connection's descriptor becomes readable when one comes, or
     // when the server goes away; take_changes() reads what came.
-    bool watch(std::uint32_t window);
+    // With `exposures`, also of the parts of it to be drawn again.
+    bool watch(std::uint32_t window, bool exposures = false);
     int descriptor() const;
     std::vector<X11WindowChange> take_changes();
 
