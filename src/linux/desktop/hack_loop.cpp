@@ -120,6 +120,9 @@ int HackLoop::run(const Run& run) {
                 return true;
             });
             if (measure) measure->after_wake(counts);
+            // A connection that broke while sending has no descriptor left
+            // to wake us.
+            if (display_.connection_lost()) notices_queued = true;
             // The next frame keeps the cadence; one missed is not made up.
             next_frame += run.wake_period;
             if (next_frame <= now) next_frame = now + run.wake_period;
