@@ -20,6 +20,11 @@ RaySession::Nanos steady_now() {
     return std::chrono::duration_cast<RaySession::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
+void say_no_shared_memory(X11Size size) {
+    std::fprintf(stderr, "mokemoke: no memory shared with the X server could be had for a %dx%d window\n",
+                 static_cast<int>(size.width), static_cast<int>(size.height));
+}
+
 void say_server_lost() {
     const char* name = std::getenv("DISPLAY");
     std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n", name ? name : "");
@@ -64,7 +69,10 @@ int HackLoop::run(const Run& run) {
         if (measure) measure->write(run.ray.counts());
     };
     const PixelRect whole_window{0, 0, size_.width, size_.height};
-    if (!resize(size_, run.ray)) return 1;
+    if (!resize(size_, run.ray)) {
+        say_no_shared_memory(size_);
+        return 1;
+    }
     run.ray.load(*surface_);
     surface_->set_raster_mode(run.ray.draw_mode());
     run.ray.start(*surface_, run.picture, run.head, steady_now());
@@ -93,7 +101,9 @@ int HackLoop::run(const Run& run) {
                 case X11WindowChange::Kind::resized:
                     if (change.size == size_) break;
                     if (!resize(change.size, run.ray)) {
-                        say_server_lost();  // no segment: the server refused it or went
+                        write_counts();
+                        if (display_.connection_lost()) say_server_lost();
+                        else say_no_shared_memory(change.size);
                         return 1;
                     }
                     run.ray.resize(size_.width, size_.height);
