@@ -137,8 +137,10 @@ private:
     std::uint32_t* aligned_ = nullptr;
 };
 
-// What the saver runs in one wake-up at 30 frames a second: 16 ticks of 32
-// steps, on a surface in 4 KB pages. Argument "before": 0 runs the bursts
+// What the saver runs in one wake-up at 30 frames a second: argument
+// "steps", 64 at the default pace of 64 ticks a second (two ticks of 32
+// steps), 512 at 500 ticks a second, on a surface in 4 KB pages. Argument
+// "before": 0 runs the bursts
 // back to back; 1 first sweeps 16 MB of other memory, as the programs that
 // run between two wake-ups do; 2 also sleeps a frame (33 ms), as the saver
 // does. Neither is timed. Argument "huge_pages": the surface on 2 MB pages.
@@ -157,24 +159,20 @@ void BM_WalkerBurst(benchmark::State& state) {
             if (before > 1) std::this_thread::sleep_for(std::chrono::milliseconds(33));
             state.ResumeTiming();
         }
-        for (int k = 0; k < 16 * 32; ++k) walk.step();
+        for (std::int64_t k = 0; k < state.range(2); ++k) walk.step();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * 16 * 32);
+    state.SetItemsProcessed(state.iterations() * state.range(2));
 }
 
 BENCHMARK(BM_WalkerBurst)
-    ->ArgNames({"before", "huge_pages"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"before", "huge_pages", "steps"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {64, 512}})
     ->MeasureProcessCPUTime();
 // The slept ones at 30 a second: a fixed count keeps them to seconds.
 BENCHMARK(BM_WalkerBurst)
-    ->ArgNames({"before", "huge_pages"})
-    ->Args({2, 0})
-    ->Args({2, 1})
+    ->ArgNames({"before", "huge_pages", "steps"})
+    ->ArgsProduct({{2}, {0, 1}, {64, 512}})
     ->Iterations(120)
     ->MeasureProcessCPUTime();
 

@@ -2,8 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <system_error>
 
-#include "core/files/atomic_file.h"
 
 namespace mokemoke {
 
@@ -23,7 +24,18 @@ void FrameCountsFile::after_wake(const FrameCounts& counts) {
 
 void FrameCountsFile::write(const FrameCounts& counts) {
     written_at_ = counts.last_wake;
-    replace_file(path_, frame_counts_text(counts));
+    // Whole by a rename, but without the settings file's flushes to the
+    // disk and its lock: counts read while the saver runs need neither,
+    // and those cost the saver more than a second of its frames.
+    std::filesystem::path fresh = path_;
+    fresh += ".new";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out << frame_counts_text(counts);
+        if (!out.flush()) return;
+    }
+    std::error_code ignored;
+    std::filesystem::rename(fresh, path_, ignored);
 }
 
 }  // namespace mokemoke

@@ -20,8 +20,8 @@ constexpr std::size_t most_pens = slot_mask;
 FramebufferSurface::FramebufferSurface(std::int32_t width, std::int32_t height,
                                        std::unique_ptr<PixelMemory> memory)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), memory_(std::move(memory)),
-      tile_width_(std::max(dirty_tile, (width_ + 63) / 64)),
-      dirty_bands_(static_cast<std::size_t>((height_ + dirty_tile - 1) / dirty_tile), 0) {
+      band_words_((static_cast<std::size_t>(width_) + 64 * dirty_tile - 1) / (64 * dirty_tile)),
+      dirty_bands_(static_cast<std::size_t>((height_ + dirty_tile - 1) / dirty_tile) * band_words_, 0) {
     if (memory_) {
         pixels_ = memory_->data();
         std::fill(pixels_, pixels_ + pixel_count(), 0xFF000000u);
@@ -239,22 +239,35 @@ void FramebufferSurface::mark_dirty(const PixelRect& r) {
     if (!on.empty()) mark_dirty_on(on);
 }
 
+namespace {
+
+// The first column at or after `from` whose bit is `set`, or `columns`.
+std::uint32_t next_column(const std::uint64_t* words, std::uint32_t from, std::uint32_t columns, bool set) {
+    while (from < columns) {
+        const std::uint64_t word = (set ? words[from / 64] : ~words[from / 64]) >> (from % 64);
+        if (word != 0) return std::min(columns, from + static_cast<std::uint32_t>(std::countr_zero(word)));
+        from = (from / 64 + 1) * 64;
+    }
+    return columns;
+}
+
+}  // namespace
+
 std::vector<PixelRect> FramebufferSurface::take_dirty_rects() {
     std::vector<PixelRect> rects;
     if (dirty_.empty()) return rects;
     // Runs of dirty columns in each band; a run that continues the same run
     // of the band above extends that rectangle downward.
+    const auto columns = static_cast<std::uint32_t>((width_ + dirty_tile - 1) / dirty_tile);
     std::vector<PixelRect> open, next;  // rectangles ending at the previous band
-    const auto bands = static_cast<std::int32_t>(dirty_bands_.size());
+    const auto bands = static_cast<std::int32_t>(band_words_ == 0 ? 0 : dirty_bands_.size() / band_words_);
     for (std::int32_t band = 0; band < bands; ++band) {
-        std::uint64_t columns = dirty_bands_[static_cast<std::size_t>(band)];
-        dirty_bands_[static_cast<std::size_t>(band)] = 0;
+        std::uint64_t* words = dirty_bands_.data() + static_cast<std::size_t>(band) * band_words_;
         next.clear();
-        while (columns != 0) {
-            const int first = std::countr_zero(columns);
-            const int end = first + std::countr_one(columns >> first);
-            columns &= end >= 64 ? 0 : ~std::uint64_t{0} << end;
-            PixelRect r{first * tile_width_, band * dirty_tile, std::min(end * tile_width_, width_),
+        for (std::uint32_t first = next_column(words, 0, columns, true); first < columns;) {
+            const std::uint32_t end = next_column(words, first, columns, false);
+            PixelRect r{static_cast<std::int32_t>(first) * dirty_tile, band * dirty_tile,
+                        std::min(static_cast<std::int32_t>(end) * dirty_tile, width_),
                         std::min((band + 1) * dirty_tile, height_)};
             const auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& o) {
                 return o.left == r.left && o.right == r.right;
@@ -264,7 +277,9 @@ std::vector<PixelRect> FramebufferSurface::take_dirty_rects() {
                 open.erase(above);
             }
             next.push_back(r);
+            first = next_column(words, end, columns, true);
         }
+        std::fill(words, words + band_words_, 0);
         rects.insert(rects.end(), open.begin(), open.end());
         open.swap(next);
     }

@@ -78,11 +78,13 @@ public:
     PixelRect take_dirty();
 
     // What changed since the last call, as few rectangles of whole tiles
-    // (dirty_tile pixels high, clipped to the surface), and reset. A
+    // (dirty_tile pixels square, clipped to the surface), and reset. A
     // winding path has a bounding box many times its area; a window that
-    // repaints these copies far fewer pixels.
+    // repaints these copies far fewer pixels. A step of the default pen
+    // covers a tile or two: larger tiles sent the screen several times the
+    // pixels that changed.
     std::vector<PixelRect> take_dirty_rects();
-    static constexpr std::int32_t dirty_tile = 64;
+    static constexpr std::int32_t dirty_tile = 16;
 
     // DrawSurface
     void set_raster_mode(std::int32_t mode) override;
@@ -123,21 +125,26 @@ private:
         return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     }
     PixelRect dirty_{};
-    // The dirty tiles: one 64-bit mask of columns per band of dirty_tile
-    // rows. A column is dirty_tile pixels wide, or wider on a surface too wide
-    // for 64 of them, so marking a rectangle is a few mask operations.
-    std::int32_t tile_width_ = dirty_tile;
+    // The dirty tiles: per band of dirty_tile rows, a mask of its columns
+    // of dirty_tile pixels, band_words_ 64-bit words of it, so marking a
+    // rectangle is a few mask operations.
+    std::size_t band_words_ = 0;
     std::vector<std::uint64_t> dirty_bands_;
     // Grows the dirty rectangle and marks `r`, clipped to the surface.
     void mark_dirty(const PixelRect& r);
     // The same for a rectangle known to lie on the surface.
     void mark_dirty_on(const PixelRect& on) {
         dirty_ = bounding_box(dirty_, on);
-        const std::uint32_t first = static_cast<std::uint32_t>(on.left / tile_width_);
-        const std::uint32_t last = static_cast<std::uint32_t>((on.right - 1) / tile_width_);
-        const std::uint64_t columns = (~std::uint64_t{0} >> (63 - last)) & (~std::uint64_t{0} << first);
-        for (std::int32_t band = on.top / dirty_tile; band <= (on.bottom - 1) / dirty_tile; ++band)
-            dirty_bands_[static_cast<std::size_t>(band)] |= columns;
+        const auto first = static_cast<std::uint32_t>(on.left / dirty_tile);
+        const auto last = static_cast<std::uint32_t>((on.right - 1) / dirty_tile);
+        for (std::int32_t band = on.top / dirty_tile; band <= (on.bottom - 1) / dirty_tile; ++band) {
+            std::uint64_t* words = dirty_bands_.data() + static_cast<std::size_t>(band) * band_words_;
+            for (std::uint32_t w = first / 64; w <= last / 64; ++w) {
+                const std::uint32_t low = w == first / 64 ? first % 64 : 0;
+                const std::uint32_t high = w == last / 64 ? last % 64 : 63;
+                words[w] |= (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
+            }
+        }
     }
 
     std::int32_t mode_ = 13;

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +19,7 @@
 
 #include "linux/dialog/settings_dialog.h"
 #include "linux/desktop/desktop_change_watch.h"
+#include "linux/desktop/hack_loop.h"
 #include "linux/desktop/monitor_savers.h"
 #include "linux/desktop/password_dialogs.h"
 #include "linux/desktop/quit_signals.h"
@@ -34,8 +38,6 @@ namespace {
 // one Windows has shown behind its icons for decades, RGB(0, 128, 128).
 constexpr Colour desktop_colour = 0x00808000u;
 
-// How often a host window is asked whether it is still there and how big.
-constexpr int host_poll_ms = 200;
 
 // The default size of --window, as a share of the screen.
 constexpr double window_share = 0.6;
@@ -213,11 +215,13 @@ void refuse_host(HostWindow kind, std::uint32_t host, bool preview) {
 }
 
 // The preview and the hack: a child filling a foreign window, following its
-// size, ending when it goes or when our own window is destroyed. The preview
+// size, ending when it goes or when our own window is destroyed (the hack
+// draws straight into its window by a loop of its own where the window can
+// show our shared image). The preview
 // starts on the desktop's colour; the hack from xscreensaver's picture, and
 // with the preview's scaling, before the window's load step, when its host
 // is as small as a preview.
-int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, RayStyle& style) {
+int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::uint32_t host, RayStyle& style) {
     const bool preview = session.role() == SaverRole::preview;
     if (!on_x11()) return 0;
     const auto display = X11Display::open();
@@ -246,6 +250,17 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Ray
             scale_for_preview(style);
     }
 
+    if (!preview) {
+        if (const auto loop = HackLoop::open(*display, host)) {
+            const auto shot = display->screensaver_screenshot(host);
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const double refresh = screen ? screen->refreshRate() : 60.0;
+            start_deadline_met();
+            return loop->run({ray, picture_of(shot), start_head(SaverRole::hack), frame_period(refresh),
+                              frame_period(refresh, ray.tick_period()), quit_signal_descriptor()});
+        }
+    }
+
     SaverWindow& w = session.window();
     std::unique_ptr<QWindow> host_window(QWindow::fromWinId(static_cast<WId>(host)));
     w.winId();
@@ -262,31 +277,52 @@ int run_inside(QApplication& app, SaverSession& session, std::uint32_t host, Ray
     w.start(picture_of(shot), start_head(w.role()));
     const auto own_id = static_cast<std::uint32_t>(w.winId());
 
+    // The server tells of the host's size and of either window's end; a
+    // connection that becomes readable with nothing to tell has lost its
+    // server. Nothing is asked while the saver runs.
     X11Size last = *size;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        const auto now = display->window_size(host);
-        if (!now || !display->window_size(own_id)) {
-            // A host that went is an end; a server that went is a failure.
-            if (display->connection_lost()) {
-                const char* name = std::getenv("DISPLAY");
-                std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n",
-                             name ? name : "");
-                QCoreApplication::exit(1);
+    const auto follow = [&](const X11Size& now) {
+        if (now == last || !session.current()) return;
+        last = now;
+        SaverWindow& current = *session.current();
+        const double r = current.devicePixelRatioF();
+        current.setGeometry(0, 0, static_cast<int>(std::lround(now.width / r)),
+                            static_cast<int>(std::lround(now.height / r)));
+    };
+    const auto server_lost = [&] {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n", name ? name : "");
+        QCoreApplication::exit(1);
+    };
+    QSocketNotifier told(display->descriptor(), QSocketNotifier::Read);
+    const auto read_changes = [&] {
+        for (const X11WindowChange& change : display->take_changes()) {
+            if (change.kind == X11WindowChange::Kind::destroyed) {
+                told.setEnabled(false);
+                end_event_loop();
                 return;
             }
-            end_event_loop();
-            return;
+            if (change.kind == X11WindowChange::Kind::resized && change.window == host) follow(change.size);
         }
-        if (*now != last && session.current()) {
-            last = *now;
-            SaverWindow& current = *session.current();
-            const double r = current.devicePixelRatioF();
-            current.setGeometry(0, 0, static_cast<int>(std::lround(now->width / r)),
-                                static_cast<int>(std::lround(now->height / r)));
+        if (display->connection_lost()) {
+            told.setEnabled(false);
+            server_lost();
         }
+    };
+    QObject::connect(&told, &QSocketNotifier::activated, &app, read_changes);
+    // Our window, made on the toolkit's connection, exists for this one only
+    // once the server has done that connection's requests.
+    if (x11) std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    const bool watched = display->watch(host) && display->watch(own_id);
+    if (watched)
+        if (const auto now = display->window_size(host)) follow(*now);  // resized before the watch began
+    // From the event loop: an end asked for before it runs would be lost,
+    // and replies to the requests above may have brought notices along.
+    QTimer::singleShot(0, &app, [&] {
+        if (watched) read_changes();
+        else if (display->connection_lost()) server_lost();
+        else end_event_loop();
     });
-    poll.start(host_poll_ms);
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
     const int status = app.exec();
     // Our window may already be gone with its host; Qt must not touch it.
@@ -361,11 +397,11 @@ int run_mode(QApplication& app, const LaunchRequest& request, StartupState& stat
     }
     case LaunchMode::preview: {
         SaverSession session(context, SaverRole::preview);
-        return run_inside(app, session, request.window_number, state.style);
+        return run_inside(app, session, ray, request.window_number, state.style);
     }
     case LaunchMode::xscreensaver_hack: {
         SaverSession session(context, SaverRole::hack);
-        return run_inside(app, session, request.hack_window, state.style);
+        return run_inside(app, session, ray, request.hack_window, state.style);
     }
     case LaunchMode::dialog: {
         SaverSession session(context, SaverRole::dialog);

@@ -67,14 +67,8 @@ void quit_event_loop_on_signals() {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signal_pipe) != 0) return;
     auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
-        char byte = 0;
-        while (::read(signal_pipe[0], &byte, 1) > 0) {
-            if (quit_signal == 0) quit_signal = static_cast<unsigned char>(byte);
-        }
-        // Answered: the clean end needs no alarm.
-        ::alarm(0);
         // exit(), not quit(): a saver window refuses to be closed.
-        QCoreApplication::exit(0);
+        if (take_quit_signal()) QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = on_quit_signal;
@@ -94,6 +88,20 @@ void start_deadline_met() {
     if (start_message == nullptr) return;
     start_message = nullptr;
     if (pending_signal == 0) ::alarm(0);
+}
+
+int quit_signal_descriptor() { return signal_pipe[0]; }
+
+bool take_quit_signal() {
+    bool came = false;
+    char byte = 0;
+    while (::read(signal_pipe[0], &byte, 1) > 0) {
+        came = true;
+        if (quit_signal == 0) quit_signal = static_cast<unsigned char>(byte);
+    }
+    // Answered: the clean end needs no alarm.
+    if (came) ::alarm(0);
+    return came;
 }
 
 int received_quit_signal() { return quit_signal; }

@@ -18,6 +18,12 @@ void quit_event_loop_on_signals();
 void arm_start_deadline(unsigned seconds, const char* message);
 void start_deadline_met();
 
+// For a loop of its own (the hack's): the descriptor that becomes readable
+// when one of the signals came, and the reading of it, which answers the
+// signal as the event loop would (true when one came).
+int quit_signal_descriptor();
+bool take_quit_signal();
+
 // The signal that ended the event loop, 0 when none did.
 int received_quit_signal();
 

@@ -229,8 +229,7 @@ bool SaverWindow::put_shared(const std::vector<PixelRect>& rects) {
         give_up_shared_image();
         return false;
     }
-    for (const PixelRect& r : rects) shared_image_->put(window, r);
-    shared_image_->flush();
+    shared_image_->put(window, rects);
     return true;
 }
 

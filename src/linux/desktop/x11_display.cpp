@@ -158,6 +158,45 @@ std::optional<std::uint32_t> X11Display::active_window() {
     return focus->focus;
 }
 
+bool X11Display::watch(std::uint32_t window, bool exposures) {
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | (exposures ? std::uint32_t{XCB_EVENT_MASK_EXPOSURE} : 0u);
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_change_window_attributes_checked(connection_, window, XCB_CW_EVENT_MASK, &mask));
+    const bool watched = error == nullptr && !connection_lost();
+    std::free(error);
+    return watched;
+}
+
+int X11Display::descriptor() const { return xcb_get_file_descriptor(connection_); }
+
+std::vector<X11WindowChange> X11Display::take_changes() {
+    std::vector<X11WindowChange> changes;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        switch (event->response_type & 0x7F) {
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (e->event == e->window)
+                changes.push_back({e->window, X11WindowChange::Kind::resized, X11Size{e->width, e->height}});
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (e->event == e->window) changes.push_back({e->window, X11WindowChange::Kind::destroyed, {}});
+            break;
+        }
+        case XCB_EXPOSE: {
+            const auto* e = reinterpret_cast<const xcb_expose_event_t*>(event);
+            changes.push_back({e->window, X11WindowChange::Kind::exposed, X11Size{e->width, e->height}, e->x, e->y});
+            break;
+        }
+        default:
+            break;
+        }
+        std::free(event);
+    }
+    return changes;
+}
+
 bool X11Display::connection_lost() const { return xcb_connection_has_error(connection_) != 0; }
 
 }  // namespace mokemoke::qt

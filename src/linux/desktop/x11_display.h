@@ -27,6 +27,16 @@ struct X11Size {
     friend bool operator==(const X11Size&, const X11Size&) = default;
 };
 
+// What the server told of a watched window: its size now, its end, or a
+// part of it to be drawn again.
+struct X11WindowChange {
+    enum class Kind { resized, destroyed, exposed };
+    std::uint32_t window = 0;
+    Kind kind = Kind::resized;
+    X11Size size;                    // resized
+    std::int32_t left = 0, top = 0;  // exposed, with size
+};
+
 // What a foreign window number names, as a window to draw into.
 enum class HostWindow {
     usable,      // an input-output window of another client
@@ -46,6 +56,7 @@ public:
     X11Display& operator=(const X11Display&) = delete;
 
     std::uint32_t root() const { return root_; }
+    xcb_connection_t* connection() const { return connection_; }
 
     // Whether the connection broke (the server went away): every window
     // then seems gone.
@@ -69,6 +80,15 @@ public:
     // The Pixmap in the window's _SCREENSAVER_SCREENSHOT property, read;
     // nullopt when the property is missing or the pixmap cannot be read.
     std::optional<X11Pixels> screensaver_screenshot(std::uint32_t window);
+
+    // Asks the server to tell of `window`'s size and end (its structure
+    // events), so that they need not be asked for; false when the window is
+    // gone. The connection's descriptor becomes readable when one comes, or
+    // when the server goes away; take_changes() reads what came.
+    // With `exposures`, also of the parts of it to be drawn again.
+    bool watch(std::uint32_t window, bool exposures = false);
+    int descriptor() const;
+    std::vector<X11WindowChange> take_changes();
 
     // The desktop's active window: the window manager's _NET_ACTIVE_WINDOW,
     // else the window with the input focus; nullopt when there is none.

@@ -186,17 +186,33 @@ bool X11SharedImage::fits(std::uint32_t window) {
     return window_fits_;
 }
 
-void X11SharedImage::put(std::uint32_t window, const PixelRect& r) {
-    const std::int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
-    const std::int32_t right = std::min(r.right, width_), bottom = std::min(r.bottom, height_);
-    if (segment_ == 0 || right <= left || bottom <= top) return;
-    const auto u16 = [](std::int32_t v) { return static_cast<std::uint16_t>(std::min(v, 0xFFFF)); };
-    const auto s16 = [](std::int32_t v) { return static_cast<std::int16_t>(std::min(v, 0x7FFF)); };
-    xcb_shm_put_image(connection_, window, gc_, u16(width_), u16(height_), u16(left), u16(top),
-                      u16(right - left), u16(bottom - top), s16(left), s16(top), 24,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+void X11SharedImage::put(std::uint32_t window, const std::vector<PixelRect>& rects) {
+    if (segment_ == 0) return;
+    const auto u16 = [](std::int32_t v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF)); };
+    const auto s16 = [](std::int32_t v) { return static_cast<std::int16_t>(std::clamp(v, 0, 0x7FFF)); };
+    // A clip list no longer than a request without BIG-REQUESTS can carry.
+    constexpr std::size_t most_per_request = 8192;
+    std::vector<xcb_rectangle_t> clip;
+    for (std::size_t from = 0; from < rects.size(); from += most_per_request) {
+        clip.clear();
+        PixelRect box{width_, height_, 0, 0};
+        for (std::size_t i = from; i < std::min(rects.size(), from + most_per_request); ++i) {
+            const PixelRect& r = rects[i];
+            const std::int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
+            const std::int32_t right = std::min(r.right, width_), bottom = std::min(r.bottom, height_);
+            if (right <= left || bottom <= top) continue;
+            clip.push_back({s16(left), s16(top), u16(right - left), u16(bottom - top)});
+            box = {std::min(box.left, left), std::min(box.top, top), std::max(box.right, right),
+                   std::max(box.bottom, bottom)};
+        }
+        if (clip.empty()) continue;
+        xcb_set_clip_rectangles(connection_, XCB_CLIP_ORDERING_UNSORTED, gc_, 0, 0,
+                                static_cast<std::uint32_t>(clip.size()), clip.data());
+        xcb_shm_put_image(connection_, window, gc_, u16(width_), u16(height_), u16(box.left), u16(box.top),
+                          u16(box.right - box.left), u16(box.bottom - box.top), s16(box.left), s16(box.top),
+                          24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+    }
+    xcb_flush(connection_);
 }
-
-void X11SharedImage::flush() { xcb_flush(connection_); }
 
 }  // namespace mokemoke::qt

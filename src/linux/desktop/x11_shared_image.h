@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/raster/framebuffer_surface.h"
 
@@ -34,10 +35,10 @@ public:
     // Whether `window` can show the image: 24 bits deep, on our screen.
     bool fits(std::uint32_t window);
 
-    // Sends rectangle `r` of the current segment to the same place of
-    // `window`; flush() sends what is queued.
-    void put(std::uint32_t window, const PixelRect& r);
-    void flush();
+    // Sends rectangles `rects` of the current segment to the same places of
+    // `window` and flushes: one request for all of them, clipped to them,
+    // so that the server wakes once and copies only their pixels.
+    void put(std::uint32_t window, const std::vector<PixelRect>& rects);
 
 private:
     X11SharedImage(xcb_connection_t* connection, std::uint32_t root);

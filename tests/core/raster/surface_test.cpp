@@ -203,9 +203,28 @@ TEST(Surface, DirtyTilesCoverEveryChangeAndLittleElse) {
             ASSERT_TRUE(covered) << x << "," << y;
         }
     // One tile at the top left, one at the bottom right, five along the run.
-    EXPECT_EQ(area, long(t) * t * 6 + long(7) * 5);
+    // Three by two tiles at the top left, a part of one at the bottom right,
+    // six along the run.
+    EXPECT_EQ(area, long(t) * t * 12 + long(7) * 5);
     EXPECT_TRUE(s.take_dirty_rects().empty()) << "taking resets";
     EXPECT_TRUE(s.take_dirty().empty()) << "and the bounding box with it";
+}
+
+// A wide surface holds more columns than one word of the mask: a run across
+// the words' seam stays one rectangle, and a column far to the right counts.
+TEST(Surface, DirtyTilesOfAWideSurface) {
+    constexpr int t = FramebufferSurface::dirty_tile;
+    FramebufferSurface s(1500, 40);
+    draw_segment(s, 13, 5, 0xFFFFFF, 60 * t - 10, t + 4, 68 * t + 12, t + 4);  // columns 59 to 68
+    draw_segment(s, 13, 3, 0x00FF00, 90 * t + 10, 5, 90 * t + 10, 5);          // column 90
+    const std::vector<PixelRect> rects = s.take_dirty_rects();
+    const std::set<std::vector<std::int32_t>> got = [&] {
+        std::set<std::vector<std::int32_t>> out;
+        for (const PixelRect& r : rects) out.insert({r.left, r.top, r.right, r.bottom});
+        return out;
+    }();
+    EXPECT_EQ(got, (std::set<std::vector<std::int32_t>>{{59 * t, t, 69 * t, 2 * t}, {90 * t, 0, 91 * t, t}}));
+    EXPECT_TRUE(s.take_dirty_rects().empty());
 }
 
 }  // namespace

@@ -535,6 +535,45 @@ TEST_F(SaverOnX, HackDrawsOverTheScreenshotIgnoresInputAndEndsBySigterm) {
     EXPECT_EQ(hack.killed_by(), SIGTERM) << log();
 }
 
+// What the server shows of the hack's window anew (uncovered, or grown) is
+// drawn again: none of the window's own background is left showing.
+TEST_F(SaverOnX, HackDrawsWhatItsWindowShowsAnewAndFollowsItsSize) {
+    write_slow_style();
+    constexpr std::uint32_t background = 0x0000FF;
+    const std::uint32_t host = client.create_window(client.root(), {0, 0, 320, 240}, background);
+    client.set_screenshot_property(host, 320, 240, 0x22AA44);
+    Process hack = rig.start(server.display(), {"--window-id", std::to_string(host)});
+    long left_over = 0, kept = 0;
+    const auto all_drawn = [&](int width, int height) {
+        return wait_until(
+            [&] {
+                const Image shot = client.screenshot();
+                left_over = kept = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        left_over += shot.at(x, y) == background;
+                        kept += shot.at(x, y) == 0x22AA44u;
+                    }
+                return left_over == 0 || !hack.running();
+            },
+            5s);
+    };
+    ASSERT_TRUE(all_drawn(320, 240) && hack.running()) << left_over << " pixels not drawn\n" << log();
+
+    const std::uint32_t cover = client.create_window(client.root(), {40, 40, 100, 100}, 0xFF0000);
+    client.sync();
+    std::this_thread::sleep_for(200ms);
+    client.destroy_window(cover);
+    EXPECT_TRUE(all_drawn(320, 240)) << left_over << " pixels of the uncovered part not drawn\n" << log();
+    EXPECT_GT(kept, 320L * 240 / 2) << "the picture the ray started from is gone";
+
+    client.resize_window(host, 640, 480);
+    EXPECT_TRUE(all_drawn(640, 480)) << left_over << " pixels of the grown window not drawn\n" << log();
+    EXPECT_TRUE(hack.running()) << log();
+    hack.signal(SIGTERM);
+    EXPECT_TRUE(hack.wait_exit(3s)) << log();
+}
+
 // A hack's first picture: how many pixels of its host the ray has changed in
 // the first frame that shows anything. The preset "wide" draws 100 pixels
 // wide over a saved width of 1, slowly enough that a frame shows little more
