@@ -13,9 +13,10 @@
 
 namespace mokemoke::win32 {
 
-// What sending one more box costs, in pixels copied: the wake-ups and
-// requests of a send against the copy of the pixels (see
-// docs/measurements.md).
+// What sending one more box costs, in pixels the X server copies: a look
+// for input, and a request and a wake-up of the X server's (see
+// docs/measurements.md; at a quarter and at four times this the savers'
+// CPU was the same or more).
 inline constexpr std::int64_t box_cost_pixels = 65536;
 
 // Boxes covering every rectangle of `rects` (which do not overlap), each

@@ -382,13 +382,19 @@ bool SaverWindow::show_changed_tiles() { return show_changed_tiles(*surface_, *p
 bool SaverWindow::show_changed_tiles(FramebufferSurface& surface, const DibSection& pixels, POINT at) {
     const std::vector<PixelRect> changed = surface.take_dirty_rects();
     if (changed.empty() || !dc_) return false;
-    for (const PixelRect& r : blit_boxes(changed)) {
+    for (const PixelRect& box : blit_boxes(changed)) {
         // What the last box drew goes to the screen before this one grows
         // Wine's box of changes: a look for input sends it (under Wine
         // without a wineserver request, but for one at most every 50 ms).
         if (unsent_) GetAsyncKeyState(VK_SHIFT);
-        BitBlt(dc_, at.x + r.left, at.y + r.top, r.right - r.left, r.bottom - r.top, pixels.dc(), r.left, r.top, SRCCOPY);
         unsent_ = true;
+        // A copy for each rectangle, not one of the box: the pixels between
+        // them stay where they are (one clipped copy, through a region of
+        // the rectangles, costs more under Wine than a dozen copies).
+        for (const PixelRect& r : changed)
+            if (box.left <= r.left && r.right <= box.right && box.top <= r.top && r.bottom <= box.bottom)
+                BitBlt(dc_, at.x + r.left, at.y + r.top, r.right - r.left, r.bottom - r.top, pixels.dc(), r.left,
+                       r.top, SRCCOPY);
     }
     // Our rasterizer writes the pixels next: GDI must be done reading them.
     GdiFlush();
