@@ -7,7 +7,8 @@ its own, against the Linux program of the same tree.
 - /s: the window titled "もけもけポルメナ光線" covers the screen over the copied
   desktop and the ray draws on it, counting its ticks and frames into
   $MOKEMOKE_MEASURE_FILE; a second /s ends at once with status 0; a key ends
-  the first with status 0.
+  the first with status 0, and within half a second one whose ticks are
+  minutes of work.
 - /p: the preview fills a host window of a small test host, shrugs off
   input and ends with the host (tests/windows/preview_host); a host that is
   no window, or no number, ends with status 2, as /s with a pace out of
@@ -161,11 +162,13 @@ def full_screen(scr, work, display):
         check(saver.poll() is None, "and the first goes on")
 
         x_tool(display, "xdotool", "key", "--window", window, "a")
+        pressed = time.time()
         try:
             status = saver.wait(timeout=20)
         except subprocess.TimeoutExpired:
             saver.kill()
             status = None
+        plain_exit = time.time() - pressed
         check(status == 0, "a key ends it with status 0", "status %s" % status)
         check(find_window(display, TITLE, 1) is None, "and its window is gone")
 
@@ -188,6 +191,29 @@ def full_screen(scr, work, display):
             saver.kill()
             status = None
         check(status == 0, "a jump of the pointer ends it with status 0", "status %s" % status)
+
+        # 65536 steps a tick, each painting four copies of a pen wider than
+        # the screen: a tick is minutes of work, and a key still ends the
+        # saver within half a second, and the 2 s Wine waits, hiding a
+        # full-screen window, for a window manager (this X server has none).
+        with open(os.path.join(os.path.dirname(scr), SETTINGS_NAME), "w", encoding="utf-8") as f:
+            f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n実行速度=65536\r\n幅=2147483647\r\n"
+                    "対称・X=1\r\n対称・Y=1\r\n対称・原=1\r\n")
+        saver = wine.start(scr, "/s")
+        window = find_window(display, TITLE, 60)
+        time.sleep(1)
+        if window is not None:
+            x_tool(display, "xdotool", "key", "--window", window, "a")
+        pressed = time.time()
+        try:
+            status = saver.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            saver.kill()
+            status = None
+        hostile_exit = time.time() - pressed
+        check(window is not None and status == 0 and hostile_exit < 2.5,
+              "with a tick of minutes' work a key ends it within half a second (and Wine's 2 s)",
+              "%.2f s (a plain record's %.2f s), status %s" % (hostile_exit, plain_exit, status))
     finally:
         wine.close()
 

@@ -8,12 +8,8 @@
 #include <cstdlib>
 
 #include "core/settings/product.h"
+#include "windows/saver/blit_boxes.h"
 #include "windows/saver/wide_text.h"
-
-// Windows 10 1803 and later; older headers lack the name.
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
-#endif
 
 namespace mokemoke::win32 {
 namespace {
@@ -31,6 +27,10 @@ bool register_class(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW cls{};
     if (GetClassInfoExW(instance, saver_window_class, &cls)) return true;
     cls.cbSize = sizeof cls;
+    // A DC of the window's own, kept for its life: a cache DC is reset each
+    // time it is taken (under Wine its font too, which reads the X
+    // resources from disk every frame).
+    cls.style = CS_OWNDC;
     cls.lpfnWndProc = procedure;
     cls.hInstance = instance;
     cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(icon_resource));
@@ -74,10 +74,19 @@ RECT virtual_screen() {
                 top + std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1)};
 }
 
-// The virtual screen, then every monitor.
+BOOL CALLBACK add_monitor_rect(HMONITOR, HDC, LPRECT at, LPARAM list) {
+    reinterpret_cast<std::vector<RECT>*>(list)->push_back(*at);
+    return TRUE;
+}
+
+// Every monitor's rectangle in Windows' order: what the window was laid out
+// for, from one call (under Wine each call that reads the monitors asks the
+// wineserver three times, and this is asked once a second). The virtual
+// screen is their bounding box and the primary monitor the one at 0,0, so
+// a change of either changes these.
 std::vector<RECT> layout_now() {
-    std::vector<RECT> layout{virtual_screen()};
-    for (const MonitorRect& m : monitor_rects()) layout.push_back(m.at);
+    std::vector<RECT> layout;
+    EnumDisplayMonitors(nullptr, nullptr, &add_monitor_rect, reinterpret_cast<LPARAM>(&layout));
     return layout;
 }
 
@@ -196,13 +205,13 @@ bool SaverWindow::open() {
         print_error_line("mokemoke: the saver's window could not be made");
         return false;
     }
-    if (HDC dc = GetDC(window_)) {
+    dc_ = GetDC(window_);
+    if (dc_) {
         // The walker's share of a wake-up is counted from the screen's frame,
         // not from a slow pace's longer wake period, so that input is still
         // handled within a frame.
-        frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH));
-        wake_period_ = mokemoke::frame_period(GetDeviceCaps(dc, VREFRESH), session_.tick_period());
-        ReleaseDC(window_, dc);
+        frame_period_ = mokemoke::frame_period(GetDeviceCaps(dc_, VREFRESH));
+        wake_period_ = mokemoke::frame_period(GetDeviceCaps(dc_, VREFRESH), session_.tick_period());
     }
     exit_ = std::make_unique<SaverExit>(setup_.role, setup_.password_protected, pointer_, *this);
     // The window's load step.
@@ -358,6 +367,8 @@ void SaverWindow::frame() {
         }
     }
     if (setup_.role == SaverRole::full_screen && !host_) follow_monitors();
+    // The message loop's look for input since the last frame sent its boxes.
+    unsent_ = false;
     // The monitors share the frame's time.
     const TickClock::Nanos share = frame_period_ / static_cast<std::int64_t>(1 + others_.size());
     const FrameCounts& counts = session_.frame(*surface_, share, &steady_now, [this] { return show_changed_tiles(); });
@@ -370,12 +381,21 @@ bool SaverWindow::show_changed_tiles() { return show_changed_tiles(*surface_, *p
 
 bool SaverWindow::show_changed_tiles(FramebufferSurface& surface, const DibSection& pixels, POINT at) {
     const std::vector<PixelRect> changed = surface.take_dirty_rects();
-    if (changed.empty()) return false;
-    HDC dc = GetDC(window_);
-    if (!dc) return false;
-    for (const PixelRect& r : changed)
-        BitBlt(dc, at.x + r.left, at.y + r.top, r.right - r.left, r.bottom - r.top, pixels.dc(), r.left, r.top, SRCCOPY);
-    ReleaseDC(window_, dc);
+    if (changed.empty() || !dc_) return false;
+    for (const PixelRect& box : blit_boxes(changed)) {
+        // What the last box drew goes to the screen before this one grows
+        // Wine's box of changes: a look for input sends it (under Wine
+        // without a wineserver request, but for one at most every 50 ms).
+        if (unsent_) GetAsyncKeyState(VK_SHIFT);
+        unsent_ = true;
+        // A copy for each rectangle, not one of the box: the pixels between
+        // them stay where they are (one clipped copy, through a region of
+        // the rectangles, costs more under Wine than a dozen copies).
+        for (const PixelRect& r : changed)
+            if (box.left <= r.left && r.right <= box.right && box.top <= r.top && r.bottom <= box.bottom)
+                BitBlt(dc_, at.x + r.left, at.y + r.top, r.right - r.left, r.bottom - r.top, pixels.dc(), r.left,
+                       r.top, SRCCOPY);
+    }
     // Our rasterizer writes the pixels next: GDI must be done reading them.
     GdiFlush();
     return true;
@@ -465,6 +485,7 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
     case WM_DESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         window_ = nullptr;
+        dc_ = nullptr;
         // The dialog's message loop goes on without its saver window.
         if (setup_.role != SaverRole::dialog) PostQuitMessage(0);
         if (setup_.on_gone) setup_.on_gone();
@@ -476,32 +497,35 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
 }
 
 int run_saver_loop(SaverWindow& window) {
-    // A high-resolution timer where Windows has one (10 1803 on), since an
-    // ordinary one is rounded to the system's 10-16 ms tick.
-    HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    if (!timer) timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
-    if (timer) {
-        const std::int64_t period_ns = window.wake_period().count();
-        LARGE_INTEGER due;
-        due.QuadPart = -(period_ns / 100);
-        SetWaitableTimer(timer, &due, static_cast<LONG>(period_ns / 1'000'000), nullptr, nullptr, FALSE);
-    }
+    // Sleep, not a wait on a timer or on the queue: under Wine every wait,
+    // timer and message check is a round trip through the wineserver, while
+    // a Sleep is a plain select in the process. One look for messages a
+    // wake-up, which also sends the frame to the screen; input waits at most
+    // a frame. Windows' coarser Sleep only moves a frame within its tick:
+    // the wake-ups keep to their own schedule.
+    TickClock::Nanos due = steady_now() + window.wake_period();
     MSG message;
     for (;;) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                if (timer) CloseHandle(timer);
-                return static_cast<int>(message.wParam);
-            }
+            if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if (timer) {
-            if (MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
-                window.frame();
-        } else if (MsgWaitForMultipleObjectsEx(0, nullptr, 33, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT) {
-            window.frame();
+        TickClock::Nanos now = steady_now();
+        if (now < due) {
+            // Whole milliseconds, rounded up; a slow pace's long wait is cut
+            // into frames, so that input is still seen within one.
+            const TickClock::Nanos wait = std::min(due - now, window.frame_period());
+            Sleep(static_cast<DWORD>((wait + std::chrono::milliseconds(1) - TickClock::Nanos{1}) /
+                                     std::chrono::milliseconds(1)));
+            now = steady_now();
+            if (now < due) continue;
         }
+        window.frame();
+        // The next wake-up a period on; after a stall, a period from now
+        // rather than a burst of late ones.
+        due += window.wake_period();
+        if (due <= now) due = now + window.wake_period();
     }
 }
 

@@ -82,6 +82,9 @@ public:
     // The period of the wake-ups: a frame at the refresh of the window's
     // monitor, or a tick where the pace is slower.
     TickClock::Nanos wake_period() const { return wake_period_; }
+    // A frame at the refresh of the window's monitor: the longest the
+    // message loop may leave input waiting.
+    TickClock::Nanos frame_period() const { return frame_period_; }
 
     // ExitHost
     bool verify_password() override;
@@ -123,12 +126,16 @@ private:
     std::unique_ptr<SaverExit> exit_;
     std::unique_ptr<HostWatch> host_;
     HWND window_ = nullptr;
+    HDC dc_ = nullptr;  // the window's own (CS_OWNDC), for its life
+    // A box has been copied to the window since the message loop last
+    // looked for input, which sends what was drawn to the screen.
+    bool unsent_ = false;
     DibSection* pixels_ = nullptr;  // owned by surface_
     std::unique_ptr<FramebufferSurface> surface_;
     POINT origin_{};  // of surface_ in the window
     std::vector<Monitor> others_;
-    // The rectangles the window was laid out for (the virtual screen, then
-    // the monitors), and when they were last compared with Windows' own.
+    // The monitors' rectangles the window was laid out for, and when they
+    // were last compared with Windows' own.
     std::vector<RECT> layout_;
     TickClock::Nanos layout_checked_{0};
     TickClock::Nanos frame_period_{33'333'333};
@@ -137,8 +144,9 @@ private:
     std::optional<FrameCountsFile> measure_;
 };
 
-// Runs the thread's messages, waking `window` once a frame by a waitable
-// timer, until the window is gone; the exit status of the message loop.
+// Runs the thread's messages, waking `window` once a wake period (looking
+// for messages at least once a frame), until the window is gone; the exit
+// status of the message loop.
 int run_saver_loop(SaverWindow& window);
 
 }  // namespace mokemoke::win32
