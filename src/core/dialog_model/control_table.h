@@ -94,7 +94,7 @@ struct ControlInfo {
     Align align = Align::left;
     bool small_font = false;  // Frame6 and what it holds
     Command command = Command::none;
-    std::span<const std::string_view> entries;  // a drop-down's own entries (Combo2's)
+    std::span<const std::string_view> entries{};  // a drop-down's own entries (Combo2's)
 };
 
 struct FontInfo {

@@ -492,7 +492,9 @@ TEST_F(OutsideChanges, WhatTheStartCannotGetEndsItWithOneLine) {
         fs::remove(rig.folder() / "output.log");
         const std::string run = (c.limit.empty() ? "" : "ulimit " + c.limit + "; ") + "exec '" +
                                 rig.program().string() + "' /s";
-        if (c.limit.empty()) ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+        if (c.limit.empty()) {
+            ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+        }
         // The leak check at the end needs a thread of its own, which these
         // limits (and the user's other processes) may not leave it.
         auto environment = rig.environment(server.display());
