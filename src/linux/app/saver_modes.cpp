@@ -256,8 +256,16 @@ int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::u
             const QScreen* screen = QGuiApplication::primaryScreen();
             const double refresh = screen ? screen->refreshRate() : 60.0;
             start_deadline_met();
-            return loop->run({ray, picture_of(shot), start_head(SaverRole::hack), frame_period(refresh),
-                              frame_period(refresh, ray.tick_period()), quit_signal_descriptor()});
+            const int status = loop->run({ray, picture_of(shot), start_head(SaverRole::hack), frame_period(refresh),
+                                          frame_period(refresh, ray.tick_period()), quit_signal_descriptor()});
+            // The toolkit cannot take down a connection whose server has
+            // gone; where it notices that first, it ends the process itself,
+            // and so does the hack.
+            if (display->connection_lost()) {
+                std::fflush(nullptr);
+                std::exit(status);
+            }
+            return status;
         }
     }
 
