@@ -41,7 +41,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 import wine_test_support
-from wine_test_support import check, finish, z
+from wine_test_support import check, finish, read_display_number, wait_status, z
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TITLE = "もけもけポルメナ光線"
@@ -163,11 +163,7 @@ def full_screen(scr, work, display):
 
         x_tool(display, "xdotool", "key", "--window", window, "a")
         pressed = time.time()
-        try:
-            status = saver.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            saver.kill()
-            status = None
+        status = wait_status(saver, 20)
         plain_exit = time.time() - pressed
         check(status == 0, "a key ends it with status 0", "status %s" % status)
         check(find_window(display, TITLE, 1) is None, "and its window is gone")
@@ -185,11 +181,7 @@ def full_screen(scr, work, display):
         check(find_window(display, TITLE, 1) is not None and saver.poll() is None,
               "moves of 30 pixels at a time leave it running")
         x_tool(display, "xdotool", "mousemove", "590", "431")
-        try:
-            status = saver.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            saver.kill()
-            status = None
+        status = wait_status(saver, 20)
         check(status == 0, "a jump of the pointer ends it with status 0", "status %s" % status)
 
         # 65536 steps a tick, each painting four copies of a pen wider than
@@ -205,11 +197,7 @@ def full_screen(scr, work, display):
         if window is not None:
             x_tool(display, "xdotool", "key", "--window", window, "a")
         pressed = time.time()
-        try:
-            status = saver.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            saver.kill()
-            status = None
+        status = wait_status(saver, 20)
         hostile_exit = time.time() - pressed
         check(window is not None and status == 0 and hostile_exit < 2.5,
               "with a tick of minutes' work a key ends it within half a second (and Wine's 2 s)",
@@ -227,18 +215,12 @@ def start_dummy_xorg(work):
                                "tcp", "-logfile", os.path.join(work, "xorg.log")], pass_fds=(write,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
+    number = read_display_number(read)
+    if not number:
         server.kill()
         server.wait()
         return None, None
-    display = ":" + number.decode().strip()
+    display = ":" + number
     x_tool(display, "xrandr", "--newmode", "1280x720_x", "74.25", "1280", "1390", "1430", "1650", "720", "725",
            "730", "750", "+hsync", "+vsync")
     x_tool(display, "xrandr", "--addmode", "DUMMY1", "1280x720_x")
@@ -298,11 +280,7 @@ def every_monitor(scr, work):
         later = pixels(display, work, "one-monitor-later")
         check(saver.poll() is None and first != later, "and the ray goes on")
         x_tool(display, "xdotool", "key", "--window", window, "a")
-        try:
-            status = saver.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            saver.kill()
-            status = None
+        status = wait_status(saver, 20)
         check(status == 0, "a key ends it with status 0", "status %s" % status)
     finally:
         wine.close()

@@ -39,6 +39,11 @@ def start_x(width=1024, height=768):
                                "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
+    return server, ":" + read_display_number(read)
+
+
+def read_display_number(read):
+    """The display's number a server started with -displayfd writes to the pipe `read` (closed after), or ""."""
     number = b""
     while not number.endswith(b"\n"):
         chunk = os.read(read, 16)
@@ -46,4 +51,14 @@ def start_x(width=1024, height=768):
             break
         number += chunk
     os.close(read)
-    return server, ":" + number.decode().strip()
+    return number.decode().strip()
+
+
+def wait_status(process, timeout):
+    """The process's exit status within `timeout` seconds, or None (it is killed then)."""
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return None

@@ -297,9 +297,8 @@ int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::u
         current.setGeometry(0, 0, static_cast<int>(std::lround(now.width / r)),
                             static_cast<int>(std::lround(now.height / r)));
     };
-    const auto server_lost = [&] {
-        const char* name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n", name ? name : "");
+    const auto server_lost = [] {
+        X11Display::say_connection_lost();
         QCoreApplication::exit(1);
     };
     QSocketNotifier told(display->descriptor(), QSocketNotifier::Read);

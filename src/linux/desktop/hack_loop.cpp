@@ -25,11 +25,6 @@ void say_no_shared_memory(X11Size size) {
                  static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
-void say_server_lost() {
-    const char* name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n", name ? name : "");
-}
-
 }  // namespace
 
 std::unique_ptr<HackLoop> HackLoop::open(X11Display& display, std::uint32_t window) {
@@ -68,7 +63,6 @@ int HackLoop::run(const Run& run) {
     const auto write_counts = [&] {
         if (measure) measure->write(run.ray.counts());
     };
-    const PixelRect whole_window{0, 0, size_.width, size_.height};
     if (!resize(size_, run.ray)) {
         say_no_shared_memory(size_);
         return 1;
@@ -80,12 +74,12 @@ int HackLoop::run(const Run& run) {
     // shows the picture the ray starts from.
     if (!display_.watch(window_, true)) {
         if (display_.connection_lost()) {
-            say_server_lost();
+            X11Display::say_connection_lost();
             return 1;
         }
         return 0;
     }
-    show({whole_window});
+    show({{0, 0, size_.width, size_.height}});
 
     RaySession::Nanos next_frame = steady_now() + run.wake_period;
     bool notices_queued = true;  // replies may have brought some along
@@ -102,7 +96,7 @@ int HackLoop::run(const Run& run) {
                     if (change.size == size_) break;
                     if (!resize(change.size, run.ray)) {
                         write_counts();
-                        if (display_.connection_lost()) say_server_lost();
+                        if (display_.connection_lost()) X11Display::say_connection_lost();
                         else say_no_shared_memory(change.size);
                         return 1;
                     }
@@ -117,7 +111,7 @@ int HackLoop::run(const Run& run) {
             }
             if (display_.connection_lost()) {
                 write_counts();
-                say_server_lost();
+                X11Display::say_connection_lost();
                 return 1;
             }
         }

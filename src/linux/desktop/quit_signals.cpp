@@ -21,19 +21,25 @@ int quit_signal = 0;
 volatile std::sig_atomic_t pending_signal = 0;
 const char* volatile start_message = nullptr;
 
+// Restores `sig`'s default action and raises it, unblocked; safe in a
+// signal handler.
+void raise_by_default_action(int sig) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+}
+
 // The one alarm: the start's deadline, or the event loop's time to answer
 // a quit signal.
 extern "C" void on_alarm(int) {
     if (const int sig = pending_signal) {
-        struct sigaction action {};
-        action.sa_handler = SIG_DFL;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(sig, &action, nullptr);
-        sigset_t only;
-        sigemptyset(&only);
-        sigaddset(&only, sig);
-        ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-        ::raise(sig);
+        raise_by_default_action(sig);
         ::_exit(128 + sig);
     }
     if (const char* message = start_message) {
@@ -109,15 +115,7 @@ int received_quit_signal() { return quit_signal; }
 void end_by_signal(int sig) {
     if (sig == 0) return;
     std::fflush(nullptr);
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(sig, &action, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(sig);
+    raise_by_default_action(sig);
     // A signal whose default is to be ignored would come back here.
     std::_Exit(128 + sig);
 }

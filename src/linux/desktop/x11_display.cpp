@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -195,6 +196,11 @@ std::vector<X11WindowChange> X11Display::take_changes() {
         std::free(event);
     }
     return changes;
+}
+
+void X11Display::say_connection_lost() {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n", name ? name : "");
 }
 
 bool X11Display::connection_lost() const { return xcb_connection_has_error(connection_) != 0; }

@@ -61,6 +61,8 @@ public:
     // Whether the connection broke (the server went away): every window
     // then seems gone.
     bool connection_lost() const;
+    // Says so on standard error, in one line naming $DISPLAY.
+    static void say_connection_lost();
 
     // The window's inner size; nullopt once the window is gone.
     std::optional<X11Size> window_size(std::uint32_t window);
