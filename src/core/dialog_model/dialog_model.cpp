@@ -70,6 +70,99 @@ DialogModel::DialogModel(RayStyle& style, NumberFormat format, SharedRayState* c
     tab_strip_click(1);
 }
 
+void DialogModel::set_presets(PresetList& list) {
+    presets_ = &list;
+    fill_preset_list(list);
+}
+
+void DialogModel::open_box(DialogBox box) { boxes_.push_back(box); }
+
+void DialogModel::close_box() {
+    if (!boxes_.empty()) boxes_.pop_back();
+}
+
+DialogReply DialogModel::handle(std::size_t row, ControlEvent event) {
+    const auto controls = dialog_controls();
+    if (inert() || row >= controls.size()) return {};
+    const ControlInfo& c = controls[row];
+    // A greyed or hidden control takes nothing, whatever a toolkit lets through.
+    if (!state_[row].enabled || !state_[row].visible) return {};
+    DialogReply reply;
+    switch (event.kind) {
+    case EventKind::click:
+        return click(row, c, event.value);
+    case EventKind::arrow:
+        if (c.kind == ControlKind::option_button) return arrow(row, c, event.value);
+        break;
+    case EventKind::scroll:
+        if (c.kind == ControlKind::slider) bar_scroll(c.index, event.value);
+        break;
+    case EventKind::press:
+        if (c.kind == ControlKind::slider) bar_mouse_down(c.index, event.value);
+        break;
+    case EventKind::release:
+        if (c.kind == ControlKind::slider) bar_mouse_up(c.index, event.value);
+        break;
+    case EventKind::pick:
+        if (c.kind == ControlKind::tab_strip) tab_strip_click(event.value);
+        else if (c.command == Command::pick_preset && presets_) reply.requests = load_preset(*presets_, event.value);
+        else if (c.kind == ControlKind::drop_down) reply.requests = combo2_click(event.value);
+        break;
+    }
+    return reply;
+}
+
+DialogReply DialogModel::click(std::size_t row, const ControlInfo& c, int shown) {
+    DialogReply reply;
+    switch (c.kind) {
+    case ControlKind::check_box:
+    case ControlKind::toggle_button: {
+        // A click on a mixed box ticks it, whatever the toolkit shows after it.
+        const bool ticked = state_[row].tick == Tick::mixed || shown != 0;
+        if (c.command == Command::preview) reply.requests = check3_click(ticked);
+        else check_click(c.name, c.index, ticked);
+        break;
+    }
+    case ControlKind::option_button:
+        option_click(c.name, c.index);
+        break;
+    case ControlKind::push_button:
+        reply.command = c.command;
+        if (c.command == Command::about) open_box(DialogBox::about);
+        if (c.command == Command::save_as) open_box(DialogBox::save_as);
+        if (c.command == Command::delete_preset) {
+            if (!presets_) return {};
+            reply.message = delete_preset(*presets_).message;
+            if (!reply.message.empty()) open_box(DialogBox::message);
+        }
+        break;
+    default:
+        break;
+    }
+    return reply;
+}
+
+DialogReply DialogModel::arrow(std::size_t row, const ControlInfo& c, int direction) {
+    // The next button of the group that can take it, round from the last to
+    // the first and back.
+    const auto controls = dialog_controls();
+    std::vector<std::size_t> group;
+    for (std::size_t r = 0; r < controls.size(); ++r)
+        if (controls[r].name == c.name && controls[r].kind == ControlKind::option_button) group.push_back(r);
+    const auto here = std::find(group.begin(), group.end(), row) - group.begin();
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    const std::ptrdiff_t step = direction < 0 ? count - 1 : 1;
+    DialogReply reply;
+    for (std::ptrdiff_t i = (here + step) % count; i != here; i = (i + step) % count) {
+        const std::size_t r = group[static_cast<std::size_t>(i)];
+        if (!state_[r].enabled || !state_[r].visible) continue;
+        option_click(c.name, controls[r].index);
+        reply.focus = static_cast<int>(r);
+        break;
+    }
+    return reply;
+}
+
 const ControlState& DialogModel::at(std::string_view name, int index) const {
     const auto row = find_control(name, index);
     if (!row) std::abort();

@@ -1,8 +1,9 @@
 // The settings dialog without a toolkit: the state of every control of the
 // table, set_par, and the handlers, each a function from a control event to
 // changes of the record and of the controls' state. A view creates its
-// widgets from the table, passes each user event here, then shows state()
-// and carries out the returned requests to the saver window.
+// widgets from the table, passes each user event to handle() as (row,
+// event), then shows state() and carries out the reply: the requests to the
+// saver window and the command that is the view's own (a box, OK, キャンセル).
 //
 // The model keeps no copy of the parameters: every handler writes its field
 // of the record at once, and set_par copies the whole record into the state.
@@ -58,6 +59,35 @@ struct PresetReply {
     HostRequests requests;
 };
 
+// What happened to a control, in the one form every view reports.
+enum class EventKind {
+    click,    // a check box, toggle, option or push button; value: 1 when the
+              // control shows itself ticked after the click, else 0
+    scroll,   // a slider's thumb moved (mouse or key); value: the new thumb
+    press,    // a slider's thumb pressed; value: the thumb then
+    release,  // and let go
+    pick,     // a drop-down's entry (value: its position) or a tab (1..3)
+    arrow,    // an arrow key on an option button; value: +1 forward, -1 back
+};
+
+struct ControlEvent {
+    EventKind kind;
+    int value = 0;
+};
+
+// The boxes that take the dialog while they are open.
+enum class DialogBox { about, save_as, message };
+
+// The model's answer to an event.
+struct DialogReply {
+    HostRequests requests;            // for the saver window, in carry_out's order
+    Command command = Command::none;  // the view's part: about and save_as open
+                                      // their box, ok saves and ends, cancel ends;
+                                      // delete_preset: the file changed
+    std::string message;              // a message box to open (the dialog is inert until it closes)
+    int focus = -1;                   // the row the keyboard focus moves to, -1 where it stays
+};
+
 class DialogModel {
 public:
     // `style` (and `colour_target`, where given) must outlive the model. The
@@ -65,6 +95,24 @@ public:
     // own colour change fills it. The state starts as designed (every
     // control enabled and shown, nothing ticked); the view runs set_par.
     DialogModel(RayStyle& style, NumberFormat format = {}, SharedRayState* colour_target = nullptr);
+
+    // The one entry for a view: `event` on the control of table row `row`.
+    // Nothing changes while a box is open. Combo1 and 削除 act on the preset
+    // list given with set_presets (none: they do nothing).
+    DialogReply handle(std::size_t row, ControlEvent event);
+
+    // Combo1's list, which must outlive the model; fills it from the file.
+    void set_presets(PresetList& list);
+    PresetList* presets() const { return presets_; }
+
+    // A box over the dialog. handle() opens About's and save-as's itself,
+    // and a message box for any reply with a message; a view opens one for
+    // a message of its own (OK's failure). While one is open the dialog and
+    // everything around it that a user could reach are inert.
+    void open_box(DialogBox box);
+    // The box closed, whichever way: the dialog takes the focus back.
+    void close_box();
+    bool inert() const { return !boxes_.empty(); }
 
     RayStyle& style() { return style_; }
     const RayStyle& style() const { return style_; }
@@ -115,8 +163,13 @@ private:
     void update_flags();
     void show_presets(const PresetList& list, int picked);
 
+    DialogReply click(std::size_t row, const ControlInfo& c, int shown);
+    DialogReply arrow(std::size_t row, const ControlInfo& c, int direction);
+
     RayStyle& style_;
     NumberFormat format_;
+    PresetList* presets_ = nullptr;
+    std::vector<DialogBox> boxes_;
     SharedRayState* colour_target_;
     std::vector<ControlState> state_;
     bool preview_ = false;
