@@ -88,6 +88,36 @@ TEST_F(PresetCommandsTest, ASavedPresetIsPickedAndReadBack) {
     EXPECT_EQ(style.speed, 1.234568f);
 }
 
+TEST_F(PresetCommandsTest, TheOneEntryPicksAndDeletesAndAFailureIsABoxThatTakesTheDialog) {
+    DialogModel entry(style);
+    entry.set_par();
+    entry.set_presets(list);
+    const std::size_t combo = *find_control("Combo1"), remove = *find_control("Command3");
+    const DialogReply picked = entry.handle(combo, {EventKind::pick, 1});
+    EXPECT_EQ(style, test::distinct_style(2));
+    EXPECT_TRUE(picked.requests.trail_length_changed);
+    EXPECT_EQ(picked.command, Command::none);
+
+    // Another program changed the list: the delete says so in a box, and
+    // until that box closes nothing of the dialog reacts.
+    write_presets({"a", "b", "c"});
+    const DialogReply refused = entry.handle(remove, {EventKind::click});
+    EXPECT_EQ(refused.command, Command::delete_preset);
+    EXPECT_NE(refused.message.find("読み直しました"), std::string::npos);
+    ASSERT_TRUE(entry.inert());
+    const RayStyle before = style;
+    EXPECT_EQ(entry.handle(combo, {EventKind::pick, 0}).command, Command::none);
+    entry.handle(*find_control("btn", 0), {EventKind::click});
+    EXPECT_EQ(style, before);
+    EXPECT_EQ(entry.at("Combo1").value, -1);
+
+    entry.close_box();
+    EXPECT_FALSE(entry.inert());
+    const DialogReply done = entry.handle(remove, {EventKind::click});
+    EXPECT_EQ(done.message, "") << "nothing picked: nothing to say";
+    EXPECT_EQ(entry.handle(*find_control("btn", 0), {EventKind::click}).command, Command::ok);
+}
+
 TEST(PresetMessages, SayWhatWentWrongInOneLineAndWhere) {
     const std::filesystem::path path = utf8_path("/nowhere/もけもけ光線.ini");
     struct Case {
