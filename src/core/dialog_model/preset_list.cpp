@@ -25,6 +25,16 @@ bool same_section(std::string_view a, std::string_view b) {
     return fa && fb && *fa == *fb;
 }
 
+// A section the program itself keeps (the record, the list, the pace),
+// named as the file names sections: blanks around a name do not count.
+bool own_section(std::string_view name) {
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    return same_section(name, preset_section) || same_section(name, "RayStyle") ||
+           same_section(name, tick_rate_section);
+}
+
 std::optional<ProfileDocument> read_document(const std::filesystem::path& path) {
     auto contents = read_file(path);
     if (!contents) return std::nullopt;
@@ -54,8 +64,7 @@ NameProblem check_preset_name(std::string_view name) {
     if (!encoded || cp932_to_utf8(*encoded) != name) return NameProblem::not_encodable;
     if (encoded->size() > setting_value_limit) return NameProblem::too_long;
     // The pace's section too: deleting such a preset would take the pace with it.
-    if (same_section(name, preset_section) || same_section(name, "RayStyle") || same_section(name, tick_rate_section))
-        return NameProblem::reserved;
+    if (own_section(name)) return NameProblem::reserved;
     return NameProblem::none;
 }
 
@@ -154,7 +163,10 @@ PresetResult PresetList::delete_preset(int position) {
     bool named_elsewhere = false;
     for (std::size_t i = 0; i < listed.size(); ++i)
         if (i != p && same_section(listed[i], name)) named_elsewhere = true;
-    if (!named_elsewhere) document->remove_section(name);
+    // An entry written by hand or by another program may name a section
+    // the program keeps for itself: only the entry goes then.
+    const bool keep_section = own_section(name);
+    if (!named_elsewhere && !keep_section) document->remove_section(name);
 
     const std::size_t count = listed.size();
     document->set(preset_section, index_key, number_text(static_cast<std::int32_t>(count - 1)));
@@ -163,6 +175,7 @@ PresetResult PresetList::delete_preset(int position) {
 
     if (!lock || !write_document(path_, *document)) return {.outcome = PresetOutcome::write_failed};
     PresetResult result;
+    if (keep_section) result.kept_section = name;
     result.list_refreshed = listed != names_;
     names_ = listed;
     names_.erase(names_.begin() + position);

@@ -60,6 +60,9 @@ struct PresetResult {
     // The list was read afresh from the file because another program had
     // changed it; the widget must show names() again.
     bool list_refreshed = false;
+    // delete_preset: the entry named a section the program itself keeps
+    // ("RayStyle", "PRESET", "mokemoke"); the entry went, the section stayed.
+    std::string kept_section = {};
 };
 
 class PresetList {
@@ -97,7 +100,7 @@ public:
     std::optional<std::string> existing_name(std::string_view name) const;
 
     // Removes entry `position`: its section (unless another slot still names
-    // it), its slot, with the later names moved down one slot and "INDEX"
+    // it, or it is one the program keeps for itself), its slot, with the later names moved down one slot and "INDEX"
     // lowered by one. When the file's slot at `position` does not hold the
     // name our list shows there, nothing is removed: the list is read afresh
     // and the result is list_changed.

@@ -76,6 +76,9 @@ std::string save_failure_text(const PresetResult& result, const std::filesystem:
 std::string delete_failure_text(const PresetResult& result, const std::filesystem::path& settings_path) {
     switch (result.outcome) {
     case PresetOutcome::done:
+        if (result.kept_section.empty()) return {};
+        return "「" + result.kept_section +
+               "」は設定ファイルが使う名前なので、一覧から消しただけで、その内容は残しました。";
     case PresetOutcome::nothing_selected:
     case PresetOutcome::name_refused:
         return {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/dialog_model/preset_messages.h"
 #include "preset_fixture.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/text_encoding.h"
@@ -243,6 +244,33 @@ TEST_F(PresetListTest, DeleteRemovesTheSectionAndClosesTheGap) {
                 EXPECT_EQ(loaded(all[i]), distinct_style(static_cast<int>(i) + 1));
             }
         }
+    }
+}
+
+TEST_F(PresetListTest, AnEntryNamingASectionTheProgramKeepsGoesAndTheSectionStays) {
+    // Hand-made lists whose first entry names the record, the list or the pace.
+    for (const char* own : {"mokemoke", "MokeMoke", " mokemoke", "RayStyle", "raystyle", "PRESET", "Preset"}) {
+        SCOPED_TRACE(own);
+        const RayStyle record = distinct_style(4);
+        ProfileDocument doc;
+        store_style(doc, record, "RayStyle");
+        doc.set("mokemoke", "TicksPerSecond", "30");
+        doc.set("PRESET", "INDEX", "2");
+        doc.set("PRESET", "0", own);
+        doc.set("PRESET", "1", "x");
+        store_style(doc, distinct_style(1), "x");
+        write(doc.bytes());
+
+        PresetList list = filled();
+        const PresetResult result = list.delete_preset(0);
+        ASSERT_EQ(result.outcome, PresetOutcome::done);
+        EXPECT_EQ(list.names(), Names{"x"});
+        EXPECT_EQ(preset_section(), (Keys{{"INDEX", "1"}, {"0", "x"}}));
+        EXPECT_EQ(loaded("RayStyle"), record);
+        EXPECT_EQ(document().get_text("mokemoke", "TicksPerSecond"), "30");
+        EXPECT_EQ(loaded("x"), distinct_style(1));
+        // The user is told why something of that name is still in the file.
+        EXPECT_NE(delete_failure_text(result, path()).find("設定ファイルが使う名前なので"), std::string::npos);
     }
 }
 
