@@ -23,7 +23,9 @@ std::string value_text(float value, const NumberFormat& format) {
     const double v = value;
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
-    if (v == 0.0) return "0";
+    if (v == 0.0) return "0";  // -0 too
+    // Seven significant digits always reach the first one that is not 0,
+    // so no other value prints as a zero.
 
     // The decimal exponent after rounding to 7 digits: 9999999.5 becomes
     // 1.000000e+07, which needs no decimals at all.
@@ -40,7 +42,6 @@ std::string value_text(float value, const NumberFormat& format) {
         while (!fixed.empty() && fixed.back() == '0') fixed.pop_back();
         if (!fixed.empty() && fixed.back() == '.') fixed.pop_back();
     }
-    if (fixed == "-0") return "0";
     return localised(std::move(fixed), format);
 }
 
