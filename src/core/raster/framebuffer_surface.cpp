@@ -20,8 +20,7 @@ constexpr std::size_t most_pens = slot_mask;
 FramebufferSurface::FramebufferSurface(std::int32_t width, std::int32_t height,
                                        std::unique_ptr<PixelMemory> memory)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), memory_(std::move(memory)),
-      band_words_((static_cast<std::size_t>(width_) + 64 * dirty_tile - 1) / (64 * dirty_tile)),
-      dirty_bands_(static_cast<std::size_t>((height_ + dirty_tile - 1) / dirty_tile) * band_words_, 0) {
+      dirty_(width_, height_) {
     if (memory_) {
         pixels_ = memory_->data();
         std::fill(pixels_, pixels_ + pixel_count(), 0xFF000000u);
@@ -48,13 +47,6 @@ void FramebufferSurface::copy_from(const std::uint32_t* source, std::int32_t wid
         for (std::int32_t x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
     }
     mark_dirty({0, 0, w, h});
-}
-
-PixelRect FramebufferSurface::take_dirty() {
-    const PixelRect d = dirty_;
-    dirty_ = {};
-    std::fill(dirty_bands_.begin(), dirty_bands_.end(), 0);
-    return d;
 }
 
 void FramebufferSurface::set_raster_mode(std::int32_t mode) {
@@ -231,61 +223,6 @@ void FramebufferSurface::paint_spans(RasterMasks masks) {
         touched.bottom = std::max(touched.bottom, s.y + 1);
     }
     mark_dirty(touched);
-}
-
-void FramebufferSurface::mark_dirty(const PixelRect& r) {
-    const PixelRect on{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
-                       std::min(r.bottom, height_)};
-    if (!on.empty()) mark_dirty_on(on);
-}
-
-namespace {
-
-// The first column at or after `from` whose bit is `set`, or `columns`.
-std::uint32_t next_column(const std::uint64_t* words, std::uint32_t from, std::uint32_t columns, bool set) {
-    while (from < columns) {
-        const std::uint64_t word = (set ? words[from / 64] : ~words[from / 64]) >> (from % 64);
-        if (word != 0) return std::min(columns, from + static_cast<std::uint32_t>(std::countr_zero(word)));
-        from = (from / 64 + 1) * 64;
-    }
-    return columns;
-}
-
-}  // namespace
-
-std::vector<PixelRect> FramebufferSurface::take_dirty_rects() {
-    std::vector<PixelRect> rects;
-    if (dirty_.empty()) return rects;
-    // Runs of dirty columns in each band; a run that continues the same run
-    // of the band above extends that rectangle downward.
-    const auto columns = static_cast<std::uint32_t>((width_ + dirty_tile - 1) / dirty_tile);
-    std::vector<PixelRect> open, next;  // rectangles ending at the previous band
-    const auto bands = static_cast<std::int32_t>(band_words_ == 0 ? 0 : dirty_bands_.size() / band_words_);
-    for (std::int32_t band = 0; band < bands; ++band) {
-        std::uint64_t* words = dirty_bands_.data() + static_cast<std::size_t>(band) * band_words_;
-        next.clear();
-        for (std::uint32_t first = next_column(words, 0, columns, true); first < columns;) {
-            const std::uint32_t end = next_column(words, first, columns, false);
-            PixelRect r{static_cast<std::int32_t>(first) * dirty_tile, band * dirty_tile,
-                        std::min(static_cast<std::int32_t>(end) * dirty_tile, width_),
-                        std::min((band + 1) * dirty_tile, height_)};
-            const auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& o) {
-                return o.left == r.left && o.right == r.right;
-            });
-            if (above != open.end()) {
-                r.top = above->top;
-                open.erase(above);
-            }
-            next.push_back(r);
-            first = next_column(words, end, columns, true);
-        }
-        std::fill(words, words + band_words_, 0);
-        rects.insert(rects.end(), open.begin(), open.end());
-        open.swap(next);
-    }
-    rects.insert(rects.end(), open.begin(), open.end());
-    dirty_ = {};
-    return rects;
 }
 
 }  // namespace mokemoke

@@ -14,27 +14,14 @@
 #include <memory>
 #include <vector>
 
+#include "core/raster/dirty_tiles.h"
 #include "core/raster/draw_surface.h"
+#include "core/raster/pixel_rect.h"
 #include "core/raster/raster_op.h"
 #include "core/raster/span_painter.h"
 #include "core/raster/wide_line.h"
 
 namespace mokemoke {
-
-// A rectangle of pixels, right and bottom exclusive.
-struct PixelRect {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
-// The smallest rectangle holding both; an empty one adds nothing.
-inline PixelRect bounding_box(const PixelRect& a, const PixelRect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
-            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
-}
 
 // 0x00BBGGRR <-> 0xFFRRGGBB.
 inline std::uint32_t stored_pixel(Colour c) {
@@ -73,18 +60,13 @@ public:
     void copy_from(const std::uint32_t* source, std::int32_t width, std::int32_t height,
                    std::size_t source_stride_pixels);
 
-    // The bounding rectangle of what changed since the last call, and reset
-    // (the dirty tiles too).
-    PixelRect take_dirty();
-
-    // What changed since the last call, as few rectangles of whole tiles
-    // (dirty_tile pixels square, clipped to the surface), and reset. A
-    // winding path has a bounding box many times its area; a window that
-    // repaints these copies far fewer pixels. A step of the default pen
-    // covers a tile or two: larger tiles sent the screen several times the
-    // pixels that changed.
-    std::vector<PixelRect> take_dirty_rects();
-    static constexpr std::int32_t dirty_tile = 16;
+    // What was drawn since a window last showed the surface.
+    DirtyTiles& dirty() { return dirty_; }
+    // The bounding rectangle of it, and reset (the tiles too).
+    PixelRect take_dirty() { return dirty_.take_bounds(); }
+    // As few rectangles of whole tiles, and reset.
+    std::vector<PixelRect> take_dirty_rects() { return dirty_.take_rects(); }
+    static constexpr std::int32_t dirty_tile = DirtyTiles::tile;
 
     // DrawSurface
     void set_raster_mode(std::int32_t mode) override;
@@ -124,28 +106,9 @@ private:
     std::size_t pixel_count() const {
         return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     }
-    PixelRect dirty_{};
-    // The dirty tiles: per band of dirty_tile rows, a mask of its columns
-    // of dirty_tile pixels, band_words_ 64-bit words of it, so marking a
-    // rectangle is a few mask operations.
-    std::size_t band_words_ = 0;
-    std::vector<std::uint64_t> dirty_bands_;
-    // Grows the dirty rectangle and marks `r`, clipped to the surface.
-    void mark_dirty(const PixelRect& r);
-    // The same for a rectangle known to lie on the surface.
-    void mark_dirty_on(const PixelRect& on) {
-        dirty_ = bounding_box(dirty_, on);
-        const auto first = static_cast<std::uint32_t>(on.left / dirty_tile);
-        const auto last = static_cast<std::uint32_t>((on.right - 1) / dirty_tile);
-        for (std::int32_t band = on.top / dirty_tile; band <= (on.bottom - 1) / dirty_tile; ++band) {
-            std::uint64_t* words = dirty_bands_.data() + static_cast<std::size_t>(band) * band_words_;
-            for (std::uint32_t w = first / 64; w <= last / 64; ++w) {
-                const std::uint32_t low = w == first / 64 ? first % 64 : 0;
-                const std::uint32_t high = w == last / 64 ? last % 64 : 63;
-                words[w] |= (~std::uint64_t{0} >> (63 - high)) & (~std::uint64_t{0} << low);
-            }
-        }
-    }
+    DirtyTiles dirty_;
+    void mark_dirty(const PixelRect& r) { dirty_.mark(r); }
+    void mark_dirty_on(const PixelRect& on) { dirty_.mark_on(on); }
 
     std::int32_t mode_ = 13;
     std::vector<Pen> pens_;  // slot s holds the handles with low half s + 1
