@@ -53,3 +53,18 @@ configure_and_build() {
 }
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# What the work tree holds beyond its last commit: the changed and untracked
+# files with a digest of their contents, so that a run can tell whether it
+# changed the tree (empty outside a git work tree).
+work_tree_state() {
+    git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1 || return 0
+    git -C "$ROOT" status --porcelain=v1 --untracked-files=all | while IFS= read -r line; do
+        local path="${line:3}"
+        if [ -f "$ROOT/$path" ]; then
+            echo "$line $(sha256sum "$ROOT/$path" | cut -c1-16)"
+        else
+            echo "$line"
+        fi
+    done
+}
