@@ -1,5 +1,6 @@
 #include "windows/dialog/run_dialog.h"
 
+#include "core/dialog_model/preview_life.h"
 #include "core/engine/random_source.h"
 #include "windows/dialog/settings_window.h"
 #include "windows/saver/host_window.h"
@@ -17,11 +18,13 @@ constexpr UINT owner_check_ms = 200;
 
 int run_settings_dialog(RayStyle& style, double ticks_per_second, const std::filesystem::path& settings_path,
                         HWND owner) {
+    // The session marks the instance for the dialog's whole life; its saver
+    // window, hidden over the screen, is the dialog's preview.
     SaverSession session(style, RandomSource::clock_seed(), ticks_per_second);
-    // Maximised and hidden while the dialog is open: it marks the instance,
-    // and the dialog's preview shows it.
-    if (!session.window()) return 1;
-    SettingsWindow dialog(style, settings_path, owner, &session, &session.ray().shared());
+    PreviewLife life(session);
+    session.on_closed([&life] { life.window_closed(); });
+    if (!session.mark() || !life.open()) return 1;
+    SettingsWindow dialog(style, settings_path, owner, &life, &session.ray().shared());
     if (!dialog.handle()) {
         print_error_line("mokemoke: Windows cannot make the settings dialog");
         return 1;

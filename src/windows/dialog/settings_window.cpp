@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/dialog_model/dialog_commands.h"
-#include "core/dialog_model/preset_messages.h"
 #include "core/settings/product.h"
 #include "windows/dialog/about_box.h"
 #include "windows/dialog/dialog_layout.h"
@@ -95,7 +94,7 @@ SettingsWindow::SettingsWindow(RayStyle& style, std::filesystem::path settings_p
     if (!window_) return;
     if (host_) host_->on_preview_closed([this] { preview_closed(); });
     // The load step: the preset list, then the record into the controls.
-    model_.fill_preset_list(presets_);
+    model_.set_presets(presets_);
     carry_out(model_.set_par());
     show_state();
     ShowWindow(window_, SW_SHOW);
@@ -186,9 +185,10 @@ void SettingsWindow::build(HWND owner) {
             s |= WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE;
             break;
         case ControlKind::option_button:
-            // The arrow keys pick within the group, as a click does.
+            // Ticked as the model says; the arrow keys go to the model too
+            // (dialog_message).
             cls = L"BUTTON";
-            s |= BS_AUTORADIOBUTTON;
+            s |= BS_RADIOBUTTON;
             group_start = info.name != last_group;
             last_group = info.name;
             if (group_start) s |= WS_TABSTOP;
@@ -461,6 +461,8 @@ void SettingsWindow::show_state() {
         const bool shown = (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
         if (shown != s.visible) ShowWindow(w, s.visible ? SW_SHOWNA : SW_HIDE);
     }
+    // A box has the dialog: nothing of it takes the mouse or the keyboard.
+    if (static_cast<bool>(IsWindowEnabled(window_)) == model_.inert()) EnableWindow(window_, !model_.inert());
     showing_ = false;
 }
 
@@ -483,72 +485,65 @@ void SettingsWindow::command(std::size_t row, int code) {
     HWND w = controls_[row];
     switch (info.kind) {
     case ControlKind::check_box:
-    case ControlKind::toggle_button: {
-        if (code != BN_CLICKED) return;
-        // A click ticks a box that was not ticked, mixed included.
-        const bool ticked = SendMessageW(w, BM_GETCHECK, 0, 0) != BST_CHECKED;
-        if (info.command == Command::preview) {
-            const HostRequests requests = model_.check3_click(ticked);
-            show_state();  // the length slider is greyed before the preview starts
-            carry_out(requests);
-            SetForegroundWindow(window_);
-            return;
-        }
-        model_.check_click(info.name, info.index, ticked);
+    case ControlKind::toggle_button:
+        // The box is ticked by show_state alone; what a click shows is the
+        // other state, a mixed box stepping on to unticked (the model ticks it).
+        if (code == BN_CLICKED) react(row, {EventKind::click, SendMessageW(w, BM_GETCHECK, 0, 0) == BST_UNCHECKED});
         break;
-    }
     case ControlKind::option_button:
-        if (code != BN_CLICKED) return;
-        model_.option_click(info.name, info.index);
+        if (code == BN_CLICKED) react(row, {EventKind::click, 1});
         break;
-    case ControlKind::drop_down: {
-        if (code != CBN_SELCHANGE) return;
-        const int position = static_cast<int>(SendMessageW(w, CB_GETCURSEL, 0, 0));
-        HostRequests requests = info.command == Command::pick_preset ? model_.load_preset(presets_, position)
-                                                                     : model_.combo2_click(position);
-        show_state();
-        carry_out(requests);
-        return;
-    }
     case ControlKind::push_button:
-        if (code != BN_CLICKED) return;
-        switch (info.command) {
-        case Command::ok:
-            ok_clicked();
-            break;
-        case Command::cancel:
-            end();
-            break;
-        case Command::about:
-            open_about();
-            break;
-        case Command::save_as:
-            open_save_as();
-            break;
-        case Command::delete_preset: {
-            const PresetReply reply = model_.delete_preset(presets_);
-            show_state();
-            if (!reply.message.empty()) show_message(window_, wide_text(reply.message));
-            break;
-        }
-        default:
-            break;
-        }
-        return;
+        if (code == BN_CLICKED) react(row, {EventKind::click, 0});
+        break;
+    case ControlKind::drop_down:
+        if (code == CBN_SELCHANGE) react(row, {EventKind::pick, static_cast<int>(SendMessageW(w, CB_GETCURSEL, 0, 0))});
+        break;
     default:
-        return;
+        break;
     }
-    show_state();
 }
 
-void SettingsWindow::ok_clicked() {
-    const auto failure = ok_click(model_.style(), settings_path_);
-    if (!failure) {
+void SettingsWindow::react(std::size_t row, ControlEvent event) {
+    const DialogReply reply = model_.handle(row, event);
+    // The controls first: the length slider is greyed before the preview starts.
+    show_state();
+    carry_out(reply.requests);
+    // Showing the saver window may take the foreground from the dialog.
+    if (reply.requests.preview) SetForegroundWindow(window_);
+    if (reply.focus >= 0) SetFocus(controls_[static_cast<std::size_t>(reply.focus)]);
+    if (!reply.message.empty()) show_box_message(wide_text(reply.message));
+    switch (reply.command) {
+    case Command::ok:
+        if (const auto failure = ok_click(model_.style(), settings_path_)) {
+            // The dialog stays open, everything as it was.
+            model_.open_box(DialogBox::message);
+            show_state();
+            show_box_message(wide_text(*failure));
+        } else {
+            end();
+        }
+        break;
+    case Command::cancel:
         end();
-        return;
+        break;
+    case Command::about:
+        open_about();
+        break;
+    case Command::save_as:
+        open_save_as();
+        break;
+    default:
+        break;
     }
-    // The dialog stays open, everything as it was.
-    show_message(window_, wide_text(*failure));
+}
+
+void SettingsWindow::show_box_message(const std::wstring& text) {
+    // The model opened the box; it has the dialog until it is closed.
+    show_message(window_, text);
+    model_.close_box();
+    show_state();
+    if (IsWindow(window_)) SetForegroundWindow(window_);
 }
 
 void SettingsWindow::end() {
@@ -576,13 +571,30 @@ void SettingsWindow::open_about() {
 }
 
 void SettingsWindow::box_closed() {
+    // However the box closed: the dialog takes input and the focus back.
+    model_.close_box();
+    show_state();
     PostMessageW(window_, box_closed_message, 0, 0);
     SetForegroundWindow(window_);
 }
 
 bool SettingsWindow::dialog_message(MSG& message) {
     if (box_ && box_->handle() && IsDialogMessageW(box_->handle(), &message)) return true;
-    return window_ && IsDialogMessageW(window_, &message);
+    if (!window_) return false;
+    // An arrow key on an option button picks the next one of its group, as
+    // the model says, before the dialog manager would move the focus.
+    if (message.message == WM_KEYDOWN && !model_.inert()) {
+        const int direction = message.wParam == VK_RIGHT || message.wParam == VK_DOWN  ? 1
+                              : message.wParam == VK_LEFT || message.wParam == VK_UP ? -1
+                                                                                       : 0;
+        const int row = row_of(message.hwnd);
+        if (direction != 0 && row >= 0 &&
+            dialog_controls()[static_cast<std::size_t>(row)].kind == ControlKind::option_button) {
+            react(static_cast<std::size_t>(row), {EventKind::arrow, direction});
+            return true;
+        }
+    }
+    return IsDialogMessageW(window_, &message);
 }
 
 LRESULT CALLBACK SettingsWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -611,10 +623,8 @@ LRESULT SettingsWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         const ControlInfo& info = dialog_controls()[static_cast<std::size_t>(row)];
         if (info.kind != ControlKind::slider) break;
         const int value = static_cast<int>(SendMessageW(reinterpret_cast<HWND>(l), TBM_GETPOS, 0, 0));
-        if (value != model_.state()[static_cast<std::size_t>(row)].value) {
-            model_.bar_scroll(info.index, value);
-            show_state();
-        }
+        if (value != model_.state()[static_cast<std::size_t>(row)].value)
+            react(static_cast<std::size_t>(row), {EventKind::scroll, value});
         return 0;
     }
     case WM_NOTIFY: {
@@ -625,8 +635,8 @@ LRESULT SettingsWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
             return draw_selection(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
         if (!showing_ && row >= 0 && dialog_controls()[static_cast<std::size_t>(row)].kind == ControlKind::tab_strip &&
             header->code == TCN_SELCHANGE) {
-            model_.tab_strip_click(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)) + 1);
-            show_state();
+            react(static_cast<std::size_t>(row),
+                  {EventKind::pick, static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)) + 1});
         }
         return 0;
     }
@@ -640,8 +650,8 @@ LRESULT SettingsWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_CLOSE:
-        // While a box has the dialog disabled, the dialog cannot be closed.
-        if (IsWindowEnabled(window_)) end();
+        // While a box has the dialog, the dialog cannot be closed.
+        if (!model_.inert()) end();
         return 0;
     case box_closed_message:
         box_.reset();
@@ -690,13 +700,11 @@ LRESULT CALLBACK SettingsWindow::range_procedure(HWND window, UINT message, WPAR
     if (!down && !up) return DefSubclassProc(window, message, w, l);
     const int row = self->row_of(window);
     if (row < 0) return DefSubclassProc(window, message, w, l);
-    const int bar = dialog_controls()[static_cast<std::size_t>(row)].index;
     const auto position = [window] { return static_cast<int>(SendMessageW(window, TBM_GETPOS, 0, 0)); };
     if (down) {
         // Where the thumb is as the button goes down, before a click in the
         // channel steps it; any button, as the trackbar itself takes only the left.
-        self->model_.bar_mouse_down(bar, position());
-        self->show_state();
+        self->react(static_cast<std::size_t>(row), {EventKind::press, position()});
         const LRESULT result = DefSubclassProc(window, message, w, l);
         if (message != WM_LBUTTONDOWN) {
             SetFocus(window);
@@ -706,8 +714,7 @@ LRESULT CALLBACK SettingsWindow::range_procedure(HWND window, UINT message, WPAR
     }
     const LRESULT result = DefSubclassProc(window, message, w, l);
     if (message != WM_LBUTTONUP && GetCapture() == window) ReleaseCapture();
-    self->model_.bar_mouse_up(bar, position());
-    self->show_state();
+    self->react(static_cast<std::size_t>(row), {EventKind::release, position()});
     return result;
 }
 

@@ -1,13 +1,15 @@
 // The settings dialog (Form2) as a Win32 view of the dialog model: one
 // common control for each row of the control table, placed from its twips
-// at the monitor's DPI; every user event goes to the model, and the
-// controls then show the state it returns. OK / キャンセル, the preset
-// commands and the boxes are the view's own.
+// at the monitor's DPI; every user event goes to the model's one entry,
+// the controls then show the state it returns, and the view carries out its
+// reply: the saver window's requests, the boxes, OK's save, キャンセル.
 #pragma once
 
 #include <windows.h>
 
 #include <commctrl.h>
+// windows.h's DialogBox macro would rename the model's DialogBox here.
+#undef DialogBox
 
 #include <array>
 #include <cstdint>
@@ -88,8 +90,13 @@ private:
     void place_value_label(std::size_t row);
     void show_state();
     void carry_out(const HostRequests& requests);
+    // A control's WM_COMMAND as the model's event.
     void command(std::size_t row, int code);
-    void ok_clicked();
+    // The one way an event reaches the model; then the controls show its
+    // state and the reply is carried out.
+    void react(std::size_t row, ControlEvent event);
+    // A message box the model has opened, shown and closed.
+    void show_box_message(const std::wstring& text);
     void end();
     void open_save_as();
     void open_about();

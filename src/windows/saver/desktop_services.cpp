@@ -18,7 +18,9 @@ Function function_at(FARPROC address) {
 }  // namespace
 
 bool saver_window_exists() {
-    return FindWindowW(saver_window_class, wide_text(saver_title).c_str()) != nullptr;
+    const std::wstring title = wide_text(saver_title);
+    return FindWindowW(saver_window_class, title.c_str()) != nullptr ||
+           FindWindowW(instance_mark_class, title.c_str()) != nullptr;
 }
 
 std::int16_t password_flag_from_value(DWORD type, const BYTE* data, DWORD size) {

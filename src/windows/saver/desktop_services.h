@@ -15,8 +15,12 @@ namespace mokemoke::win32 {
 // The saver window's class, which marks a running instance with the title
 // (the About box and message boxes share the title).
 inline constexpr wchar_t saver_window_class[] = L"mokemoke saver";
+// The class of the hidden window that marks an instance whose settings
+// dialog is open (instance_mark.h), with the same title.
+inline constexpr wchar_t instance_mark_class[] = L"mokemoke instance";
 
-// A top-level saver window titled saver_title exists, visible or not.
+// A top-level saver window or instance mark titled saver_title exists,
+// visible or not.
 bool saver_window_exists();
 
 // How a "ScreenSaveUsePassword" value reads as the password flag: a number

@@ -9,37 +9,24 @@ SaverSession::SaverSession(RayStyle& style, std::uint64_t seed, double ticks_per
 
 SaverSession::~SaverSession() = default;
 
-SaverWindow* SaverSession::window() {
-    if (current()) return current();
+bool SaverSession::load() {
+    // What the previous window drew goes with it.
     window_.reset();
     SaverWindowSetup setup;
     setup.role = SaverRole::dialog;
     setup.password_protected = password_protected_;
-    setup.on_gone = [this] { window_gone(); };
+    setup.on_gone = [this] {
+        if (closed_) closed_();
+    };
     window_ = SaverWindow::create(ray_, setup, passwords_);
-    return window_.get();
+    return window_ != nullptr;
 }
 
-void SaverSession::window_gone() {
-    const bool was_shown = preview_;
-    preview_ = false;
-    if (was_shown && preview_closed_) preview_closed_();
-}
-
-void SaverSession::set_preview(bool on) {
-    SaverWindow* w = window();
+void SaverSession::show_and_run() {
+    SaverWindow* w = current();
     if (!w) return;
-    HWND handle = w->handle();
-    if (!on) {
-        preview_ = false;
-        ShowWindow(handle, SW_HIDE);
-        w->stop();
-        return;
-    }
-    preview_ = true;
-    // Over the virtual screen, just below the dialog, without taking the
-    // focus from it.
-    SetWindowPos(handle, dialog_ ? dialog_ : HWND_TOP, 0, 0, 0, 0,
+    // Over the screen, just below the dialog, without taking the focus from it.
+    SetWindowPos(w->handle(), dialog_ ? dialog_ : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     w->record_pointer();
     // The dialog's preview continues the process's ray where it was.
@@ -49,12 +36,19 @@ void SaverSession::set_preview(bool on) {
     if (dialog_) SetWindowPos(dialog_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void SaverSession::set_draw_mode(std::int32_t mode) {
-    if (SaverWindow* w = window()) w->set_draw_mode(mode);
+void SaverSession::hide_and_stop() {
+    SaverWindow* w = current();
+    if (!w) return;
+    ShowWindow(w->handle(), SW_HIDE);
+    w->stop();
 }
 
-void SaverSession::trail_length_changed() {
-    if (SaverWindow* w = window()) w->trail_length_changed();
+void SaverSession::set_draw_mode(std::int32_t mode) {
+    if (SaverWindow* w = current()) w->set_draw_mode(mode);
+}
+
+void SaverSession::grow_rings() {
+    if (SaverWindow* w = current()) w->trail_length_changed();
 }
 
 }  // namespace mokemoke::win32

@@ -1,9 +1,10 @@
-// The saver window's lifetime behind the settings dialog: made hidden and
-// maximised when the dialog opens (its title marks the instance, as the
-// full-screen saver's does), shown below the dialog as the live preview,
-// destroyed when input on it raises the exit request, and made afresh (a
-// new load) by the next use. The ray session lives as long as the dialog,
-// so the preview goes on from where it stopped.
+// The saver window behind the settings dialog, for the core's PreviewLife:
+// made hidden over the screen by each load (its load step a new walker),
+// shown below the dialog as the live preview, hidden with everything kept,
+// and destroyed when input on it raises the exit request, which the session
+// reports through on_closed. The ray session lives as long as the dialog,
+// so the preview goes on from where it stopped. The instance stays marked
+// for the session's whole life, also while no saver window exists.
 #pragma once
 
 #include <windows.h>
@@ -12,16 +13,17 @@
 #include <functional>
 #include <memory>
 
-#include "core/dialog_model/preview_host.h"
+#include "core/dialog_model/preview_life.h"
 #include "core/engine/ray_session.h"
 #include "core/settings/ray_style.h"
 #include "core/settings/tick_rate.h"
 #include "windows/saver/desktop_services.h"
+#include "windows/saver/instance_mark.h"
 #include "windows/saver/saver_window.h"
 
 namespace mokemoke::win32 {
 
-class SaverSession final : public PreviewHost {
+class SaverSession final : public PreviewWindow {
 public:
     // `style` is the dialog's record and must outlive the session; the
     // preview runs at `ticks_per_second`.
@@ -30,34 +32,34 @@ public:
     SaverSession(const SaverSession&) = delete;
     SaverSession& operator=(const SaverSession&) = delete;
 
-    // The saver window, made (hidden, loaded) when there is none; nullptr
-    // when Windows cannot make it.
-    SaverWindow* window();
-    // The current window, or nullptr when none exists.
+    // The current saver window, or nullptr when none exists.
     SaverWindow* current() const { return window_ && !window_->gone() ? window_.get() : nullptr; }
     RaySession& ray() { return ray_; }
+    // The hidden window that marks the instance; null when Windows could not make it.
+    HWND mark() const { return mark_.handle(); }
 
     // The dialog the preview stays behind.
     void set_dialog(HWND dialog) { dialog_ = dialog; }
+    // `closed` runs when input (or Windows) destroyed the saver window.
+    void on_closed(std::function<void()> closed) { closed_ = std::move(closed); }
 
-    // PreviewHost
-    void set_preview(bool on) override;
+    // PreviewWindow
+    bool load() override;
+    void show_and_run() override;
+    void hide_and_stop() override;
     void set_draw_mode(std::int32_t mode) override;
-    void trail_length_changed() override;
-    void on_preview_closed(std::function<void()> closed) override { preview_closed_ = std::move(closed); }
+    void grow_rings() override;
 
 private:
-    void window_gone();
-
+    InstanceMark mark_;
     RaySession ray_;
     PasswordFacility passwords_;
     std::int16_t password_protected_;
-    // A window destroyed by input stays here, gone, until the next use: it
+    // A window destroyed by input stays here, gone, until the next load: it
     // went inside its own message handler, which must not free it.
     std::unique_ptr<SaverWindow> window_;
     HWND dialog_ = nullptr;
-    bool preview_ = false;
-    std::function<void()> preview_closed_;
+    std::function<void()> closed_;
 };
 
 }  // namespace mokemoke::win32

@@ -1,6 +1,7 @@
 // The saver window behind the dialog: made hidden and maximised with the
 // saver's title when the dialog opens, shown just below the dialog by the
-// preview switch and hidden again with the ray kept.
+// preview switch and hidden again with the ray kept, closed by the inputs
+// of the saver's exit rule while the instance stays marked; what it draws.
 #include "windows/saver/saver_session.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/dialog_model/preview_life.h"
 #include "core/settings/product.h"
 #include "support/temp_folder.h"
 #include "windows/dialog/settings_window.h"
@@ -37,9 +39,11 @@ TEST(SaverSession, TheSwitchShowsTheSaverBehindTheDialogAndHidesIt) {
     test::TempFolder folder;
     RayStyle style;
     SaverSession session(style, 7);
-    ASSERT_TRUE(session.window());
-    HWND saver = session.window()->handle();
-    EXPECT_EQ(FindWindowW(saver_window_class, wide_text(mokemoke::saver_title).c_str()), saver) << "the hidden window marks the instance";
+    PreviewLife life(session);
+    ASSERT_TRUE(life.open());
+    ASSERT_TRUE(session.current());
+    HWND saver = session.current()->handle();
+    EXPECT_EQ(FindWindowW(saver_window_class, wide_text(mokemoke::saver_title).c_str()), saver);
     EXPECT_FALSE(IsWindowVisible(saver));
     RECT r{};
     GetWindowRect(saver, &r);
@@ -48,13 +52,13 @@ TEST(SaverSession, TheSwitchShowsTheSaverBehindTheDialogAndHidesIt) {
     EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
 
     // Start-up placed no head: the first preview starts at the top-left corner.
-    session.set_preview(true);
+    life.set_preview(true);
     EXPECT_EQ(session.ray().shared().head_x, 0.0f);
     EXPECT_EQ(session.ray().shared().head_y, 0.0f);
     EXPECT_EQ(session.ray().shared().area_width, static_cast<float>(GetSystemMetrics(SM_CXVIRTUALSCREEN)));
-    session.set_preview(false);
+    life.set_preview(false);
 
-    SettingsWindow dialog(style, folder / "x.ini", nullptr, &session, &session.ray().shared());
+    SettingsWindow dialog(style, folder / "x.ini", nullptr, &life, &session.ray().shared());
     session.set_dialog(dialog.handle());
     // 初めの色 900, 淡さ 72: the swatch's colour, also the engine's colour target.
     EXPECT_EQ(session.ray().shared().target_red, 255.0);
@@ -67,7 +71,8 @@ TEST(SaverSession, TheSwitchShowsTheSaverBehindTheDialogAndHidesIt) {
     };
     click();
     EXPECT_TRUE(dialog.model().preview());
-    EXPECT_EQ(session.window()->handle(), saver) << "the preview is that window itself";
+    ASSERT_TRUE(session.current());
+    EXPECT_EQ(session.current()->handle(), saver) << "the preview is that window itself";
     EXPECT_TRUE(IsWindowVisible(saver));
     EXPECT_TRUE(below(saver, dialog.handle())) << "the preview covers the dialog";
     EXPECT_TRUE(IsWindowVisible(dialog.handle()));
@@ -79,7 +84,7 @@ TEST(SaverSession, TheSwitchShowsTheSaverBehindTheDialogAndHidesIt) {
     const auto ticks = session.ray().ticks_finished();
     pump_for(100);
     EXPECT_EQ(session.ray().ticks_finished(), ticks) << "stopped";
-    EXPECT_EQ(session.current(), session.window());
+    EXPECT_EQ(life.status().loads, 1);
 }
 
 // The dialog on a settings file with one preset, its session behind it, the
@@ -92,8 +97,9 @@ protected:
         std::fputs("[PRESET]\r\n0=long\r\nINDEX=1\r\n[long]\r\n\xE9\x95\xB7\xE3\x81\x95=900\r\n", f);  // 長さ
         std::fclose(f);
         style.mouse_sensitivity = 3;
-        ASSERT_TRUE(session.window());
-        dialog = std::make_unique<SettingsWindow>(style, folder / "x.ini", nullptr, &session, &session.ray().shared());
+        session.on_closed([this] { life.window_closed(); });
+        ASSERT_TRUE(life.open());
+        dialog = std::make_unique<SettingsWindow>(style, folder / "x.ini", nullptr, &life, &session.ray().shared());
         session.set_dialog(dialog->handle());
         set_preview(true);
         ASSERT_TRUE(dialog->model().preview());
@@ -128,6 +134,7 @@ protected:
     test::TempFolder folder;
     RayStyle style;
     SaverSession session{style, 7};
+    PreviewLife life{session};
     std::unique_ptr<SettingsWindow> dialog;
 };
 
@@ -162,6 +169,7 @@ TEST_F(LivePreview, InputOnItClosesItAndUnticksThePreviewAndTheNextTickMakesItAg
         EXPECT_TRUE(IsWindowVisible(dialog->handle()));
         EXPECT_FALSE(quit_posted()) << "the dialog's run was ended";
         EXPECT_EQ(FindWindowW(saver_window_class, wide_text(mokemoke::saver_title).c_str()), nullptr);
+        EXPECT_TRUE(saver_window_exists()) << "nothing marks the instance once the saver window went";
         // Ticked again: a new saver window, loaded afresh.
         set_preview(true);
         ASSERT_TRUE(saver());

@@ -71,7 +71,27 @@ HWND wait_for_dialog(DWORD process) {
     return found.window;
 }
 
-TEST(ScrDialog, WhileTheDialogIsOpenItsHiddenSaverWindowEndsEveryOtherStartAtOnce) {
+BOOL CALLBACK find_preview_box(HWND window, LPARAM data) {
+    wchar_t text[32] = {};
+    GetWindowTextW(window, text, 32);
+    if (std::wstring(text) != L"プレビュー") return TRUE;
+    *reinterpret_cast<HWND*>(data) = window;
+    return FALSE;
+}
+
+// The saver window of the dialog's process, once it is `visible` (or, for
+// false, gone) within a few seconds.
+HWND wait_for_saver(bool visible) {
+    HWND saver = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        saver = FindWindowW(L"mokemoke saver", L"もけもけポルメナ光線");
+        if (visible ? saver && IsWindowVisible(saver) : !saver) break;
+        Sleep(50);
+    }
+    return saver;
+}
+
+TEST(ScrDialog, WhileTheDialogIsOpenEveryOtherStartEndsAtOnceAlsoAfterInputClosedThePreview) {
     test::TempFolder folder;
     const std::filesystem::path scr = folder / "mokemoke.scr";
     std::filesystem::copy_file(MM_SCR_PROGRAM, scr);
@@ -94,22 +114,42 @@ TEST(ScrDialog, WhileTheDialogIsOpenItsHiddenSaverWindowEndsEveryOtherStartAtOnc
     HWND host = CreateWindowExW(0, L"STATIC", L"Screen Saver Settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
                                 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     const std::wstring number = std::to_wstring(reinterpret_cast<std::uintptr_t>(host));
-    for (const std::wstring& arguments : {std::wstring(L"/s"), std::wstring(L"/c"), L"/c:" + number}) {
-        SCOPED_TRACE(std::string(arguments.begin(), arguments.end()));
-        PROCESS_INFORMATION other = start_scr(scr, arguments);
-        ASSERT_TRUE(other.hProcess);
-        const DWORD id = other.dwProcessId;
-        EXPECT_EQ(wait_end(other, 15000), std::optional<DWORD>(0));
-        Found opened{id};
-        EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&opened));
-        EXPECT_EQ(opened.window, nullptr) << "a second dialog opened";
+    const auto others_end_at_once = [&] {
+        for (const std::wstring& arguments : {std::wstring(L"/s"), std::wstring(L"/c"), L"/c:" + number, std::wstring()}) {
+            SCOPED_TRACE("arguments \"" + std::string(arguments.begin(), arguments.end()) + "\"");
+            PROCESS_INFORMATION other = start_scr(scr, arguments);
+            ASSERT_TRUE(other.hProcess);
+            const DWORD id = other.dwProcessId;
+            EXPECT_EQ(wait_end(other, 15000), std::optional<DWORD>(0));
+            Found opened{id};
+            EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&opened));
+            EXPECT_EQ(opened.window, nullptr) << "a second dialog opened";
+        }
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "the first dialog is gone";
+    };
+    {
+        SCOPED_TRACE("the preview never shown");
+        others_end_at_once();
+    }
+    {
+        SCOPED_TRACE("the preview shown, then closed by a click on it");
+        HWND preview_box = nullptr;
+        EnumChildWindows(dialog, find_preview_box, reinterpret_cast<LPARAM>(&preview_box));
+        ASSERT_TRUE(preview_box);
+        PostMessageW(preview_box, BM_CLICK, 0, 0);
+        saver = wait_for_saver(true);
+        ASSERT_TRUE(saver && IsWindowVisible(saver)) << "the preview did not show";
+        PostMessageW(saver, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ASSERT_EQ(wait_for_saver(false), nullptr) << "the click left the preview";
+        EXPECT_EQ(SendMessageW(preview_box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        others_end_at_once();
     }
     DestroyWindow(host);
-    EXPECT_TRUE(IsWindowVisible(dialog)) << "the first dialog is gone";
 
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     EXPECT_EQ(wait_end(first, 20000), std::optional<DWORD>(0));
     EXPECT_EQ(FindWindowW(L"mokemoke saver", L"もけもけポルメナ光線"), nullptr) << "the saver window outlived the dialog";
+    EXPECT_EQ(FindWindowW(L"mokemoke instance", L"もけもけポルメナ光線"), nullptr) << "the mark outlived the dialog";
 }
 
 TEST(ScrDialog, SlashCOpensTheDialogOwnedByTheNamedWindowOrUnowned) {
