@@ -27,8 +27,8 @@
 #include "linux/desktop/x11_display.h"
 #include "linux/desktop/x11_window_watch.h"
 #include "linux/app/toolkit_start.h"
-#include "linux/boxes/about_box.h"
-#include "linux/boxes/preset_binding.h"
+#include "linux/boxes/dialog_boxes.h"
+#include "core/dialog_model/preview_life.h"
 #include "core/engine/preview_scale.h"
 
 namespace mokemoke::qt {
@@ -338,16 +338,16 @@ int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::u
 }
 
 int run_dialog(QApplication& app, SaverSession& session, StartupState& state, RaySession& ray) {
-    SaverWindow& w = session.window();
+    // The hidden saver window the start-up makes, over the screen; from now
+    // to the dialog's end it marks the instance, also after input on the
+    // preview has closed it.
+    PreviewLife life(session);
+    life.open();
     if (!single_instance(session)) return 0;
-    // Maximised and hidden: the dialog's preview shows it.
-    w.setGeometry(primary_monitor_geometry());
-    w.resize_surface(w.device_width(), w.device_height());
+    QObject::connect(&session, &SaverSession::window_unloaded, &app, [&life] { life.window_closed(); });
 
-    SettingsDialog dialog(state.style, state.settings_file, session, &ray.shared());
-    PresetBinding presets(dialog, state.settings_file);
-    dialog.set_box_opener(1, [&dialog] { open_about_box(&dialog); });
-    dialog.set_box_opener(2, [&presets] { presets.open_save_as_box(); });
+    SettingsDialog dialog(state.style, state.settings_file, life, &ray.shared());
+    give_boxes(dialog);
     QObject::connect(&dialog, &SettingsDialog::end_program, &app, end_event_loop);
     dialog.show();
     return app.exec();

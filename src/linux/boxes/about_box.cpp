@@ -92,7 +92,7 @@ void AboutBox::open_address() {
     QDesktopServices::openUrl(QUrl(address_));
 }
 
-AboutBox* open_about_box(QWidget* dialog, const QString& address) {
+AboutBox* open_about_box(SettingsDialog& dialog, const QString& address) {
     auto* box = new AboutBox(address);
     show_over_dialog(box, dialog);
     return box;

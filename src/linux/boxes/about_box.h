@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace mokemoke::qt {
 
+class SettingsDialog;
+
 // The home-page address, a build setting (core/settings/product.h).
 QString home_page_address();
 
@@ -60,8 +62,8 @@ private:
     QPushButton* command1_;
 };
 
-// Command1_Click of the settings dialog: shows a new About box and disables
-// `dialog` until it closes.
-AboutBox* open_about_box(QWidget* dialog, const QString& address = home_page_address());
+// What About (Command1) of the settings dialog opens, over `dialog`, which
+// stays inert until the box closes.
+AboutBox* open_about_box(SettingsDialog& dialog, const QString& address = home_page_address());
 
 }  // namespace mokemoke::qt

@@ -1,16 +1,14 @@
 #include "linux/boxes/box_window.h"
 
 #include <QCloseEvent>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QWindow>
 
+#include "linux/dialog/box_placement.h"
 #include "linux/dialog/dialog_layout.h"
+#include "linux/dialog/settings_dialog.h"
 
 namespace mokemoke::qt {
 
@@ -40,25 +38,6 @@ QWidget* make_control(const BoxControl& c, QWidget* parent) {
     return w;
 }
 
-// Hands the focus on to the box whenever the dialog it disabled is
-// activated (a click on the greyed dialog), so the box never hides behind it.
-class KeepInFront : public QObject {
-public:
-    KeepInFront(QWidget* box, QWidget* dialog) : QObject(box), box_(box) { dialog->installEventFilter(this); }
-
-    bool eventFilter(QObject* dialog, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate && box_->isVisible() &&
-            !static_cast<QWidget*>(dialog)->isEnabled()) {
-            box_->raise();
-            box_->activateWindow();
-        }
-        return false;
-    }
-
-private:
-    QWidget* box_;
-};
-
 }  // namespace
 
 BoxWindow::BoxWindow(const BoxInfo& info)
@@ -84,27 +63,12 @@ void BoxWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void show_over_dialog(BoxWindow* box, QWidget* dialog) {
-    QPointer<QWidget> owner(dialog);
+void show_over_dialog(BoxWindow* box, SettingsDialog& dialog) {
+    QPointer<SettingsDialog> owner(&dialog);
     QObject::connect(box, &BoxWindow::closed, box, [owner] {
-        if (!owner) return;
-        owner->setEnabled(true);
-        owner->raise();
-        owner->activateWindow();
+        if (owner) owner->box_closed();
     });
-    if (dialog) {
-        QObject::connect(dialog, &QObject::destroyed, box, &QObject::deleteLater);
-        // Transient for the dialog itself; left alone, the window system
-        // would pick another of our windows (the hidden saver window).
-        box->winId();
-        dialog->winId();
-        box->windowHandle()->setTransientParent(dialog->windowHandle());
-        new KeepInFront(box, dialog);
-    }
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        box->move(screen->availableGeometry().center() - box->rect().center());
-    box->show();
-    if (dialog) dialog->setEnabled(false);
+    show_box_over(box, &dialog);
 }
 
 }  // namespace mokemoke::qt

@@ -1,6 +1,6 @@
 // A small top-level box that the settings dialog opens without a modal loop:
-// the dialog is disabled while the box is open and enabled again, and
-// brought to the front, however the box closes (its buttons, its close box
+// the dialog's model holds the dialog inert while the box is open, and the
+// box tells the dialog however it closes (its buttons, its close box, Escape
 // or the system's close command).
 #pragma once
 
@@ -9,6 +9,8 @@
 #include "core/dialog_model/box_tables.h"
 
 namespace mokemoke::qt {
+
+class SettingsDialog;
 
 class BoxWindow : public QWidget {
     Q_OBJECT
@@ -33,11 +35,9 @@ private:
     bool closed_ = false;
 };
 
-// Shows `box` centred on the screen, transient for `dialog` (the window
-// manager keeps it in front of the dialog, and activating the disabled
-// dialog hands the focus back to the box), disables `dialog` and gives both
-// back their states when the box closes. When the dialog goes first, the box
+// Shows `box` over `dialog` (show_box_over) and tells the dialog when it
+// closes (SettingsDialog::box_closed). When the dialog goes first, the box
 // goes with it.
-void show_over_dialog(BoxWindow* box, QWidget* dialog);
+void show_over_dialog(BoxWindow* box, SettingsDialog& dialog);
 
 }  // namespace mokemoke::qt

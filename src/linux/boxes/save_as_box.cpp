@@ -9,6 +9,7 @@
 #include "core/dialog_model/box_tables.h"
 #include "core/dialog_model/preset_messages.h"
 #include "core/settings/product.h"
+#include "linux/dialog/settings_dialog.h"
 
 namespace mokemoke::qt {
 
@@ -98,8 +99,9 @@ QMessageBox* SaveAsBox::open_message(const QString& name, const QString& text, Q
     return box;
 }
 
-SaveAsBox* open_save_as_box(QWidget* dialog, PresetList& list, const RayStyle& style) {
-    auto* box = new SaveAsBox(list, style);
+SaveAsBox* open_save_as_box(SettingsDialog& dialog) {
+    auto* box = new SaveAsBox(*dialog.model().presets(), dialog.model().style());
+    QObject::connect(box, &SaveAsBox::saved, &dialog, &SettingsDialog::preset_saved);
     show_over_dialog(box, dialog);
     return box;
 }

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace mokemoke::qt {
 
+class SettingsDialog;
+
 class SaveAsBox : public BoxWindow {
     Q_OBJECT
 
@@ -59,8 +61,9 @@ private:
 // `name` being the name it was given.
 QString save_failure_text(const PresetResult& result, const PresetList& list, const QString& name);
 
-// Command2_Click of the settings dialog: shows a new save-as box and
-// disables `dialog` until it closes.
-SaveAsBox* open_save_as_box(QWidget* dialog, PresetList& list, const RayStyle& style);
+// What 名前を付けて保存 (Command2) of the settings dialog opens, over
+// `dialog`, which stays inert until the box closes: the dialog's preset list
+// and record; a save shows the saved entry picked, read back from the file.
+SaveAsBox* open_save_as_box(SettingsDialog& dialog);
 
 }  // namespace mokemoke::qt

@@ -25,33 +25,40 @@ SaverWindow& SaverSession::window() {
             // Cleared at once, so that the next use loads a new window even
             // before the old one is deleted.
             window_.clear();
-            lock_.release();
+            // The dialog marks the instance as long as it is open.
+            if (role_ != SaverRole::dialog) lock_.release();
             emit window_unloaded();
-            if (preview_closed_) preview_closed_();
         });
     }
     return *window_;
 }
 
-void SaverSession::set_preview(bool on) {
+bool SaverSession::load() {
+    // Made hidden over the screen; making it runs its load step.
     SaverWindow& w = window();
-    if (on) {
-        w.setGeometry(primary_monitor_geometry());
-        w.show();
-        // Shown again under a pointer that has not moved, it is no jump.
-        w.record_pointer();
-        // The dialog's preview continues the process's ray where it was.
-        w.start({}, RaySession::Head::kept);
-    } else {
-        w.hide();
-        w.stop();
-    }
+    w.setGeometry(primary_monitor_geometry());
+    w.resize_surface(w.device_width(), w.device_height());
+    return true;
+}
+
+void SaverSession::show_and_run() {
+    SaverWindow& w = window();
+    w.setGeometry(primary_monitor_geometry());
+    w.show();
+    // Shown again under a pointer that has not moved, it is no jump.
+    w.record_pointer();
+    // The dialog's preview continues the process's ray where it was.
+    w.start({}, RaySession::Head::kept);
+}
+
+void SaverSession::hide_and_stop() {
+    if (!window_) return;
+    window_->hide();
+    window_->stop();
 }
 
 void SaverSession::set_draw_mode(std::int32_t mode) { window().set_draw_mode(mode); }
 
-void SaverSession::trail_length_changed() {
-    window().trail_length_changed();
-}
+void SaverSession::grow_rings() { window().trail_length_changed(); }
 
 }  // namespace mokemoke::qt

@@ -1,7 +1,9 @@
 // The saver window's lifetime: made on first use, released when an exit
 // request unloads it, made afresh (a new load) by the next use. In a role
 // that marks the instance it holds the single-instance lock while a window
-// exists. It is also what the settings dialog's live preview drives.
+// exists; behind the settings dialog, from the first window to the session's
+// end, so that the instance stays marked while the dialog is open. It is
+// the saver window behind the dialog that PreviewLife drives.
 #pragma once
 
 #include <QObject>
@@ -11,12 +13,12 @@
 #include <optional>
 
 #include "linux/desktop/instance_lock.h"
-#include "core/dialog_model/preview_host.h"
+#include "core/dialog_model/preview_life.h"
 #include "linux/desktop/saver_window.h"
 
 namespace mokemoke::qt {
 
-class SaverSession final : public QObject, public PreviewHost {
+class SaverSession final : public QObject, public PreviewWindow {
     Q_OBJECT
 
 public:
@@ -42,11 +44,13 @@ public:
     // The current window, or nullptr when none exists.
     SaverWindow* current() const { return window_.data(); }
 
-    // PreviewHost
-    void set_preview(bool on) override;
+    // PreviewWindow: the saver window behind the dialog. window_unloaded
+    // is what PreviewLife::window_closed must hear.
+    bool load() override;
+    void show_and_run() override;
+    void hide_and_stop() override;
     void set_draw_mode(std::int32_t mode) override;
-    void trail_length_changed() override;
-    void on_preview_closed(std::function<void()> closed) override { preview_closed_ = std::move(closed); }
+    void grow_rings() override;
 
 signals:
     // An exit request unloaded the window.
@@ -57,7 +61,6 @@ private:
     SaverRole role_;
     InstanceLock lock_;
     QPointer<SaverWindow> window_;
-    std::function<void()> preview_closed_;
 };
 
 // The primary monitor, in the coordinates of windows: where the process's

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -24,6 +25,8 @@
 #include <system_error>
 #include <thread>
 
+#include "core/settings/product.h"
+#include "linux/dialog/box_placement.h"
 #include "linux/dialog/colour_swatch.h"
 #include "linux/dialog/dialog_layout.h"
 #include "linux/dialog/range_slider.h"
@@ -84,11 +87,14 @@ SettingsDialog::SettingsDialog(RayStyle& style, std::filesystem::path settings_p
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       settings_path_(std::move(settings_path)),
       host_(host),
+      presets_(settings_path_),
       model_(style, locale_format(), shared) {
     build();
     // The load step: the list entries (made with Combo2), then the record
-    // into the controls.
+    // into the controls; the preset list from the file, none picked.
     set_par();
+    model_.set_presets(presets_);
+    show_state();
     connect_handlers();
     host_.on_preview_closed([this] {
         model_.preview_closed();
@@ -234,88 +240,83 @@ void SettingsDialog::connect_handlers() {
     for (std::size_t row = 0; row < table.size(); ++row) {
         const ControlInfo& info = table[row];
         QWidget* w = widgets_[row];
+        // Which signal of the widget is the event; what it means is the model's.
         switch (info.kind) {
         case ControlKind::tab_strip:
-            connect(static_cast<QTabBar*>(w), &QTabBar::currentChanged, this, [this](int tab) {
-                if (tab < 0) return;
-                model_.tab_strip_click(tab + 1);
-                show_state();
+            connect(static_cast<QTabBar*>(w), &QTabBar::currentChanged, this, [this, row](int tab) {
+                if (tab >= 0) on_event(row, {EventKind::pick, tab + 1});
             });
             break;
         case ControlKind::slider: {
-            const int bar = info.index;
             auto* slider = static_cast<QSlider*>(w);
-            connect(slider, &QSlider::valueChanged, this, [this, bar](int value) {
-                model_.bar_scroll(bar, value);
-                show_state();
-            });
+            connect(slider, &QSlider::valueChanged, this,
+                    [this, row](int value) { on_event(row, {EventKind::scroll, value}); });
             if (auto* range = qobject_cast<RangeSlider*>(slider)) {
-                connect(range, &RangeSlider::mouse_down, this, [this, bar, range] {
-                    model_.bar_mouse_down(bar, range->value());
-                    show_state();
-                });
-                connect(range, &RangeSlider::mouse_up, this, [this, bar, range] {
-                    model_.bar_mouse_up(bar, range->value());
-                    show_state();
-                });
+                connect(range, &RangeSlider::mouse_down, this,
+                        [this, row, range] { on_event(row, {EventKind::press, range->value()}); });
+                connect(range, &RangeSlider::mouse_up, this,
+                        [this, row, range] { on_event(row, {EventKind::release, range->value()}); });
             }
             break;
         }
         case ControlKind::check_box:
-        case ControlKind::toggle_button: {
-            auto* button = static_cast<QAbstractButton*>(w);
-            if (info.command == Command::preview) {
-                connect(button, &QAbstractButton::clicked, this, [this, button] {
-                    const HostRequests requests = model_.check3_click(button->isChecked());
-                    show_state();  // the length slider is greyed before the preview starts
-                    carry_out(requests);
-                    raise();
-                    activateWindow();
-                });
-            } else {
-                connect(button, &QAbstractButton::clicked, this, [this, name = info.name, index = info.index, button] {
-                    model_.check_click(name, index, button->isChecked());
-                    show_state();
-                });
-            }
-            break;
-        }
-        case ControlKind::drop_down: {
-            auto* combo = static_cast<QComboBox*>(w);
-            if (info.command == Command::pick_preset) {
-                connect(combo, &QComboBox::activated, this, &SettingsDialog::preset_picked);
-            } else {
-                connect(combo, &QComboBox::activated, this, [this](int position) {
-                    const HostRequests requests = model_.combo2_click(position);
-                    show_state();
-                    carry_out(requests);
-                });
-            }
-            break;
-        }
+        case ControlKind::toggle_button:
+        case ControlKind::option_button:
         case ControlKind::push_button: {
-            const Command command = info.command;
-            connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, command] {
-                switch (command) {
-                case Command::ok: btn_click(0); break;
-                case Command::cancel: btn_click(1); break;
-                case Command::about: command1_click(); break;
-                case Command::save_as: command2_click(); break;
-                case Command::delete_preset: emit delete_clicked(); break;
-                default: break;
-                }
-            });
+            auto* button = static_cast<QAbstractButton*>(w);
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, row, button] { on_event(row, {EventKind::click, button->isChecked() ? 1 : 0}); });
+            // Qt's own arrow-key walk between buttons must not act beside the model's.
+            if (info.kind == ControlKind::option_button) button->installEventFilter(this);
             break;
         }
+        case ControlKind::drop_down:
+            connect(static_cast<QComboBox*>(w), &QComboBox::activated, this,
+                    [this, row](int position) { on_event(row, {EventKind::pick, position}); });
+            break;
         default:
             break;
         }
     }
-    for (const auto& [name, group] : option_groups_)
-        connect(group, &QButtonGroup::idClicked, this, [this, name = name](int index) {
-            model_.option_click(name, index);
-            show_state();
-        });
+}
+
+bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    int direction = 0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: direction = -1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: direction = 1; break;
+    default: return QWidget::eventFilter(watched, event);
+    }
+    const auto at = std::find(widgets_.begin(), widgets_.end(), watched);
+    if (at == widgets_.end()) return QWidget::eventFilter(watched, event);
+    on_event(static_cast<std::size_t>(at - widgets_.begin()), {EventKind::arrow, direction});
+    return true;
+}
+
+void SettingsDialog::on_event(std::size_t row, ControlEvent event) {
+    if (ended_) return;
+    const DialogReply reply = model_.handle(row, event);
+    // Shown before the saver window hears of it: the length slider is
+    // greyed before the preview starts.
+    show_state();
+    carry_out(reply.requests);
+    // The preview comes up below the dialog, which keeps the focus.
+    if (reply.requests.preview) {
+        raise();
+        activateWindow();
+    }
+    if (reply.focus >= 0) widgets_[static_cast<std::size_t>(reply.focus)]->setFocus(Qt::TabFocusReason);
+    if (!reply.message.empty()) open_message(reply.message, false, QStringLiteral("preset_message"));
+    switch (reply.command) {
+    case Command::about: open_box(about_opener_); break;
+    case Command::save_as: open_box(save_as_opener_); break;
+    case Command::ok: save_and_end(); break;
+    case Command::cancel: request_end(); break;
+    default: break;
+    }
 }
 
 void SettingsDialog::set_par() {
@@ -325,6 +326,12 @@ void SettingsDialog::set_par() {
 }
 
 void SettingsDialog::carry_out(const HostRequests& requests) { mokemoke::carry_out(requests, host_); }
+
+void SettingsDialog::preset_saved(const PresetResult& saved) {
+    const HostRequests requests = model_.preset_saved(presets_, saved);
+    show_state();
+    carry_out(requests);
+}
 
 void SettingsDialog::show_state() {
     const auto table = dialog_controls();
@@ -396,6 +403,13 @@ void SettingsDialog::show_state() {
         const QSignalBlocker block(group);
         select_option(group, picked);
     }
+    // A box has the dialog: nothing of it takes the mouse or the keyboard.
+    if (isEnabled() == model_.inert()) {
+        if (model_.inert()) focus_before_box_ = focusWidget();
+        setEnabled(!model_.inert());
+        if (isEnabled() && focus_before_box_ && focus_before_box_->isEnabled())
+            focus_before_box_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 namespace {
@@ -422,34 +436,46 @@ std::optional<std::string> save_responsively(const RayStyle& style, const std::f
 
 }  // namespace
 
-void SettingsDialog::btn_click(int index) {
-    if (ended_) return;  // a click that waited out a save that ended the dialog
-    if (index == 1) {
-        request_end();
-        return;
-    }
+void SettingsDialog::save_and_end() {
     const auto failure = save_responsively(model_.style(), settings_path_);
     if (!failure) {
         request_end();
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle().trimmed(), QString::fromStdString(*failure),
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("save_failed_box"));
+    model_.open_box(DialogBox::message);
+    show_state();
+    open_message(*failure, true, QStringLiteral("save_failed_box"));
+}
+
+void SettingsDialog::open_message(const std::string& text, bool warning, const QString& name) {
+    // No parent: a child would be greyed with the dialog it makes inert.
+    auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                                warning ? windowTitle().trimmed() : QString::fromUtf8(saver_title),
+                                QString::fromStdString(text), QMessageBox::Ok);
+    box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    // Its OK, Escape and its close box all end in finished.
+    connect(box, &QMessageBox::finished, this, &SettingsDialog::box_closed);
+    message_ = box;
+    show_box_over(box, this);
 }
 
-void SettingsDialog::set_box_opener(int command, std::function<void()> open) {
-    (command == 1 ? about_opener_ : save_as_opener_) = std::move(open);
+void SettingsDialog::set_box_opener(DialogBox box, std::function<void()> open) {
+    (box == DialogBox::about ? about_opener_ : save_as_opener_) = std::move(open);
 }
 
-void SettingsDialog::command1_click() {
-    if (about_opener_) about_opener_();
+void SettingsDialog::open_box(const std::function<void()>& opener) {
+    if (opener) opener();
+    else box_closed();  // nothing to open: the dialog must not stay inert
 }
 
-void SettingsDialog::command2_click() {
-    if (save_as_opener_) save_as_opener_();
+void SettingsDialog::box_closed() {
+    model_.close_box();
+    show_state();
+    if (!model_.inert()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void SettingsDialog::request_end() {
@@ -459,8 +485,8 @@ void SettingsDialog::request_end() {
 }
 
 void SettingsDialog::closeEvent(QCloseEvent* event) {
-    // While a box has the dialog disabled, the dialog cannot be closed.
-    if (!isEnabled()) {
+    // While a box has the dialog, the dialog cannot be closed.
+    if (model_.inert()) {
         event->ignore();
         return;
     }

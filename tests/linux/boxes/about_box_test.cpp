@@ -10,10 +10,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "box_fixture.h"
 #include "linux/boxes/save_as_box.h"
 #include "support/temp_folder.h"
 
@@ -95,45 +97,47 @@ TEST(AboutBox, TheLinkIsRedWhileAnyButtonIsHeldOnItAndOnlyTheLeftOpens) {
     EXPECT_EQ(text_colour(box.label1()), QColor(0, 0, 255));
 }
 
-TEST(AboutBox, TheDialogIsDisabledWhileItIsOpenAndEnabledHoweverItCloses) {
+TEST(AboutBox, TheDialogIsInertWhileItIsOpenAndTakesTheFocusBackHoweverItCloses) {
+    test::TempFolder folder;
     for (const bool by_frame : {false, true}) {
         SCOPED_TRACE(by_frame ? "close box" : "OK");
-        QWidget dialog;
-        dialog.show();
-        QPointer<AboutBox> box = open_about_box(&dialog, test_address);
+        test::DialogWithBoxes rig(folder / "もけもけ光線.ini", test_address);
+        QPointer<AboutBox> box = test::click_open<AboutBox>(rig.dialog, "Command1");
         ASSERT_TRUE(box);
-        EXPECT_TRUE(box->isVisible());
-        EXPECT_FALSE(dialog.isEnabled());
+        EXPECT_TRUE(rig.dialog.model().inert());
+        EXPECT_FALSE(rig.dialog.isEnabled());
         EXPECT_TRUE(box->isEnabled());  // not a child of the disabled dialog
 
         if (by_frame)
             box->close();  // what the title bar's close box and the system's close command do
         else
             QTest::mouseClick(box->command1(), Qt::LeftButton);
-        EXPECT_TRUE(dialog.isEnabled());
+        EXPECT_FALSE(rig.dialog.model().inert());
+        EXPECT_TRUE(rig.dialog.isEnabled());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(box);  // released when closed
     }
 }
 
 TEST(AboutBox, EnterAndEscapeCloseItAsOkDoes) {
+    test::TempFolder folder;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
-        QWidget dialog;
-        dialog.show();
-        QPointer<AboutBox> box = open_about_box(&dialog, test_address);
+        test::DialogWithBoxes rig(folder / "もけもけ光線.ini", test_address);
+        QPointer<AboutBox> box = test::click_open<AboutBox>(rig.dialog, "Command1");
+        ASSERT_TRUE(box);
         QTest::keyClick(box.data(), key);
-        EXPECT_TRUE(dialog.isEnabled());
+        EXPECT_TRUE(rig.dialog.isEnabled());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(box);
     }
     // Other keys leave it open.
-    QWidget dialog;
-    dialog.show();
-    QPointer<AboutBox> box = open_about_box(&dialog, test_address);
+    test::DialogWithBoxes rig(folder / "もけもけ光線.ini", test_address);
+    QPointer<AboutBox> box = test::click_open<AboutBox>(rig.dialog, "Command1");
+    ASSERT_TRUE(box);
     QTest::keyClick(box.data(), Qt::Key_A);
     EXPECT_TRUE(box && box->isVisible());
-    EXPECT_FALSE(dialog.isEnabled());
+    EXPECT_FALSE(rig.dialog.isEnabled());
     delete box.data();
 }
 
@@ -142,16 +146,14 @@ TEST(AboutBox, EnterAndEscapeCloseItAsOkDoes) {
 // dialog is activated (a click on it).
 TEST(DialogBoxes, AreTransientForTheDialogAndStayInFrontOfIt) {
     test::TempFolder folder;
-    PresetList list(folder / "もけもけ光線.ini");
-    const RayStyle style;
     QWidget saver_window;  // another window of ours, shown first
     saver_window.show();
-    QWidget dialog;
-    dialog.show();
+    test::DialogWithBoxes rig(folder / "もけもけ光線.ini", test_address);
+    SettingsDialog& dialog = rig.dialog;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const std::vector<std::function<BoxWindow*()>> openers = {
-        [&] { return open_about_box(&dialog, test_address); },
-        [&] { return open_save_as_box(&dialog, list, style); },
+        [&] { return test::click_open<AboutBox>(dialog, "Command1"); },
+        [&] { return test::click_open<SaveAsBox>(dialog, "Command2"); },
     };
     for (const auto& open : openers) {
         QPointer<BoxWindow> box = open();
@@ -174,9 +176,11 @@ TEST(DialogBoxes, AreTransientForTheDialogAndStayInFrontOfIt) {
 }
 
 TEST(AboutBox, GoesWithTheDialog) {
-    auto* dialog = new QWidget;
-    QPointer<AboutBox> box = open_about_box(dialog, test_address);
-    delete dialog;
+    test::TempFolder folder;
+    auto rig = std::make_unique<test::DialogWithBoxes>(folder / "もけもけ光線.ini", test_address);
+    QPointer<AboutBox> box = test::click_open<AboutBox>(rig->dialog, "Command1");
+    ASSERT_TRUE(box);
+    rig.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(box);
 }

@@ -3,14 +3,19 @@
 // snapshot of what the dialog's controls show.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QLabel>
 #include <QStringList>
 
+#include "linux/boxes/dialog_boxes.h"
 #include "linux/dialog/colour_swatch.h"
 #include "core/dialog_model/preview_host.h"
 #include "linux/dialog/range_slider.h"
@@ -33,6 +38,33 @@ public:
     std::function<void()> preview_closed;
     std::int32_t draw_mode = 0;
     int trail_length_changes = 0;
+};
+
+// The box of class `Box` that is shown, if any.
+template <typename Box>
+Box* shown_box() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<Box*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// A click on the dialog's `command` (Command1, Command2), and the box it opened.
+template <typename Box>
+Box* click_open(SettingsDialog& dialog, const char* command) {
+    QTest::mouseClick(dialog.control<QPushButton>(command), Qt::LeftButton);
+    return shown_box<Box>();
+}
+
+// A shown settings dialog with the program's boxes, on `settings`.
+struct DialogWithBoxes {
+    explicit DialogWithBoxes(const std::filesystem::path& settings, const QString& address = home_page_address())
+        : dialog(style, settings, host) {
+        give_boxes(dialog, address);
+        dialog.show();
+    }
+    RayStyle style;
+    FakeHost host;
+    SettingsDialog dialog;
 };
 
 // Inside the dialog's ranges, every field away from its default, and every

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "box_fixture.h"
 #include "core/dialog_model/preset_fixture.h"
 
 namespace mokemoke::qt {
@@ -20,13 +21,20 @@ class SaveAsBoxTest : public test::PresetFile {
 protected:
     void SetUp() override {
         write_presets({"x"});
-        ASSERT_TRUE(list_.fill_preset_list());
+        // The dialog read the list when it opened, before the file was written.
+        dialog_.model().fill_preset_list(list_);
+        dialog_.show_state();
+        give_boxes(dialog_);
         dialog_.show();
-        box_ = open_save_as_box(&dialog_, list_, style_);
-        connect_saved();
+        open_box();
     }
     void TearDown() override {
         if (box_) delete box_.data();
+    }
+    void open_box() {
+        box_ = test::click_open<SaveAsBox>(dialog_, "Command2");
+        ASSERT_TRUE(box_);
+        connect_saved();
     }
     void connect_saved() {
         QObject::connect(box_, &SaveAsBox::saved, [this](const PresetResult& r) { saved_.push_back(r); });
@@ -47,9 +55,10 @@ protected:
         EXPECT_TRUE(saved_.empty());
     }
 
-    PresetList list_{path()};
     RayStyle style_ = test::distinct_style(4);
-    QWidget dialog_;
+    test::FakeHost host_;
+    SettingsDialog dialog_{style_, path(), host_};
+    PresetList& list_ = *dialog_.model().presets();
     QPointer<SaveAsBox> box_;
     std::vector<PresetResult> saved_;
 };
@@ -84,8 +93,7 @@ TEST_F(SaveAsBoxTest, CancelAndTheCloseBoxWriteNothing) {
     EXPECT_TRUE(dialog_.isEnabled());
     EXPECT_EQ(bytes(), before);
 
-    box_ = open_save_as_box(&dialog_, list_, style_);
-    connect_saved();
+    open_box();
     EXPECT_TRUE(box_->text1()->text().isEmpty());  // a new box each time
     box_->text1()->setText(QStringLiteral("never"));
     box_->close();
@@ -98,8 +106,7 @@ TEST_F(SaveAsBoxTest, EnterInTheNameSavesAndEscapeCancels) {
     box_->close();
     for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(enter);
-        box_ = open_save_as_box(&dialog_, list_, style_);
-        connect_saved();
+        open_box();
         box_->text1()->setText(enter == Qt::Key_Return ? QStringLiteral("return") : QStringLiteral("keypad"));
         QTest::keyClick(box_->text1(), enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_TRUE(dialog_.isEnabled()) << "the box did not close";
@@ -108,8 +115,7 @@ TEST_F(SaveAsBoxTest, EnterInTheNameSavesAndEscapeCancels) {
     ASSERT_EQ(saved_.size(), 2u);
 
     // Enter on a name that is refused gives its message, as OK does.
-    box_ = open_save_as_box(&dialog_, list_, style_);
-    connect_saved();
+    open_box();
     saved_.clear();
     QTest::keyClick(box_->text1(), Qt::Key_Return);
     expect_still_open_with(QStringLiteral("保存する名前を入力してください"));

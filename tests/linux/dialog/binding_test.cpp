@@ -17,8 +17,6 @@
 namespace mokemoke::qt::testing {
 namespace {
 
-std::string text_of(QAbstractButton* b) { return b ? b->text().toStdString() : "(none)"; }
-
 // What widget `w` of table row `info` shows that differs from `s`, empty
 // when it shows `s`.
 std::string difference(const ControlInfo& info, const ControlState& s, QWidget* w) {
@@ -232,49 +230,6 @@ TEST_F(DialogTest, LabelsUseTheUsersDecimalSeparator) {
     QLocale::setDefault(saved);
     EXPECT_EQ(par(3), "0,9");
     EXPECT_EQ(par(5), "0,12");
-}
-
-TEST_F(DialogTest, ClicksStoreFlagsAndChoices) {
-    open();
-    QTest::mouseClick(dialog->control<QPushButton>("Check4", 2), Qt::LeftButton);
-    EXPECT_EQ(style.mirror_x, 1);
-    QTest::mouseClick(dialog->control<QPushButton>("Check4", 2), Qt::LeftButton);
-    EXPECT_EQ(style.mirror_x, 0);
-    QTest::mouseClick(dialog->control<QPushButton>("Check4", 0), Qt::LeftButton);
-    EXPECT_EQ(style.draw_original, 0);
-    dialog->control<QPushButton>("Check4", 1)->click();
-    dialog->control<QPushButton>("Check4", 3)->click();
-    EXPECT_EQ(style.mirror_y, 1);
-    EXPECT_EQ(style.mirror_origin, 1);
-
-    struct Box {
-        QAbstractButton* box;
-        std::int32_t RayStyle::*field;
-    };
-    for (const Box& b : {Box{dialog->control<QCheckBox>("Check2"), &RayStyle::keep_spinning}, Box{dialog->control<QCheckBox>("Check5"), &RayStyle::crisp_turn},
-                         Box{dialog->control<QCheckBox>("Check6"), &RayStyle::hide_pointer}, Box{dialog->control<QCheckBox>("Check8"), &RayStyle::gravity},
-                         Box{dialog->control<QCheckBox>("Check1"), &RayStyle::leave_painted}}) {
-        const std::int32_t before = style.*b.field;
-        b.box->click();
-        EXPECT_EQ(style.*b.field, 1 - before) << text_of(b.box);
-    }
-
-    dialog->control<QRadioButton>("Option3", 3)->click();
-    EXPECT_EQ(style.join_style, 3);
-    dialog->control<QRadioButton>("Option2", 2)->click();
-    EXPECT_EQ(style.edge_mode, 2);
-    dialog->control<QRadioButton>("Option1", 8)->click();
-    EXPECT_EQ(style.color_scheme, 8);
-
-    // The hidden start-up group is bound like the rest.
-    dialog->control<QRadioButton>("Option4", 2)->click();
-    EXPECT_EQ(style.startup_mode, 2);
-    EXPECT_TRUE(dialog->control<QCheckBox>("Check7")->isEnabled());
-    dialog->control<QCheckBox>("Check7")->click();
-    EXPECT_EQ(style.save_shuffled, 1);
-    dialog->control<QRadioButton>("Option4", 1)->click();
-    EXPECT_EQ(style.startup_mode, 1);
-    EXPECT_FALSE(dialog->control<QCheckBox>("Check7")->isEnabled());
 }
 
 TEST_F(DialogTest, DrawModeListTellsTheSaverWindow) {

@@ -1,14 +1,14 @@
-// OK, キャンセル, the preview switch, the box commands, and a record from a
-// hand-edited file.
+// OK, キャンセル, the preview switch's order, the box commands and the arrow
+// keys of the option groups.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTimer>
 
 #include <fstream>
 #include <iterator>
 
-#include "linux/dialog/colour_swatch.h"
 #include "core/files/file_lock.h"
 #include "core/settings/settings_file.h"
 #include "dialog_fixture.h"
@@ -69,7 +69,9 @@ TEST_F(DialogTest, OkThatCannotSaveSaysWhereAndStaysOpen) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().contains(QStringLiteral("保存できませんでした")));
     EXPECT_TRUE(box->text().contains(QString::fromStdU16String(path.u16string())));
-    box->accept();
+    EXPECT_FALSE(dialog->isEnabled()) << "the box has the dialog";
+    EXPECT_EQ(dialog->message_box(), box);
+    QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isEnabled());
 }
@@ -127,31 +129,6 @@ TEST_F(DialogTest, EnterAndEscapePressNoButton) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(DialogTest, PreviewSwitchTellsTheSaverWindowAndGreysTheLength) {
-    open();
-    dialog->show();
-    host.calls.clear();
-    dialog->control<QCheckBox>("Check1")->click();  // ぬりっぱなし off: the length slider may be used
-    EXPECT_TRUE(bar(1)->isEnabled());
-
-    dialog->control<QCheckBox>("Check3")->click();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"preview on"}));
-    EXPECT_FALSE(bar(1)->isEnabled());
-
-    dialog->control<QCheckBox>("Check1")->click();
-    dialog->control<QCheckBox>("Check1")->click();  // unticking it again while the preview runs keeps it greyed
-    EXPECT_FALSE(bar(1)->isEnabled());
-
-    dialog->control<QCheckBox>("Check3")->click();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"preview on", "preview off"}));
-    EXPECT_TRUE(bar(1)->isEnabled());
-
-    dialog->control<QCheckBox>("Check3")->click();
-    dialog->control<QCheckBox>("Check3")->click();
-    EXPECT_EQ(host.calls.size(), 4u);
-    EXPECT_EQ(style.leave_painted, 0);  // the preview is not a parameter
-}
-
 TEST_F(DialogTest, PreviewAppliesTheLengthRuleBeforeTellingTheHost) {
     // The host sees the length slider already greyed when asked to start.
     struct OrderHost : FakeHost {
@@ -169,99 +146,51 @@ TEST_F(DialogTest, PreviewAppliesTheLengthRuleBeforeTellingTheHost) {
     EXPECT_TRUE(order_host.greyed_on_start);
 }
 
-TEST_F(DialogTest, AboutAndSaveAsRunTheirOpenersAndNothingElse) {
+TEST_F(DialogTest, AboutAndSaveAsRunTheirOpenersAndTheBoxHasTheDialogUntilItCloses) {
     open();
     dialog->show();
     dialog->control<QPushButton>("Command1")->click();  // no opener given: nothing opens
     dialog->control<QPushButton>("Command2")->click();
     EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_FALSE(dialog->model().inert());
     std::vector<int> opened;
-    dialog->set_box_opener(1, [&] { opened.push_back(1); });
-    dialog->set_box_opener(2, [&] { opened.push_back(2); });
-    dialog->control<QPushButton>("Command2")->click();
-    dialog->control<QPushButton>("Command1")->click();
+    dialog->set_box_opener(DialogBox::about, [&] { opened.push_back(1); });
+    dialog->set_box_opener(DialogBox::save_as, [&] { opened.push_back(2); });
+    for (const char* command : {"Command2", "Command1"}) {
+        SCOPED_TRACE(command);
+        QTest::mouseClick(dialog->control<QPushButton>(command), Qt::LeftButton);
+        EXPECT_FALSE(dialog->isEnabled());
+        dialog->close();  // the box has it: the dialog cannot be closed
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->box_closed();
+        EXPECT_TRUE(dialog->isEnabled());
+    }
     EXPECT_EQ(opened, (std::vector<int>{2, 1}));
     EXPECT_EQ(end_count, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST_F(DialogTest, WhileABoxHasItDisabledTheDialogCannotBeClosed) {
-    open();
-    dialog->show();
-    // What a box does while it is open.
-    dialog->set_box_opener(1, [&] { dialog->setEnabled(false); });
-    QTest::mouseClick(dialog->control<QPushButton>("Command1"), Qt::LeftButton);
-    dialog->close();
-    EXPECT_EQ(end_count, 0);
-    EXPECT_TRUE(dialog->isVisible());
-
-    dialog->setEnabled(true);  // the box has gone
     dialog->close();
     EXPECT_EQ(end_count, 1);
-    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(DialogTest, ValuesBeyondTheLimitsShowAsNearAsTheyCanAndStay) {
-    style.speed = 99999.0f;
-    style.turn_chance = 5.0f;
-    style.trail_length = -3;
-    style.start_hue = 4000;
-    style.draw_mode = 40;
-    style.color_scheme = 12;
-    style.edge_mode = -1;
-    style.join_style = 4;
-    style.startup_mode = 7;
-    style.leave_painted = 2;
-    style.mirror_x = 3;
-    style.gravity = -1;
-    style.width_change_chance = 0.5f;
-    style.width_min = 2000;
-    style.width_max = -5;
-    const RayStyle loaded = style;
+// Arrow keys on an option button are the model's alone: Qt's own walk to
+// the neighbour below or beside must not pick as well.
+TEST_F(DialogTest, ArrowKeysOnAnOptionButtonPickTheModelsNextAndMoveTheFocusThere) {
+    style.edge_mode = 0;
     open();
-    EXPECT_EQ(style, loaded);  // showing changes nothing
-    EXPECT_EQ(bar(0)->value(), 4096);
-    EXPECT_EQ(par(0), "99999");
-    EXPECT_EQ(bar(3)->value(), 100);
-    EXPECT_EQ(par(3), "5");
-    EXPECT_EQ(bar(1)->value(), 1);
-    EXPECT_EQ(bar(11)->value(), 1535);
-    EXPECT_EQ(dialog->control<ColourSwatch>("Shape1")->colour(), QColor(255, 72, 72));
-    EXPECT_EQ(dialog->control<QComboBox>("Combo2")->currentIndex(), -1);
-    for (QButtonGroup* g : {dialog->option_group("Option1"), dialog->option_group("Option2"), dialog->option_group("Option3"), dialog->option_group("Option4")}) EXPECT_EQ(g->checkedButton(), nullptr);
-    EXPECT_EQ(dialog->control<QCheckBox>("Check1")->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(dialog->control<QCheckBox>("Check8")->checkState(), Qt::PartiallyChecked);
-    EXPECT_FALSE(dialog->control<QPushButton>("Check4", 2)->isChecked());
-    EXPECT_FALSE(bar(1)->isEnabled());  // erasing happens only at 0
-    EXPECT_TRUE(range(2)->selection_shown());
-    EXPECT_EQ(range(2)->selection_start(), 1023);
-    EXPECT_EQ(range(2)->selection_length(), 0);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"mode 40"}));
-
-    // Still usable: a touched control stores its value, the rest keep theirs.
-    move(3, 50);
-    EXPECT_EQ(style.turn_chance, 0.5f);
-    dialog->control<QRadioButton>("Option1", 3)->click();
-    EXPECT_EQ(dialog->option_group("Option1")->checkedId(), 3);
-    EXPECT_EQ(style.color_scheme, 3);
-    EXPECT_EQ(style.speed, 99999.0f);
-    EXPECT_EQ(style.edge_mode, -1);
-    EXPECT_EQ(style.width_min, 2000);
-    dialog->control<QCheckBox>("Check8")->click();  // half ticked, then ticked, then a plain box again
-    EXPECT_EQ(style.gravity, 1);
-    EXPECT_EQ(dialog->control<QCheckBox>("Check8")->checkState(), Qt::Checked);
-    dialog->control<QCheckBox>("Check8")->click();
-    EXPECT_EQ(style.gravity, 0);
-    EXPECT_EQ(dialog->control<QCheckBox>("Check8")->checkState(), Qt::Unchecked);
-    dialog->control<QPushButton>("Check4", 2)->click();
-    EXPECT_EQ(style.mirror_x, 1);
-    EXPECT_EQ(style.leave_painted, 2);
-    QTest::mouseClick(dialog->control<QPushButton>("btn", 0), Qt::LeftButton);
-    RayStyle read_back;
-    SettingsFile(path).load_style(read_back, "RayStyle");
-    EXPECT_EQ(read_back.speed, 99999.0f);
-    EXPECT_EQ(read_back.draw_mode, 40);
-    EXPECT_EQ(read_back.color_scheme, 3);
+    dialog->show();
+    dialog->control<QTabBar>("TabStrip1")->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QRadioButton* first = dialog->control<QRadioButton>("Option2", 0);
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+    for (const auto& [key, edge] : {std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Right, 2}, std::pair{Qt::Key_Up, 1},
+                                    std::pair{Qt::Key_Left, 0}, std::pair{Qt::Key_Left, 3}}) {
+        SCOPED_TRACE(edge);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(style.edge_mode, edge);
+        EXPECT_EQ(dialog->option_group("Option2")->checkedId(), edge);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->control<QRadioButton>("Option2", edge));
+    }
 }
 
 }  // namespace

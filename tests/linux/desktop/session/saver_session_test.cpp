@@ -1,6 +1,6 @@
-// The saver window as the settings dialog's live preview drives it: made on
+// The saver window as the settings dialog's preview life drives it: made on
 // first use, shown and hidden with its timer, unloaded by an exit request
-// and loaded afresh by the next use.
+// and loaded afresh by the next use; and the instance lock it holds.
 #include "linux/desktop/saver_session.h"
 
 #include <QKeyEvent>
@@ -38,7 +38,7 @@ TEST(SaverSession, PreviewOnShowsAndAnimatesOffHidesAndKeepsTheWalker) {
     // Start-up places no head in this mode: the ray starts at the corner.
     EXPECT_EQ(rig.shared.head_x, 0.0f);
 
-    rig.session.set_preview(true);
+    rig.session.show_and_run();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.timer_enabled());
     EXPECT_EQ(rig.shared.area_width, static_cast<float>(w.device_width()));
@@ -46,7 +46,7 @@ TEST(SaverSession, PreviewOnShowsAndAnimatesOffHidesAndKeepsTheWalker) {
     EXPECT_GT(rig.shared.area_width, 1.0f);
     ASSERT_TRUE(rig.run_a_little(w));
 
-    rig.session.set_preview(false);
+    rig.session.hide_and_stop();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.timer_enabled());
     const float head_x = rig.shared.head_x, head_y = rig.shared.head_y;
@@ -56,7 +56,7 @@ TEST(SaverSession, PreviewOnShowsAndAnimatesOffHidesAndKeepsTheWalker) {
     EXPECT_EQ(w.ticks(), ticks);
 
     // On again: the same window and ray, from where they stopped.
-    rig.session.set_preview(true);
+    rig.session.show_and_run();
     EXPECT_EQ(rig.session.current(), &w);
     EXPECT_EQ(rig.shared.head_x, head_x);
     EXPECT_EQ(rig.shared.head_y, head_y);
@@ -68,7 +68,7 @@ TEST(SaverSession, ExitRequestUnloadsTheWindowAndTheNextUseLoadsANewOne) {
     // Ticks come in bursts, one frame's worth: with 3 steps a tick no burst
     // brings the slot of the 512-slot ring back round to 0.
     rig.style.steps_per_tick = 3;
-    rig.session.set_preview(true);
+    rig.session.show_and_run();
     QPointer<SaverWindow> first = &rig.session.window();
     ASSERT_TRUE(rig.run_a_little(*first));
     EXPECT_NE(first->walker().trail_slot, 0);
@@ -93,7 +93,7 @@ TEST(SaverSession, HoldsTheInstanceLockWhileAWindowOfAMarkingRoleExists) {
     SessionRig rig;
     const std::filesystem::path lock = rig.folder / "saver.lock";
     EXPECT_FALSE(saver_instance_running(lock)) << "nothing is taken before a window exists";
-    QPointer<SaverWindow> w = &rig.session.window();
+    rig.session.window();
     EXPECT_TRUE(rig.session.first_instance());
     EXPECT_FALSE(rig.session.without_instance_lock());
     EXPECT_TRUE(saver_instance_running(lock));
@@ -107,13 +107,27 @@ TEST(SaverSession, HoldsTheInstanceLockWhileAWindowOfAMarkingRoleExists) {
         EXPECT_EQ(other.first_instance(), first);
     }
     EXPECT_TRUE(saver_instance_running(lock));
+}
 
-    // Unloaded by input: the lock goes with the window, and comes back with the next.
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    QApplication::sendEvent(w.data(), &key);
-    EXPECT_FALSE(saver_instance_running(lock));
-    rig.session.window();
-    EXPECT_TRUE(saver_instance_running(lock));
+// Unloaded by input: a full-screen saver's lock goes with its window and
+// comes back with the next; behind the dialog it stays to the session's end.
+TEST(SaverSession, InputOnTheWindowDropsTheLockExceptBehindTheDialog) {
+    for (const auto& [role, kept] : {std::pair{SaverRole::full_screen, false}, std::pair{SaverRole::dialog, true}}) {
+        SCOPED_TRACE(static_cast<int>(role));
+        SessionRig rig;
+        const std::filesystem::path lock = rig.folder / "saver.lock";
+        {
+            SaverSession session(rig.context, role, lock);
+            QPointer<SaverWindow> w = &session.window();
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+            QApplication::sendEvent(w.data(), &key);
+            EXPECT_EQ(session.current(), nullptr);
+            EXPECT_EQ(saver_instance_running(lock), kept);
+            session.window();
+            EXPECT_TRUE(saver_instance_running(lock));
+        }
+        EXPECT_FALSE(saver_instance_running(lock)) << "the session's end drops it";
+    }
 }
 
 TEST(SaverSession, RingsGrowToTheTrailLengthWhenTheTimerRuns) {
@@ -125,19 +139,19 @@ TEST(SaverSession, RingsGrowToTheTrailLengthWhenTheTimerRuns) {
     // Raised while the preview is off: made afresh when it starts.
     rig.style.trail_length = 64;
     EXPECT_EQ(w.walker().trail_x.size(), 16u);
-    rig.session.set_preview(true);
+    rig.session.show_and_run();
     EXPECT_GE(w.walker().trail_x.size(), 64u);
 
     // Raised while it runs (a preset load).
     rig.style.trail_length = 300;
-    rig.session.trail_length_changed();
+    rig.session.grow_rings();
     EXPECT_GE(w.walker().trail_x.size(), 300u);
     ASSERT_TRUE(rig.run_a_little(w));
     EXPECT_LT(w.walker().trail_slot, 300);
 
     // Lowered: the rings that are there suffice.
     rig.style.trail_length = 8;
-    rig.session.trail_length_changed();
+    rig.session.grow_rings();
     EXPECT_GE(w.walker().trail_x.size(), 300u);
 }
 

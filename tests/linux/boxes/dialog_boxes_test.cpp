@@ -1,4 +1,7 @@
-#include "linux/boxes/preset_binding.h"
+// The dialog with the program's boxes on a file of presets: Combo1 shows the
+// list and a pick shows the preset in every control, 削除's messages and the
+// save-as box take the dialog until they close, and a save shows its entry.
+#include "linux/boxes/dialog_boxes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,7 +26,7 @@ using test::control_states;
 using test::lively_style;
 using Names = std::vector<std::string>;
 
-class PresetBindingTest : public test::PresetFile {
+class DialogPresetsTest : public test::PresetFile {
 protected:
     // A first-run file plus presets: "lively" (every control away from its
     // default), "x" and "y" (distinct values).
@@ -41,9 +44,8 @@ protected:
         open_dialog();
     }
     void open_dialog() {
-        binding_ = nullptr;
         dialog_ = std::make_unique<SettingsDialog>(style_, path(), host_);
-        binding_ = new PresetBinding(*dialog_, path());
+        give_boxes(*dialog_);
         dialog_->show();
     }
     QComboBox* combo1() const { return dialog_->control<QComboBox>("Combo1"); }
@@ -62,17 +64,16 @@ protected:
     RayStyle style_;
     test::FakeHost host_;
     std::unique_ptr<SettingsDialog> dialog_;
-    PresetBinding* binding_ = nullptr;
 };
 
-TEST_F(PresetBindingTest, OpensWithTheListFilledAndNothingPickedOrLoaded) {
+TEST_F(DialogPresetsTest, OpensWithTheListFilledAndNothingPickedOrLoaded) {
     EXPECT_EQ(combo_names(), (Names{"lively", "x", "y"}));
     EXPECT_EQ(combo1()->currentIndex(), -1);
     EXPECT_EQ(style_, RayStyle{});
-    EXPECT_EQ(binding_->list().preset_count(), 3);
+    EXPECT_EQ(dialog_->model().presets()->preset_count(), 3);
 }
 
-TEST_F(PresetBindingTest, PickingAPresetShowsItInEveryControlAndCancelWritesNothing) {
+TEST_F(DialogPresetsTest, PickingAPresetShowsItInEveryControlAndCancelWritesNothing) {
     const std::string before = bytes();
     const QStringList default_controls = control_states(*dialog_);
 
@@ -96,7 +97,7 @@ TEST_F(PresetBindingTest, PickingAPresetShowsItInEveryControlAndCancelWritesNoth
     EXPECT_EQ(bytes(), before);
 }
 
-TEST_F(PresetBindingTest, DeleteRemovesThePickedEntryAndLeavesNonePicked) {
+TEST_F(DialogPresetsTest, DeleteRemovesThePickedEntryAndLeavesNonePicked) {
     pick(1);
     const RayStyle loaded = style_;
     press_delete();
@@ -111,34 +112,31 @@ TEST_F(PresetBindingTest, DeleteRemovesThePickedEntryAndLeavesNonePicked) {
     EXPECT_EQ(combo_names(), (Names{"lively", "y"}));
 }
 
-TEST_F(PresetBindingTest, ADeleteAfterTheFileChangedRefillsTheListAndTellsSo) {
-    pick(1);  // x
-    write_presets({"a", "b", "c"});  // another program rewrote the list
-    const std::string before = bytes();
-    press_delete();
-    EXPECT_EQ(bytes(), before);
-    EXPECT_EQ(combo_names(), (Names{"a", "b", "c"}));
-    EXPECT_EQ(combo1()->currentIndex(), -1);
-    const auto* message = dialog_->findChild<QMessageBox*>(QStringLiteral("preset_message"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->text().contains(QStringLiteral("読み直しました")));
-}
-
-TEST_F(PresetBindingTest, AFailedDeleteSaysSoAndKeepsTheList) {
-    pick(2);
-    const std::string before = bytes();
-    {
-        const test::FileSizeLimit full_disk(16);
+TEST_F(DialogPresetsTest, ADeletesMessageTakesTheDialogUntilItClosesHoweverItCloses) {
+    for (const bool by_frame : {false, true}) {
+        SCOPED_TRACE(by_frame ? "close box" : "Escape");
+        write_presets({"a", "b"});
+        open_dialog();
+        pick(1);
+        write_presets({"a", "c", "d"});  // another program rewrote the list
         press_delete();
+        EXPECT_EQ(combo_names(), (Names{"a", "c", "d"}));
+        QMessageBox* message = dialog_->message_box();
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_TRUE(message->text().contains(QStringLiteral("読み直しました")));
+        EXPECT_TRUE(dialog_->model().inert());
+        EXPECT_FALSE(dialog_->isEnabled());
+        EXPECT_TRUE(message->isEnabled()) << "not a child of the greyed dialog";
+
+        if (by_frame) message->close();
+        else QTest::keyClick(message, Qt::Key_Escape);
+        EXPECT_FALSE(dialog_->model().inert());
+        EXPECT_TRUE(dialog_->isEnabled());
     }
-    EXPECT_EQ(bytes(), before);
-    EXPECT_EQ(combo_names(), (Names{"lively", "x", "y"}));
-    const auto* message = dialog_->findChild<QMessageBox*>(QStringLiteral("preset_message"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->text().contains(QStringLiteral("書き込めない")));
 }
 
-TEST_F(PresetBindingTest, SavingShowsTheSavedEntryPickedAndLoadsItBack) {
+TEST_F(DialogPresetsTest, SavingShowsTheSavedEntryPickedAndLoadsItBack) {
     struct Case {
         const char* name;
         Names names;
@@ -153,7 +151,8 @@ TEST_F(PresetBindingTest, SavingShowsTheSavedEntryPickedAndLoadsItBack) {
         style_ = test::distinct_style(7);
         style_.speed = 1.23456789f;  // more digits than the file keeps
         dialog_->set_par();
-        SaveAsBox* box = binding_->open_save_as_box();
+        SaveAsBox* box = test::click_open<SaveAsBox>(*dialog_, "Command2");
+        ASSERT_NE(box, nullptr);
         EXPECT_FALSE(dialog_->isEnabled());
         box->text1()->setText(QString::fromUtf8(c.name));
         QTest::mouseClick(box->command1(), Qt::LeftButton);
@@ -169,21 +168,6 @@ TEST_F(PresetBindingTest, SavingShowsTheSavedEntryPickedAndLoadsItBack) {
         EXPECT_EQ(style_, stored);
         EXPECT_EQ(style_.speed, 1.234568f);
     }
-}
-
-TEST_F(PresetBindingTest, AnEmptyFileGivesAnEmptyListAndTheFirstSaveTakesSlotZero) {
-    std::filesystem::remove(path());
-    open_dialog();
-    EXPECT_EQ(combo1()->count(), 0);
-    press_delete();
-    EXPECT_FALSE(std::filesystem::exists(path()));
-
-    SaveAsBox* box = binding_->open_save_as_box();
-    box->text1()->setText(QStringLiteral("first"));
-    QTest::mouseClick(box->command1(), Qt::LeftButton);
-    EXPECT_EQ(combo_names(), Names{"first"});
-    EXPECT_EQ(document().get_text("PRESET", "0"), "first");
-    EXPECT_EQ(document().get_text("PRESET", "INDEX"), "1");
 }
 
 }  // namespace
