@@ -290,7 +290,8 @@ public:
             const ControlInfo& info = table[row];
             const ControlState& s = model.state()[row];
             HWND w = control(row);
-            const std::string name = std::string(info.name) + (info.index < 0 ? "" : "(" + std::to_string(info.index) + ")");
+            std::string name(info.name);
+            if (info.index >= 0) name.append("(").append(std::to_string(info.index)).append(")");
             if (info.kind != ControlKind::page && (IsWindowEnabled(w) != 0) != s.enabled) differs += name + " enabled; ";
             switch (info.kind) {
             case ControlKind::slider:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "core/dialog_model/control_table.h"
@@ -65,6 +66,7 @@ protected:
         dialog->show_message = [this](HWND owner_window, const std::wstring& text) {
             messages.push_back(text);
             message_owners.push_back(owner_window);
+            dialog_enabled_under_message.push_back(IsWindowEnabled(dialog->handle()) != 0);
         };
         dialog->ask_question = [this](HWND, const std::wstring& text) {
             questions.push_back(text);
@@ -112,6 +114,7 @@ protected:
     std::unique_ptr<SettingsWindow> dialog;
     std::vector<std::wstring> messages;
     std::vector<HWND> message_owners;
+    std::vector<bool> dialog_enabled_under_message;
     std::vector<std::wstring> questions;
     bool answer_yes = false;
 };
@@ -267,51 +270,6 @@ TEST_F(SettingsWindowTest, NoTextIsClippedOrCoveredAndEveryControlStaysInItsFram
     }
 }
 
-TEST_F(SettingsWindowTest, SlidersOptionsAndListsChangeTheRecordAsTheModelSays) {
-    RayStyle expected_style;
-    DialogModel model(expected_style);
-    model.set_par();
-    open();
-    for (const test::DialogChange& change : test::parity_changes) {
-        SCOPED_TRACE(std::string(change.name) + " " + std::to_string(change.index));
-        make(change);
-        switch (change.kind) {
-        case test::ChangeKind::slide: model.bar_scroll(change.index, change.value); break;
-        case test::ChangeKind::pick: model.combo2_click(change.value); break;
-        case test::ChangeKind::click:
-            if (change.name.starts_with("Option")) model.option_click(change.name, change.index);
-            else model.check_click(change.name, change.index, model.at(change.name, change.index).tick != Tick::on);
-            break;
-        }
-        EXPECT_EQ(style, expected_style);
-        // Every control shows what the model now says.
-        const auto table = dialog_controls();
-        for (std::size_t row = 0; row < table.size(); ++row) {
-            const ControlInfo& info = table[row];
-            const ControlState& s = model.state()[row];
-            HWND w = c(info.name, info.index);
-            if (info.kind != ControlKind::page) {
-                EXPECT_EQ(IsWindowEnabled(w) != 0, s.enabled) << name_of(info);
-            }
-            if (info.kind == ControlKind::value_label) {
-                EXPECT_EQ(utf8_from_wide(window_text(w)), s.text) << name_of(info);
-            }
-            if (info.kind == ControlKind::slider) {
-                EXPECT_EQ(SendMessageW(w, TBM_GETPOS, 0, 0), s.value) << name_of(info);
-                if (s.selection_shown) {
-                    EXPECT_EQ(SendMessageW(w, TBM_GETSELSTART, 0, 0), s.selection_start) << name_of(info);
-                    EXPECT_EQ(SendMessageW(w, TBM_GETSELEND, 0, 0), s.selection_start + s.selection_length);
-                }
-            }
-            if (info.kind == ControlKind::option_button || info.kind == ControlKind::check_box ||
-                info.kind == ControlKind::toggle_button) {
-                EXPECT_EQ(SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED, s.tick == Tick::on) << name_of(info);
-            }
-        }
-    }
-    EXPECT_TRUE(IsWindowEnabled(c("Bar", 16))) << "range mode enables the speed's change sliders";
-}
-
 TEST_F(SettingsWindowTest, OkWritesTheBytesTheLinuxDialogWritesAndCancelWritesNothing) {
     open();
     for (const test::DialogChange& change : test::parity_changes) make(change);
@@ -336,6 +294,55 @@ TEST_F(SettingsWindowTest, OkThatCannotSaveSaysSoAndStaysOpen) {
     EXPECT_FALSE(dialog->ended());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(message_owners[0], dialog->handle());
+    EXPECT_FALSE(dialog_enabled_under_message[0]) << "the dialog took input under its message";
+    EXPECT_FALSE(dialog->model().inert());
+    EXPECT_TRUE(IsWindowEnabled(dialog->handle()));
+}
+
+// About and save-as, each closed by its button, its close box and Escape:
+// while open the dialog takes nothing and cannot be closed; after, it is
+// enabled and active again.
+TEST_F(SettingsWindowTest, EveryWayABoxClosesGivesTheDialogBack) {
+    open();
+    const auto escape = [this](HWND box) {
+        HWND focus = GetFocus();
+        PostMessageW(focus && IsChild(box, focus) ? focus : box, WM_KEYDOWN, VK_ESCAPE, 1);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            if (!dialog->dialog_message(message)) DispatchMessageW(&message);
+    };
+    const struct {
+        const char* way;
+        std::function<void(HWND)> close;
+    } ways[] = {
+        // About's OK; the save-as box's キャンセル.
+        {"its button", [](HWND box) {
+             HWND button = GetDlgItem(box, IDCANCEL);
+             SendMessageW(button ? button : GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+         }},
+        {"its close box", [](HWND box) { SendMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Escape", escape},
+    };
+    for (const char* opener : {"Command1", "Command2"}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(opener) + ", " + way.way);
+            click(c(opener));
+            HWND box = dialog->open_box();
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(dialog->model().inert());
+            EXPECT_FALSE(IsWindowEnabled(dialog->handle()));
+            SendMessageW(dialog->handle(), WM_CLOSE, 0, 0);
+            EXPECT_FALSE(dialog->ended());
+            way.close(box);
+            pump();
+            EXPECT_EQ(dialog->open_box(), nullptr);
+            EXPECT_FALSE(IsWindow(box));
+            EXPECT_FALSE(dialog->model().inert());
+            EXPECT_TRUE(IsWindowEnabled(dialog->handle()));
+            EXPECT_EQ(GetActiveWindow(), dialog->handle());
+        }
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SettingsWindowTest, SaveAsBoxSavesThePresetBothSystemsReadAndKeepsTheDialogBehindIt) {
