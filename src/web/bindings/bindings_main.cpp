@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "core/engine/random_source.h"
 #include "core/settings/settings_file.h"
 #include "web/session/web_dialog.h"
+#include "web/session/web_preview.h"
 #include "web/session/web_render.h"
 #include "web/session/web_saver.h"
 #include "web/session/web_settings.h"
@@ -152,6 +155,9 @@ val tables() {
     val ranges = val::array();
     for (const RangeSliderInfo& r : range_sliders) ranges.call<void>("push", r.bar);
     o.set("range_sliders", ranges);
+    val parameters = val::array();
+    for (const ParameterInfo& info : parameter_table) parameters.call<void>("push", text(info.name));
+    o.set("parameters", parameters);
     o.set("about", box(about_box, about_box_controls));
     o.set("save_as", box(save_as_box, save_as_box_controls));
     o.set("link_colour", link_colour);
@@ -193,12 +199,11 @@ public:
         return why ? text(*why) : val::null();
     }
 
-    void start(int width, int height, const val& picture, double now_ms, bool full_screen, bool head_kept) {
+    void start(int width, int height, const val& picture, double now_ms, bool full_screen) {
         std::vector<std::uint8_t> bytes;
         if (!picture.isNull() && !picture.isUndefined())
             bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(picture);
-        saver_.start(width, height, bytes, now_ms, full_screen,
-                     head_kept ? RaySession::Head::kept : RaySession::Head::centre);
+        saver_.start(width, height, bytes, now_ms, full_screen);
     }
     void stop() { saver_.stop(); }
     bool running() const { return saver_.running(); }
@@ -209,6 +214,7 @@ public:
         for (const std::int32_t v : rects) out.call<void>("push", v);
         return out;
     }
+    bool take_repaint() { return saver_.take_repaint(); }
     val pixels() { return val(emscripten::typed_memory_view(saver_.pixel_bytes(), saver_.pixels())); }
     int width() const { return saver_.width(); }
     int height() const { return saver_.height(); }
@@ -217,24 +223,104 @@ public:
     void pointer_position_unknown() { saver_.pointer_position_unknown(); }
     bool ended() const { return saver_.ended(); }
     bool pointer_visible() const { return saver_.pointer_visible(); }
-    void carry_out(const val& r) {
-        if (r.hasOwnProperty("draw_mode")) saver_.set_draw_mode(r["draw_mode"].as<int>());
-        if (r["trail_length_changed"].as<bool>()) saver_.grow_rings();
+    int draw_mode() const { return saver_.draw_mode(); }
+    double ring_size() const { return static_cast<double>(saver_.ring_size()); }
+
+    // The record's field `name` set from its text, as the settings file
+    // would give it (for tests that start from a record); false for no field.
+    bool set_field(const std::string& name, double value) {
+        const auto index = parameter_index(name);
+        if (!index) return false;
+        const FieldPointer f = parameter_table[static_cast<std::size_t>(*index)].field;
+        if (const auto* single = std::get_if<float RayStyle::*>(&f)) style_.**single = static_cast<float>(value);
+        else style_.*std::get<std::int32_t RayStyle::*>(f) = static_cast<std::int32_t>(value);
+        return true;
     }
 
     RayStyle& style() { return style_; }
     SharedRayState& shared() { return saver_.shared(); }
+    WebSaver& web() { return saver_; }
 
 private:
     RayStyle style_;
     WebSaver saver_;
 };
 
+// The page around the canvas, through the object of functions the page
+// gives the dialog: size(), desktop(width, height), now(), pointer().
+class HookedPage final : public PreviewPage {
+public:
+    explicit HookedPage(val hooks) : hooks_(std::move(hooks)) {}
+
+    std::pair<std::int32_t, std::int32_t> size() override {
+        const val s = hooks_.call<val>("size");
+        return {s[0].as<std::int32_t>(), s[1].as<std::int32_t>()};
+    }
+    std::vector<std::uint8_t> desktop(std::int32_t width, std::int32_t height) override {
+        return emscripten::convertJSArrayToNumberVector<std::uint8_t>(hooks_.call<val>("desktop", width, height));
+    }
+    double now_ms() override { return hooks_.call<double>("now"); }
+    std::optional<std::pair<double, double>> pointer() override {
+        const val p = hooks_.call<val>("pointer");
+        if (p.isNull() || p.isUndefined()) return std::nullopt;
+        return std::pair{p[0].as<double>(), p[1].as<double>()};
+    }
+
+private:
+    val hooks_;
+};
+
+std::optional<EventKind> event_kind(const std::string& name) {
+    if (name == "click") return EventKind::click;
+    if (name == "scroll") return EventKind::scroll;
+    if (name == "press") return EventKind::press;
+    if (name == "release") return EventKind::release;
+    if (name == "pick") return EventKind::pick;
+    if (name == "arrow") return EventKind::arrow;
+    return std::nullopt;
+}
+
 class Dialog {
 public:
-    explicit Dialog(Saver& saver) : dialog_(saver.style(), &saver.shared()) {}
+    Dialog(Saver& saver, val hooks)
+        : page_(std::move(hooks)), preview_(saver.web(), page_),
+          dialog_(saver.style(), &saver.shared(), preview_) {}
 
-    val opening_requests() { return requests(dialog_.opening_requests()); }
+    // One event of the control on table row `row`: {requests, command,
+    // message, focus}, the requests already carried out on the saver.
+    val handle(int row, const std::string& kind, int value) {
+        const auto k = event_kind(kind);
+        if (!k || row < 0) val::global("RangeError").new_(std::string("handle(row, kind, value): no event ") + kind).throw_();
+        const DialogReply reply = dialog_.handle(static_cast<std::size_t>(row), {*k, value});
+        val o = val::object();
+        o.set("requests", requests(reply.requests));
+        o.set("command", command_name(reply.command));
+        o.set("message", text(reply.message));
+        o.set("focus", reply.focus);
+        return o;
+    }
+    bool inert() { return dialog_.model().inert(); }
+    // A message box of the page's own (OK's failure, the storage's).
+    void open_box() { dialog_.model().open_box(DialogBox::message); }
+    void close_box() { dialog_.model().close_box(); }
+
+    // Input on the canvas (`kind` key, button or move, at x, y in device
+    // pixels): true when it closed the running preview.
+    bool preview_input(const std::string& kind, double x, double y) {
+        const bool closed = kind == "move" ? preview_.mouse_move(x, y) : preview_.key_or_button();
+        if (closed) dialog_.preview_closed_by_input();
+        return closed;
+    }
+    val preview_status() const {
+        const PreviewStatus& s = dialog_.life().status();
+        val o = val::object();
+        o.set("loaded", s.loaded);
+        o.set("shown", s.shown);
+        o.set("loads", s.loads);
+        o.set("closes", s.closes);
+        return o;
+    }
+
     val state() {
         val out = val::array();
         for (const ControlState& s : dialog_.model().state()) {
@@ -253,34 +339,26 @@ public:
         }
         return out;
     }
+    // The record's field of that name as the settings file writes it.
+    val field(const std::string& name) {
+        const auto index = parameter_index(name);
+        if (!index) return val::null();
+        const FieldPointer f = parameter_table[static_cast<std::size_t>(*index)].field;
+        const RayStyle& style = dialog_.model().style();
+        if (const auto* single = std::get_if<float RayStyle::*>(&f)) return val(style.**single);
+        return val(style.*std::get<std::int32_t RayStyle::*>(f));
+    }
     val preset_names() {
         val out = val::array();
         for (const std::string& n : dialog_.model().preset_names()) out.call<void>("push", text(n));
         return out;
     }
-    void bar_scroll(int bar, int value) { dialog_.model().bar_scroll(bar, value); }
-    void bar_mouse_down(int bar, int value) { dialog_.model().bar_mouse_down(bar, value); }
-    void bar_mouse_up(int bar, int value) { dialog_.model().bar_mouse_up(bar, value); }
-    void check_click(const std::string& name, int index, bool ticked) {
-        dialog_.model().check_click(name, index, ticked);
-    }
-    void option_click(const std::string& group, int index) { dialog_.model().option_click(group, index); }
-    val combo2_click(int position) { return requests(dialog_.model().combo2_click(position)); }
-    void tab_strip_click(int tab) { dialog_.model().tab_strip_click(tab); }
-    val check3_click(bool on) { return requests(dialog_.model().check3_click(on)); }
-    void preview_closed() { dialog_.model().preview_closed(); }
-    val load_preset(int position) { return requests(dialog_.load_preset(position)); }
-    val delete_preset() { return text(dialog_.delete_preset()); }
-    val save_preset_as(const std::string& name) {
-        HostRequests r;
-        const std::string message = dialog_.save_preset_as(name, r);
-        val o = requests(r);
-        o.set("message", text(message));
-        return o;
-    }
+    val save_preset_as(const std::string& name) { return text(dialog_.save_preset_as(name)); }
     val ok() { return text(dialog_.ok()); }
 
 private:
+    HookedPage page_;
+    WebPreview preview_;
     WebDialog dialog_;
 };
 
@@ -322,6 +400,7 @@ EMSCRIPTEN_BINDINGS(mokemoke) {
         .function("running", &Saver::running)
         .function("ticksFinished", &Saver::ticks_finished)
         .function("frame", &Saver::frame)
+        .function("takeRepaint", &Saver::take_repaint)
         .function("pixels", &Saver::pixels)
         .function("width", &Saver::width)
         .function("height", &Saver::height)
@@ -330,23 +409,20 @@ EMSCRIPTEN_BINDINGS(mokemoke) {
         .function("pointerPositionUnknown", &Saver::pointer_position_unknown)
         .function("ended", &Saver::ended)
         .function("pointerVisible", &Saver::pointer_visible)
-        .function("carryOut", &Saver::carry_out);
+        .function("drawMode", &Saver::draw_mode)
+        .function("ringSize", &Saver::ring_size)
+        .function("setField", &Saver::set_field);
     emscripten::class_<Dialog>("Dialog")
-        .constructor<Saver&>()
-        .function("openingRequests", &Dialog::opening_requests)
+        .constructor<Saver&, val>()
+        .function("handle", &Dialog::handle)
+        .function("inert", &Dialog::inert)
+        .function("openBox", &Dialog::open_box)
+        .function("closeBox", &Dialog::close_box)
+        .function("previewInput", &Dialog::preview_input)
+        .function("previewStatus", &Dialog::preview_status)
         .function("state", &Dialog::state)
+        .function("field", &Dialog::field)
         .function("presetNames", &Dialog::preset_names)
-        .function("barScroll", &Dialog::bar_scroll)
-        .function("barMouseDown", &Dialog::bar_mouse_down)
-        .function("barMouseUp", &Dialog::bar_mouse_up)
-        .function("checkClick", &Dialog::check_click)
-        .function("optionClick", &Dialog::option_click)
-        .function("combo2Click", &Dialog::combo2_click)
-        .function("tabStripClick", &Dialog::tab_strip_click)
-        .function("check3Click", &Dialog::check3_click)
-        .function("previewClosed", &Dialog::preview_closed)
-        .function("loadPreset", &Dialog::load_preset)
-        .function("deletePreset", &Dialog::delete_preset)
         .function("savePresetAs", &Dialog::save_preset_as)
         .function("ok", &Dialog::ok);
 }

@@ -1,6 +1,6 @@
 // Windows over the page: the one-line message box, the About box and the
 // save-as box, built from their tables. While a box is open, the window
-// under it takes no input.
+// under it takes no input; Escape closes a box as its cancel would.
 'use strict';
 
 const boxes = {
@@ -24,7 +24,7 @@ const boxes = {
     this.layer().append(win);
     this.centre(win);
     const under = this.open[this.open.length - 1];
-    if (under) under.classList.add('disabled');
+    if (under) under.inert = true;
     this.open.push(win);
     return { win, client, close: () => this.close(win) };
   },
@@ -39,7 +39,17 @@ const boxes = {
     if (at >= 0) this.open.splice(at, 1);
     win.remove();
     const under = this.open[this.open.length - 1];
-    if (under) under.classList.remove('disabled');
+    if (under && at === this.open.length) under.inert = false;
+  },
+
+  // Escape in `win` does what `cancel` does.
+  onEscape(win, cancel) {
+    win.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      e.stopPropagation();
+      cancel();
+    });
   },
 
   place(el, place) {
@@ -61,7 +71,9 @@ const boxes = {
       buttons.className = 'buttons';
       const ok = document.createElement('button');
       ok.textContent = 'OK';
-      ok.addEventListener('click', () => { close(); resolve(); });
+      const done = () => { close(); resolve(); };
+      ok.addEventListener('click', done);
+      this.onEscape(win, done);
       buttons.append(ok);
       client.append(p);
       win.append(buttons);
@@ -96,34 +108,45 @@ const boxes = {
     return made;
   },
 
+  // Resolves when it is closed.
   about(tables) {
-    const table = Object.assign({ id: 'about' }, tables.about);
-    const { win, client, close } = this.makeWindow(table.caption, table.width, table.height, 'about_box');
-    const c = this.build(table, client);
-    c.Label1.textContent = tables.home_page + ' ';
-    c.Label1.href = tables.home_page;
-    c.Label1.target = '_blank';
-    c.Label1.style.width = 'auto';
-    c.Command1.addEventListener('click', close);
-    this.centre(win);
-    c.Command1.focus();
+    return new Promise((resolve) => {
+      const table = Object.assign({ id: 'about' }, tables.about);
+      const { win, client, close } = this.makeWindow(table.caption, table.width, table.height, 'about_box');
+      const c = this.build(table, client);
+      c.Label1.textContent = tables.home_page + ' ';
+      c.Label1.href = tables.home_page;
+      c.Label1.target = '_blank';
+      c.Label1.style.width = 'auto';
+      const done = () => { close(); resolve(); };
+      c.Command1.addEventListener('click', done);
+      this.onEscape(win, done);
+      this.centre(win);
+      c.Command1.focus();
+    });
   },
 
   // `save(name)` gives [the message to show or '', whether it saved]: the
-  // box closes once it saved, after the message.
-  saveAs(tables, save) {
-    const table = Object.assign({ id: 'save_as' }, tables.save_as);
-    const { win, client, close } = this.makeWindow(table.caption, table.width, table.height, 'save_as_box');
-    const c = this.build(table, client);
-    const commit = async () => {
-      const [message, saved] = save(c.Text1.value);
-      if (message) await this.message(message, table.caption);
-      if (saved) close();
-    };
-    c.Command1.addEventListener('click', commit);
-    c.Text1.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(); });
-    c.Command2.addEventListener('click', close);
-    this.centre(win);
-    c.Text1.focus();
+  // box closes once it saved, after the message, shown by `message(text,
+  // caption)` (a promise, boxes.message by default). Resolves when closed.
+  saveAs(tables, save, message = (text, caption) => this.message(text, caption)) {
+    return new Promise((resolve) => {
+      const table = Object.assign({ id: 'save_as' }, tables.save_as);
+      const { win, client, close } = this.makeWindow(table.caption, table.width, table.height, 'save_as_box');
+      const c = this.build(table, client);
+      const done = () => { close(); resolve(); };
+      const commit = async () => {
+        const [text, saved] = save(c.Text1.value);
+        if (text) await message(text, table.caption);
+        if (saved) done();
+        else c.Text1.focus();
+      };
+      c.Command1.addEventListener('click', commit);
+      c.Text1.addEventListener('keydown', (e) => { if (e.key === 'Enter') commit(); });
+      c.Command2.addEventListener('click', done);
+      this.onEscape(win, done);
+      this.centre(win);
+      c.Text1.focus();
+    });
   },
 };

@@ -1,7 +1,7 @@
 // The settings dialog: one element per row of the control table, at its
-// place in twips; every event goes to the dialog model through the
-// bindings, and the elements then show the model's state. No rule of the
-// dialog is kept here.
+// place in twips. Every DOM event becomes (row, kind, value) for the model's
+// one entry; the elements then show the model's state and the page carries
+// out the reply. No rule of the dialog is kept here.
 'use strict';
 
 const pageIndex = { motion: 0, colour: 1, other: 2 };
@@ -10,21 +10,34 @@ function controlId(name, index) {
   return index >= 0 ? name + '_' + index : name;
 }
 
+const arrowDirection = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
+
 class SettingsDialog {
-  // `host`: carryOut(requests) for the saver behind the dialog, ended(saved).
+  // `host`: saver, hooks (what the saver behind the dialog asks of the
+  // page), sync() after anything that changed the saver, ended(saved).
   constructor(module, tables, host) {
     this.module = module;
     this.tables = tables;
     this.host = host;
-    this.model = new module.Dialog(host.saver);
+    this.caption = tables.window.caption.trim();
+    this.model = new module.Dialog(host.saver, host.hooks);
     this.elements = [];
     const w = tables.window;
     const made = boxes.makeWindow(w.caption, w.width, w.height, 'settings_dialog');
     this.win = made.win;
+    this.win.tabIndex = -1;  // a click on its background keeps the focus in the dialog
     this.client = made.client;
-    for (const row of tables.controls) this.elements.push(this.make(row));
+    // While a box has the dialog, a click on it reaches neither it nor the canvas.
+    this.shield = document.createElement('div');
+    this.shield.className = 'shield';
+    this.shield.hidden = true;
+    // Nor does it take the focus from the box.
+    this.shield.addEventListener('mousedown', (e) => e.preventDefault());
+    this.win.after(this.shield);
+    tables.controls.forEach((row, i) => this.elements.push(this.make(row, i)));
     this.showState();
-    this.host.carryOut(this.model.openingRequests());
+    this.host.sync();
+    this.win.focus();
   }
 
   parentOf(row) {
@@ -35,14 +48,73 @@ class SettingsDialog {
 
   byId(id) { return this.win.querySelector('#' + CSS.escape(id)); }
 
-  // After any event: the model's state shown, then its requests carried out.
-  after(requests) {
-    this.showState();
-    if (requests) this.host.carryOut(requests);
+  // What the keyboard focuses for row `i`.
+  focusable(i) {
+    const el = this.elements[i];
+    return el.matches('label') ? el.querySelector('input') : el;
   }
 
-  make(row) {
-    const m = this.model;
+  send(row, kind, value) {
+    this.reply(this.model.handle(row, kind, value));
+  }
+
+  async reply(r) {
+    this.showState();
+    this.host.sync();
+    if (r.focus >= 0) this.focusable(r.focus).focus();
+    if (r.message) await this.box(() => boxes.message(r.message, this.caption));
+    switch (r.command) {
+      case 'ok': {
+        const failure = this.model.ok() || settingsStorage.save(this.module);
+        if (failure) return this.box(() => boxes.message(failure, this.caption), true);
+        return this.end(true);
+      }
+      case 'cancel':
+        return this.end(false);
+      case 'about':
+        return this.box(() => boxes.about(this.tables));
+      case 'save_as':
+        return this.box(() => boxes.saveAs(this.tables, (name) => this.saveAs(name),
+                                           (text, caption) => this.box(() => boxes.message(text, caption), true)));
+      case 'delete_preset': {
+        const unkept = settingsStorage.save(this.module);
+        if (unkept) return this.box(() => boxes.message(unkept, this.caption), true);
+      }
+    }
+  }
+
+  // The save-as box's 「保存」: [the message to show or '', whether it saved].
+  saveAs(name) {
+    const message = this.model.savePresetAs(name);
+    if (message) return [message, false];
+    this.showState();
+    this.host.sync();
+    return [settingsStorage.save(this.module), true];
+  }
+
+  // A box over the dialog until `open()`'s promise resolves, however it
+  // closes; `own`: the page's box, not one the model opened itself.
+  async box(open, own = false) {
+    const back = this.win.contains(document.activeElement) ? document.activeElement : this.win;
+    if (own) this.model.openBox();
+    this.showInert();
+    await open();
+    this.model.closeBox();
+    this.showInert();
+    if (!this.model.inert() && this.win.isConnected) back.focus();
+  }
+
+  showInert() {
+    const inert = this.model.inert();
+    this.win.inert = inert;
+    this.shield.hidden = !inert;
+    if (inert) {
+      for (const side of ['left', 'top', 'width', 'height'])
+        this.shield.style[side] = this.win['offset' + side[0].toUpperCase() + side.slice(1)] + 'px';
+    }
+  }
+
+  make(row, i) {
     let el;
     switch (row.kind) {
       case 'tab_strip': {
@@ -50,12 +122,12 @@ class SettingsDialog {
         el.className = 'tab-strip';
         const tabs = document.createElement('div');
         tabs.className = 'tabs';
-        this.tables.tabs.forEach((caption, i) => {
+        this.tables.tabs.forEach((caption, t) => {
           const tab = document.createElement('button');
           tab.className = 'tab';
-          tab.id = 'tab_' + (i + 1);
+          tab.id = 'tab_' + (t + 1);
           tab.textContent = caption;
-          tab.addEventListener('click', () => { m.tabStripClick(i + 1); this.after(); });
+          tab.addEventListener('click', () => this.send(i, 'pick', t + 1));
           tabs.append(tab);
         });
         el.append(tabs);
@@ -87,12 +159,13 @@ class SettingsDialog {
         el.min = row.minimum;
         el.max = row.maximum;
         el.step = 1;
-        const bar = row.index;
-        el.addEventListener('input', () => { m.barScroll(bar, Number(el.value)); this.after(); });
-        if (this.tables.range_sliders.includes(bar)) {
-          el.addEventListener('pointerdown', () => { m.barMouseDown(bar, Number(el.value)); this.after(); });
-          el.addEventListener('pointerup', () => { m.barMouseUp(bar, Number(el.value)); this.after(); });
-        }
+        el.addEventListener('input', () => this.send(i, 'scroll', Number(el.value)));
+        el.addEventListener('pointerdown', (e) => {
+          // The release comes here even off the slider.
+          if (e.isPrimary) el.setPointerCapture(e.pointerId);
+          this.send(i, 'press', Number(el.value));
+        });
+        el.addEventListener('pointerup', () => this.send(i, 'release', Number(el.value)));
         break;
       }
       case 'check_box':
@@ -104,31 +177,27 @@ class SettingsDialog {
         const caption = document.createElement('span');
         caption.textContent = row.caption;
         el.append(input, caption);
-        if (row.command === 'preview') {
-          input.addEventListener('click', () => this.after(m.check3Click(input.checked)));
-        } else if (row.kind === 'check_box') {
-          input.addEventListener('click', () => { m.checkClick(row.name, row.index, input.checked); this.after(); });
-        } else {
-          input.addEventListener('click', () => { m.optionClick(row.name, row.index); this.after(); });
+        input.addEventListener('click', () => this.send(i, 'click', input.checked ? 1 : 0));
+        if (row.kind === 'option_button') {
+          input.addEventListener('keydown', (e) => {
+            const direction = arrowDirection[e.key];
+            if (!direction) return;
+            // The model picks the next button; the browser's own would skip its rules.
+            e.preventDefault();
+            this.send(i, 'arrow', direction);
+          });
         }
         break;
       }
       case 'toggle_button':
         el = document.createElement('button');
         el.textContent = row.caption;
-        el.addEventListener('click', () => {
-          m.checkClick(row.name, row.index, el.getAttribute('aria-pressed') !== 'true');
-          this.after();
-        });
+        el.addEventListener('click', () => this.send(i, 'click', el.getAttribute('aria-pressed') === 'true' ? 0 : 1));
         break;
       case 'drop_down':
         el = document.createElement('select');
-        if (row.command === 'pick_preset') {
-          el.addEventListener('change', () => this.after(m.loadPreset(el.selectedIndex)));
-        } else {
-          for (const entry of row.entries) el.add(new Option(entry));
-          el.addEventListener('change', () => this.after(m.combo2Click(el.selectedIndex)));
-        }
+        if (row.command !== 'pick_preset') for (const entry of row.entries) el.add(new Option(entry));
+        el.addEventListener('change', () => this.send(i, 'pick', el.selectedIndex));
         break;
       case 'swatch':
         el = document.createElement('div');
@@ -137,7 +206,7 @@ class SettingsDialog {
       case 'push_button':
         el = document.createElement('button');
         el.textContent = row.caption;
-        el.addEventListener('click', () => this.command(row));
+        el.addEventListener('click', () => this.send(i, 'click', 0));
         break;
     }
     el.id = controlId(row.name, row.index);
@@ -151,35 +220,21 @@ class SettingsDialog {
     return el;
   }
 
-  async command(row) {
-    const m = this.model;
-    const caption = this.tables.window.caption.trim();
-    if (row.command === 'ok') {
-      const failure = m.ok() || settingsStorage.save(this.module);
-      if (failure) return boxes.message(failure, caption);
-      this.end(true);
-    } else if (row.command === 'cancel') {
-      this.end(false);
-    } else if (row.command === 'about') {
-      boxes.about(this.tables);
-    } else if (row.command === 'save_as') {
-      boxes.saveAs(this.tables, (name) => {
-        const reply = m.savePresetAs(name);
-        if (reply.message) return [reply.message, false];
-        this.after(reply);
-        return [settingsStorage.save(this.module), true];
-      });
-    } else if (row.command === 'delete_preset') {
-      const message = m.deletePreset() || settingsStorage.save(this.module);
-      this.after();
-      if (message) await boxes.message(message, caption);
-    }
-  }
-
   end(saved) {
     boxes.close(this.win);
+    this.shield.remove();
     this.model.delete();
     this.host.ended(saved);
+  }
+
+  // Input on the canvas while the preview may run; true when it closed it.
+  previewInput(kind, x, y) {
+    const closed = this.model.previewInput(kind, x, y);
+    if (closed) {
+      this.showState();
+      this.host.sync();
+    }
+    return closed;
   }
 
   showState() {

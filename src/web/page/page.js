@@ -29,6 +29,7 @@ function drawBuiltInDesktop(ctx, width, height) {
 
 const page = {
   canvas: document.getElementById('saver'),
+  toolbar: document.getElementById('toolbar'),
   picture: null,       // an image the user picked
   saver: null,
   dialog: null,
@@ -61,14 +62,14 @@ const page = {
     return ctx.getImageData(0, 0, width, height).data;
   },
 
-  // A new run over the whole canvas: full screen (/s) or in the page; the
-  // dialog's preview continues the ray where it was (`headKept`).
-  start(fullScreen, headKept = false) {
+  // A new run over the whole canvas: full screen (/s) or in the page.
+  start(fullScreen) {
     const [width, height] = this.size();
     this.canvas.width = width;
     this.canvas.height = height;
     this.fullScreen = fullScreen;
-    this.saver.start(width, height, this.desktop(width, height), performance.now(), fullScreen, headKept);
+    this.saver.start(width, height, this.desktop(width, height), performance.now(), fullScreen);
+    this.saver.takeRepaint();
     this.put([0, 0, width, height]);
     if (fullScreen) {
       // As a saver window that appears under the pointer: where it is now
@@ -77,9 +78,23 @@ const page = {
       if (this.pointer) this.saver.mouseMove(this.pointer[0] * ratio, this.pointer[1] * ratio);
       else this.saver.pointerPositionUnknown();
     }
-    this.running = true;
     this.showPointer();
-    if (!this.frameRequest) this.frameRequest = requestAnimationFrame((t) => this.frame(t));
+    this.sync();
+  },
+
+  // The canvas after the saver changed behind the page's back (the dialog's
+  // preview): its size, its whole picture, and the frames while it runs.
+  sync() {
+    const width = this.saver.width(), height = this.saver.height();
+    let whole = this.saver.takeRepaint();
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+      whole = true;
+    }
+    if (whole) this.put([0, 0, width, height]);
+    this.running = this.saver.running();
+    if (this.running && !this.frameRequest) this.frameRequest = requestAnimationFrame((t) => this.frame(t));
   },
 
   stop() {
@@ -126,6 +141,7 @@ const page = {
 
   input(kind, event) {
     if (kind !== 'key') this.pointer = [event.clientX, event.clientY];
+    if (this.dialog) return this.previewInput(kind, event);
     if (!this.fullScreen) return;
     if (kind === 'move') {
       const ratio = window.devicePixelRatio || 1;
@@ -135,6 +151,15 @@ const page = {
     }
     this.showPointer();
     if (this.saver.ended()) this.endFullScreen();
+  },
+
+  // Input on the canvas behind the dialog, not on the dialog or its boxes,
+  // goes to the preview (which it closes by the saver's rule).
+  previewInput(kind, event) {
+    if (!this.running) return;
+    if (kind === 'key' ? document.getElementById('modal-layer').contains(event.target) : event.target !== this.canvas) return;
+    const ratio = window.devicePixelRatio || 1;
+    this.dialog.previewInput(kind, event.clientX * ratio || 0, event.clientY * ratio || 0);
   },
 
   async startFullScreen() {
@@ -149,21 +174,24 @@ const page = {
 
   openDialog() {
     if (this.dialog) return;
+    // The ray the page ran is the one behind the dialog: stopped, there to
+    // go on with プレビュー.
     this.stop();
-    this.start(false);
-    this.stop();  // the ray runs behind the dialog only with プレビュー on
     // The dialog holds the record and the file: nothing else changes them meanwhile.
-    document.body.classList.add('dialog-open');
+    this.toolbar.inert = true;
+    const ratio = () => window.devicePixelRatio || 1;
     this.dialog = new SettingsDialog(this.module, this.tables, {
       saver: this.saver,
-      carryOut: (requests) => {
-        this.saver.carryOut(requests);
-        if (requests.preview === true) this.start(false, true);
-        if (requests.preview === false) this.stop();
+      hooks: {
+        size: () => this.size(),
+        desktop: (width, height) => this.desktop(width, height),
+        now: () => performance.now(),
+        pointer: () => (this.pointer ? [this.pointer[0] * ratio(), this.pointer[1] * ratio()] : null),
       },
+      sync: () => this.sync(),
       ended: (saved) => {
         this.dialog = null;
-        document.body.classList.remove('dialog-open');
+        this.toolbar.inert = false;
         if (!saved) this.saver.reload();
         this.start(false);
       },
@@ -251,6 +279,11 @@ const page = {
       fullScreen: () => this.fullScreen,
       // The run's ticks and the page's frames so far, for the benchmark.
       counts: () => ({ ticks: this.saver.ticksFinished(), frames: this.frames }),
+      // The saver behind the dialog: its life's status, and what its walker holds.
+      preview: () => this.dialog && Object.assign(this.dialog.model.previewStatus(), {
+        running: this.saver.running(), ticks: this.saver.ticksFinished(),
+        drawMode: this.saver.drawMode(), rings: this.saver.ringSize(),
+      }),
       ready: true,
     };
   },

@@ -1,6 +1,7 @@
 #include "web/session/web_saver.h"
 
 #include <chrono>
+#include <utility>
 
 namespace mokemoke::web {
 namespace {
@@ -15,29 +16,51 @@ WebSaver::WebSaver(RayStyle& style, std::uint64_t seed) : style_(style), session
 
 void WebSaver::start(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& picture,
                      double now_ms, bool full_screen, RaySession::Head head) {
-    surface_ = std::make_unique<FramebufferSurface>(width, height);
-    std::vector<std::uint32_t> desktop;
-    StartPicture from;
+    load(width, height, picture, full_screen ? std::optional{SaverRole::full_screen} : std::nullopt);
+    run(now_ms, head);
+    if (full_screen && style_.hide_pointer == 1) hide_pointer(pointer_);
+}
+
+void WebSaver::put_picture(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& picture) {
+    if (!surface_ || surface_->width() != width || surface_->height() != height) {
+        surface_ = std::make_unique<FramebufferSurface>(width, height);
+        if (session_.draw_mode() != 0) surface_->set_raster_mode(session_.draw_mode());
+        canvas_.resize(width, height);
+        repaint_ = true;
+    }
     if (picture.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        desktop.resize(picture.size() / 4);
+        std::vector<std::uint32_t> desktop(picture.size() / 4);
         for (std::size_t i = 0; i < desktop.size(); ++i)
             desktop[i] = std::uint32_t{picture[i * 4]} << 16 | std::uint32_t{picture[i * 4 + 1]} << 8 |
                          picture[i * 4 + 2];
-        from = {desktop.data(), width, height, static_cast<std::size_t>(width)};
+        surface_->copy_from(desktop.data(), width, height, static_cast<std::size_t>(width));
+        repaint_ = true;
     }
-    // Each start is a new saver window: a new walker and a new input rule.
+    if (repaint_) {
+        canvas_.copy_all(*surface_);
+        surface_->take_dirty_rects();
+    }
+}
+
+void WebSaver::load(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& picture,
+                    std::optional<SaverRole> role) {
+    session_.stop();
+    put_picture(width, height, picture);
     session_.load(*surface_);
-    session_.start(*surface_, from, head, nanos(now_ms));
-    canvas_.resize(width, height);
-    canvas_.copy_all(*surface_);
-    surface_->take_dirty_rects();
     ended_ = false;
+    // A new window's input rule, from last_mouse 0, 0.
     exit_.reset();
     show_pointer(pointer_);
-    if (full_screen) {
-        exit_ = std::make_unique<SaverExit>(SaverRole::full_screen, std::int16_t{0}, pointer_, *this);
-        if (style_.hide_pointer == 1) hide_pointer(pointer_);
-    }
+    if (role) exit_ = std::make_unique<SaverExit>(*role, std::int16_t{0}, pointer_, *this);
+}
+
+void WebSaver::resize(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& picture) {
+    put_picture(width, height, picture);
+}
+
+void WebSaver::run(double now_ms, RaySession::Head head) {
+    if (!surface_) return;
+    session_.start(static_cast<DrawSurface&>(*surface_), surface_->width(), surface_->height(), head, nanos(now_ms));
 }
 
 std::vector<std::int32_t> WebSaver::frame(double now_ms, double frame_period_ms) {
@@ -71,6 +94,12 @@ void WebSaver::key_or_button() {
 
 void WebSaver::mouse_move(double x, double y) {
     if (exit_) exit_->mouse_move(x, y, session_.stepped(), style_.mouse_sensitivity);
+}
+
+void WebSaver::pointer_appears(std::optional<std::pair<double, double>> at) {
+    if (!exit_) return;
+    exit_->pointer_position_unknown();
+    if (at) exit_->mouse_move(at->first, at->second, session_.stepped(), style_.mouse_sensitivity);
 }
 
 void WebSaver::unload_window() {
