@@ -19,7 +19,7 @@ ensure_packages() {
 # What building and running the program needs (Qt's Wayland plugin for
 # Wayland sessions, a Japanese font for the dialog).
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libcrypt-dev libxcb1-dev libxcb-shm0-dev zlib1g-dev
+    qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libcrypt-dev libxcb1-dev libxcb-shm0-dev zlib1g-dev libwebp-dev
     fonts-ipafont-gothic)
 # What the tests need on top: the fuzzers' compiler and runtime, a virtual X
 # server with xrandr, headless Wayland compositors (weston, sway), an idle

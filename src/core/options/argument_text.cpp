@@ -22,7 +22,14 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-std::string in_quotes(std::string_view text) { return '"' + printable(text) + '"'; }
+std::string in_quotes(std::string_view text) {
+    // An argument of any length is echoed in one line of a terminal: a long
+    // one is cut, at a character's first byte, and says so.
+    if (text.size() <= quoted_argument_limit) return '"' + printable(text) + '"';
+    std::size_t cut = quoted_argument_limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return '"' + printable(text.substr(0, cut)) + "\"... (" + std::to_string(text.size()) + " bytes)";
+}
 
 std::string in_single_quotes(std::string_view text) { return '\'' + printable(text) + '\''; }
 

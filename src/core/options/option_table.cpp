@@ -4,7 +4,7 @@
 
 namespace mokemoke {
 
-const std::array<OptionRow, 16> option_table{{
+const std::array<OptionRow, 18> option_table{{
     {OptionId::root, {"--root", "-root"}, "", mode_hack,
      "run as an xscreensaver hack on the root window (or\n"
      "on the window named by $XSCREENSAVER_WINDOW)"},
@@ -18,11 +18,12 @@ const std::array<OptionRow, 16> option_table{{
      "fix the random generator (an unsigned 64-bit\n"
      "number, decimal or 0x hexadecimal; default: the\n"
      "clock)"},
-    {OptionId::ticks_per_second, {"--ticks-per-second", "-ticks-per-second"}, "N", ticking_modes,
+    {OptionId::ticks_per_second, {"--ticks-per-second", "-ticks-per-second"}, "N", ticking_modes | mode_render,
      "timer ticks a second, 1 to 500 (default 64, as on\n"
      "today's Windows; 18.2 as on Windows 95, 100 where\n"
      "a program raised the timer resolution); overrides\n"
-     "TicksPerSecond in [mokemoke] of the settings file"},
+     "TicksPerSecond in [mokemoke] of the settings file;\n"
+     "a clip's frames last the time their ticks take"},
     {OptionId::preset, {"--preset"}, "NAME", ray_modes,
      "draw with the preset NAME loaded over the saved settings (with {modes}); the saver reports an "
      "unknown name and uses the saved settings, the render refuses it"},
@@ -32,6 +33,13 @@ const std::array<OptionRow, 16> option_table{{
      "the options of the headless render belong to it"},
     {OptionId::size, {"--size"}, "WxH", mode_render, "surface size (default 1024x768)"},
     {OptionId::ticks, {"--ticks"}, "N", mode_render, "timer ticks to run (default 1000)"},
+    {OptionId::frames, {"--frames"}, "F", mode_render,
+     "an animated clip of F frames, for FILE.webp: one\n"
+     "after every N/F ticks, the last after all of them\n"
+     "(N a multiple of F)"},
+    {OptionId::every, {"--every"}, "K", mode_render,
+     "a clip's frame after every K ticks, in place of\n"
+     "--frames (N a multiple of K)"},
     {OptionId::background, {"--background"}, "IMAGE", mode_render, "picture to draw over (default black)"},
     {OptionId::settings, {"--settings"}, "INI", mode_render,
      "settings file to read (default: the one the saver\n"

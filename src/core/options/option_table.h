@@ -23,6 +23,8 @@ enum class OptionId {
     render,
     size,
     ticks,
+    frames,
+    every,
     background,
     settings,
     set,
@@ -67,7 +69,7 @@ struct OptionRow {
     bool takes_argument() const { return !argument.empty(); }
 };
 
-extern const std::array<OptionRow, 16> option_table;
+extern const std::array<OptionRow, 18> option_table;
 
 // The row spelt `name` exactly (no "=value"), if any.
 const OptionRow* find_option(std::string_view name);

@@ -68,6 +68,7 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
     RenderOptions options;
     bool have_output = false;
     RayStyle scratch;  // checks --set values as they are read
+    std::optional<std::int64_t> frames, every;
     OptionScanner scanner(args);
     while (const auto scanned = scanner.next()) {
         if (!scanned->row)
@@ -119,12 +120,40 @@ std::variant<RenderOptions, ArgumentError> parse_render_options(const std::vecto
         case OptionId::trace:
             options.trace = utf8_path(v);
             break;
+        case OptionId::frames:
+        case OptionId::every: {
+            std::int64_t count = 0;
+            if (!parse_whole(v, count) || count < 1 || count > max_ticks)
+                return ArgumentError{in_quotes(shown) + ": the " +
+                                     (row.id == OptionId::frames ? "frames" : "ticks a frame") +
+                                     " must be a count from 1 to " + std::to_string(max_ticks)};
+            (row.id == OptionId::frames ? frames : every) = count;
+            break;
+        }
+        case OptionId::ticks_per_second:
+            options.ticks_per_second = parse_ticks_per_second(v);
+            if (!options.ticks_per_second) return ArgumentError{ticks_per_second_error(shown)};
+            break;
         default:
             break;
         }
     }
     if (const auto& why = scanner.error()) return ArgumentError{*why};
     if (!have_output) return ArgumentError{"--render needs an output file: --render FILE.png"};
+    if (frames && every) return ArgumentError{"--frames and --every both say how many ticks a frame is: give one"};
+    if (frames) {
+        if (options.ticks == 0 || options.ticks % *frames != 0)
+            return ArgumentError{"--frames " + std::to_string(*frames) + ": " + std::to_string(options.ticks) +
+                                 " ticks do not make frames of a whole number of ticks each (--ticks must be a "
+                                 "multiple of --frames, and not 0)"};
+        options.every = options.ticks / *frames;
+    } else if (every) {
+        if (options.ticks % *every != 0 || options.ticks == 0)
+            return ArgumentError{"--every " + std::to_string(*every) + ": " + std::to_string(options.ticks) +
+                                 " ticks are not a whole number of frames of that many ticks (--ticks must be a "
+                                 "multiple of --every, and not 0)"};
+        options.every = every;
+    }
     return options;
 }
 

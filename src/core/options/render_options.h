@@ -31,6 +31,13 @@ struct RenderOptions {
     std::optional<std::string> preset;
     std::vector<std::pair<std::string, std::string>> overrides;  // --set FIELD=VALUE
     std::optional<std::filesystem::path> trace;
+    // An animated clip: a frame after every `every` ticks (from --every, or
+    // --ticks / --frames), at the pace given or the settings file's.
+    std::optional<std::int64_t> every;
+    std::optional<double> ticks_per_second;
+
+    bool clip() const { return every.has_value(); }
+    std::int64_t frame_count() const { return every ? ticks / *every : 0; }
 };
 
 // A one-line message naming the argument that could not be used.

@@ -17,6 +17,8 @@
 #include "core/settings/ray_style.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_location.h"
+#include "core/settings/tick_rate.h"
+#include "core/numeric/numeric.h"
 
 namespace mokemoke {
 namespace {
@@ -46,7 +48,14 @@ struct StreamCloser {
 
 }  // namespace
 
-RenderResult render_picture(const RenderOptions& options, const BackgroundReader& read_background) {
+double clip_pace(const RenderOptions& options, const std::filesystem::path& settings_file) {
+    if (options.ticks_per_second) return *options.ticks_per_second;
+    return parse_ticks_per_second(SettingsFile(settings_file).read_setting(tick_rate_section, tick_rate_key))
+        .value_or(default_ticks_per_second);
+}
+
+RenderResult render_picture(const RenderOptions& options, const BackgroundReader& read_background,
+                            const FrameSink& frames) {
     RayStyle style;
     const std::filesystem::path settings_file =
         options.settings.value_or(settings_file_to_read(settings_location()));
@@ -88,18 +97,36 @@ RenderResult render_picture(const RenderOptions& options, const BackgroundReader
                       static_cast<std::size_t>(background->width)};
     session.start(*surface, start_from, RaySession::Head::centre);
 
-    const double cpu_before = process_cpu_seconds();
-    if (trace) {
-        const Ray ray = session.on(*surface);
-        std::FILE* out = trace.get();
-        session.run_ticks(*surface, options.ticks, [&](std::int64_t tick, std::int32_t i) {
-            const std::string line = trace_line(tick, i, ray);
-            std::fwrite(line.data(), 1, line.size(), out);
-        });
-    } else {
-        session.run_ticks(*surface, options.ticks);
+    // A still is one stretch of all the ticks; a clip a stretch a frame.
+    const bool clip = options.clip() && frames;
+    const std::int64_t stretch = clip ? *options.every : options.ticks;
+    const std::int64_t count = clip ? options.frame_count() : 1;
+    const double pace = clip ? clip_pace(options, settings_file) : default_ticks_per_second;
+    const auto ms = [pace](std::int64_t ticks) {
+        return static_cast<std::int64_t>(nearest_even(static_cast<double>(ticks) * 1000.0 / pace));
+    };
+    double cpu = 0;
+    std::int64_t done = 0;
+    for (std::int64_t frame = 1; frame <= count; ++frame) {
+        const double cpu_before = process_cpu_seconds();
+        if (trace) {
+            const Ray ray = session.on(*surface);
+            std::FILE* out = trace.get();
+            session.run_ticks(*surface, stretch, [&](std::int64_t tick, std::int32_t i) {
+                const std::string line = trace_line(done + tick, i, ray);
+                std::fwrite(line.data(), 1, line.size(), out);
+            });
+        } else {
+            session.run_ticks(*surface, stretch);
+        }
+        cpu += process_cpu_seconds() - cpu_before;
+        done += stretch;
+        if (clip) {
+            const ClipFrame shown{frame, count, done, ms(done - stretch), ms(done)};
+            if (auto failed = frames(*surface, shown)) return failure(1, std::move(*failed));
+        }
     }
-    write_tick_cpu(process_cpu_seconds() - cpu_before);
+    write_tick_cpu(cpu);
 
     if (trace && (std::fflush(trace.get()) != 0 || std::ferror(trace.get())))
         return failure(1, "--trace: writing " + quoted(*options.trace) + " failed");

@@ -41,10 +41,31 @@ struct RenderResult {
     std::unique_ptr<FramebufferSurface> picture;
 };
 
+// One frame of a clip (RenderOptions::clip): the picture after `ticks`
+// ticks, frame `number` of `count` (from 1), shown from `start_ms` to
+// `end_ms` of the clip: the time its ticks take at the pace, rounded to
+// whole milliseconds (ties to even).
+struct ClipFrame {
+    std::int64_t number = 0, count = 0;
+    std::int64_t ticks = 0;
+    std::int64_t start_ms = 0, end_ms = 0;
+};
+
+// The front end's encoder of a clip, given each frame as it is drawn; the
+// line to say when it cannot take it, which ends the render with status 1.
+using FrameSink = std::function<std::optional<std::string>(const FramebufferSurface& picture, const ClipFrame& frame)>;
+
 // Runs the render. The trace, when asked for, is written as the steps run;
 // $MOKEMOKE_MEASURE_FILE, when set, receives the CPU seconds the ticks
-// took ("tick_cpu S"), for scripts/measure-saver.
-RenderResult render_picture(const RenderOptions& options, const BackgroundReader& read_background);
+// took ("tick_cpu S"), for scripts/measure-saver. A clip's frames go to
+// `frames` as they come, so that a clip needs the memory of one picture,
+// not of all of them.
+RenderResult render_picture(const RenderOptions& options, const BackgroundReader& read_background,
+                            const FrameSink& frames = {});
+
+// The pace a clip's frames are timed by: --ticks-per-second, else the
+// settings file's, else the default.
+double clip_pace(const RenderOptions& options, const std::filesystem::path& settings_file);
 
 // The line for a picture that could not be written; `why` may be empty.
 std::string picture_write_failure(const std::filesystem::path& output, std::string_view why);

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 
 #include "core/files/regular_file.h"
 #include "core/options/argument_text.h"
 #include "core/render/render.h"
+#include "linux/app/webp_clip.h"
 
 namespace mokemoke::qt {
 namespace {
@@ -61,9 +63,42 @@ std::optional<Background> read_background(const std::filesystem::path& path, std
 
 void say(const std::string& line) { std::fprintf(stderr, "mokemoke: %s\n", line.c_str()); }
 
+// An animated clip, encoded frame by frame as the render draws them.
+int run_clip(const RenderOptions& options) {
+    if (!options.clip()) {
+        say("--render: " + in_single_quotes(options.output.string()) +
+            " is an animated clip: say how many frames with --frames F or --every K");
+        return 2;
+    }
+    if (options.width > WebpClip::largest_side || options.height > WebpClip::largest_side) {
+        say("--size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+            ": a WebP clip's sides are at most " + std::to_string(WebpClip::largest_side));
+        return 2;
+    }
+    WebpClip clip(options.width, options.height, isatty(STDERR_FILENO) == 1);
+    const RenderResult rendered = render_picture(
+        options, read_background,
+        [&clip](const FramebufferSurface& picture, const ClipFrame& frame) { return clip.add(picture, frame); });
+    if (rendered.status != 0) {
+        say(rendered.message);
+        return rendered.status;
+    }
+    if (const auto failed = clip.write(options.output)) {
+        say(*failed);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int run_render(const RenderOptions& options) {
+    if (names_a_clip(options.output)) return run_clip(options);
+    if (options.clip()) {
+        say("--render: --frames and --every make an animated clip, which only FILE.webp holds; " +
+            in_single_quotes(options.output.string()) + " is a still picture");
+        return 2;
+    }
     const QByteArray format = picture_format(options.output);
     if (format.isEmpty()) {
         say("--render: cannot write " + in_single_quotes(options.output.string()) +

@@ -21,6 +21,8 @@ std::string sample_value(const OptionRow& row) {
     case OptionId::seed: return "0x10";
     case OptionId::size: return "8x8";
     case OptionId::ticks: return "3";
+    case OptionId::frames: return "4";
+    case OptionId::every: return "10";
     case OptionId::ticks_per_second: return "18.2";
     case OptionId::set: return "pen_width=2";
     case OptionId::render: return "o.png";

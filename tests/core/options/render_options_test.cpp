@@ -51,6 +51,33 @@ TEST(RenderOptions, FileNamesAreReadAsUtf8) {
     EXPECT_EQ(utf8_text(*o.trace), "軌跡.csv");
 }
 
+TEST(RenderOptions, AClipIsAFrameEveryKTicksByEveryOrByFrames) {
+    struct Case {
+        std::vector<std::string> args;
+        std::int64_t every, frames;
+    };
+    const Case cases[] = {
+        {{"--ticks", "300", "--frames", "30"}, 10, 30},
+        {{"--frames", "30", "--ticks", "300"}, 10, 30},  // in either order
+        {{"--ticks", "300", "--every", "300"}, 300, 1},
+        {{"--frames", "1000"}, 1, 1000},  // the default ticks
+        {{"--ticks", "7", "--every", "1"}, 1, 7},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--render", "clip.webp"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto parsed = parse_render_options(args);
+        ASSERT_TRUE(std::holds_alternative<RenderOptions>(parsed)) << std::get<ArgumentError>(parsed).message;
+        const auto& o = std::get<RenderOptions>(parsed);
+        EXPECT_EQ(o.every, c.every) << joined(args);
+        EXPECT_EQ(o.frame_count(), c.frames) << joined(args);
+    }
+    const auto still = parse_render_options({"--render", "o.png", "--ticks-per-second", "18.2"});
+    ASSERT_TRUE(std::holds_alternative<RenderOptions>(still));
+    EXPECT_FALSE(std::get<RenderOptions>(still).clip());
+    EXPECT_EQ(std::get<RenderOptions>(still).ticks_per_second, 18.2);
+}
+
 struct ErrorCase {
     std::vector<std::string> args;
     std::string named;  // what the message must show
@@ -74,6 +101,16 @@ TEST(RenderOptions, BadArgumentsAreOneLineMessagesThatSayWhatToDo) {
         {{"--render", "o.png", "--help"}, "without --render"},
         {{"--render", "o.png", "--size=4x4=4"}, "--size=4x4=4"},
         {{"--render", "o.png", "--trace"}, "--trace FILE.csv"},
+        {{"--render", "c.webp", "--frames", "0"}, "--frames 0"},
+        {{"--render", "c.webp", "--every", "-2"}, "--every -2"},
+        {{"--render", "c.webp", "--ticks", "100", "--frames", "7"}, "multiple of --frames"},
+        {{"--render", "c.webp", "--ticks", "0", "--frames", "7"}, "multiple of --frames"},
+        {{"--render", "c.webp", "--ticks", "100", "--every", "30"}, "multiple of --every"},
+        {{"--render", "c.webp", "--ticks", "0", "--every", "1"}, "multiple of --every"},
+        {{"--render", "c.webp", "--frames", "10", "--every", "100"}, "give one"},
+        {{"--render", "c.webp", "--ticks-per-second", "501"}, "--ticks-per-second 501"},
+        // A long argument is echoed cut, on one line.
+        {{"--render", "c.webp", "--ticks-per-second", std::string(100000, '9')}, "\"... (100019 bytes)"},
         // An argument's line break is shown escaped: the message stays one line.
         {{"--render", "o.png", "--seed", "1\n2"}, "\"--seed 1\\n2\""},
         {{"--render", "o.png", "--set", "pen_width=\r\t\x01"}, "\\r\\t\\x01"},

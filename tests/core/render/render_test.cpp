@@ -215,3 +215,54 @@ TEST(Render, APictureIsWrittenWholeOrNotAtAll) {
 
 }  // namespace
 }  // namespace mokemoke
+
+namespace mokemoke {
+namespace {
+
+// Each frame of a clip is the still of its ticks, timed by the pace; the
+// trace of a clip is the still's, numbered on across the frames.
+TEST(RenderClip, FrameKIsTheStillOfKTimesEveryTicksAtThePace) {
+    TempFolder dir;
+    RenderOptions clip = small(dir, 12, 7);
+    clip.every = 4;
+    test::write_bytes(*clip.settings, "[mokemoke]\r\nTicksPerSecond=18.2\r\n");
+    clip.trace = dir / "clip.csv";
+    std::vector<ClipFrame> timed;
+    std::vector<std::vector<std::uint32_t>> pictures;
+    const RenderResult done = render_picture(clip, no_reader, [&](const FramebufferSurface& s, const ClipFrame& f) {
+        timed.push_back(f);
+        pictures.emplace_back(s.pixels(), s.pixels() + static_cast<std::size_t>(s.width()) * s.height());
+        return std::optional<std::string>{};
+    });
+    ASSERT_EQ(done.status, 0) << done.message;
+    ASSERT_EQ(timed.size(), 3u);
+    // 4 ticks at 18.2 a second are 219.78 ms: frames from 0, 220, 440 to 659 ms.
+    const std::int64_t bounds[] = {0, 220, 440, 659};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(timed[k].number, static_cast<std::int64_t>(k) + 1);
+        EXPECT_EQ(timed[k].count, 3);
+        EXPECT_EQ(timed[k].ticks, 4 * static_cast<std::int64_t>(k + 1));
+        EXPECT_EQ(timed[k].start_ms, bounds[k]);
+        EXPECT_EQ(timed[k].end_ms, bounds[k + 1]);
+        RenderOptions still = small(dir, timed[k].ticks, 7);
+        EXPECT_EQ(pictures[k], pixels_of(render_picture(still, no_reader)));
+    }
+    RenderOptions still = small(dir, 12, 7);
+    still.trace = dir / "still.csv";
+    ASSERT_EQ(render_picture(still, no_reader).status, 0);
+    EXPECT_EQ(test::read_bytes(*clip.trace), test::read_bytes(*still.trace));
+
+    // --ticks-per-second rules over the file; an encoder's failure ends it.
+    clip.ticks_per_second = 64;
+    clip.trace.reset();
+    const RenderResult refused = render_picture(clip, no_reader, [&](const FramebufferSurface&, const ClipFrame& f) {
+        EXPECT_EQ(f.end_ms, 62) << "4 ticks at 64 a second are 62.5 ms: ties to even";
+        return std::optional<std::string>{"the encoder gave up"};
+    });
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.message, "the encoder gave up");
+}
+
+}  // namespace
+}  // namespace mokemoke

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include <webp/demux.h>
+
 #include "core/options/render_options.h"
 #include "core/settings/number_text.h"
 #include "core/settings/ray_style.h"
@@ -392,7 +394,120 @@ TEST_F(RenderCommand, TheExtensionChoosesTheFormat) {
     }
 }
 
+// A clip decoded as a viewer shows it: each frame's whole picture (B, G, R,
+// A bytes) and the time it ends.
+struct DecodedClip {
+    bool ok = false;
+    std::uint32_t loop_count = 99;
+    std::vector<std::pair<std::vector<std::uint8_t>, int>> frames;
+};
+
+DecodedClip decode_clip(const std::string& bytes) {
+    DecodedClip clip;
+    WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    if (!decoder) return clip;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    clip.loop_count = info.loop_count;
+    const std::size_t size = std::size_t{info.canvas_width} * info.canvas_height * 4;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        std::uint8_t* pixels = nullptr;
+        int end = 0;
+        if (!WebPAnimDecoderGetNext(decoder, &pixels, &end)) break;
+        clip.frames.emplace_back(std::vector<std::uint8_t>(pixels, pixels + size), end);
+    }
+    WebPAnimDecoderDelete(decoder);
+    clip.ok = true;
+    return clip;
+}
+
+std::vector<std::uint8_t> still_pixels(const fs::path& png) {
+    const QImage image = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < image.height(); ++y)
+        out.insert(out.end(), image.constScanLine(y), image.constScanLine(y) + image.width() * 4);
+    return out;
+}
+
 }  // namespace
+
+// Frame k of a clip is exactly the still of its ticks, timed by the pace;
+// the same seed and settings give the same bytes.
+TEST_F(RenderCommand, AClipsFramesAreTheStillsOfTheirTicksAtThePace) {
+    {
+        std::ofstream settings(file("s.ini"), std::ios::binary);
+        settings << "[mokemoke]\r\nTicksPerSecond=18.2\r\n";
+    }
+    const std::vector<std::string> common{"--size", "96x64", "--seed", "5", "--settings", file("s.ini").string()};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), common.begin(), common.end());
+        return args;
+    };
+    ASSERT_EQ(run(with({"--render", file("c.webp").string(), "--ticks", "12", "--frames", "3"})).status, 0);
+    ASSERT_EQ(run(with({"--render", file("d.webp").string(), "--ticks", "12", "--every", "4"})).status, 0);
+    EXPECT_EQ(slurp(file("c.webp")), slurp(file("d.webp"))) << "the same clip, both ways, byte for byte";
+
+    const DecodedClip clip = decode_clip(slurp(file("c.webp")));
+    ASSERT_TRUE(clip.ok);
+    EXPECT_EQ(clip.loop_count, 0u) << "loops for ever";
+    ASSERT_EQ(clip.frames.size(), 3u);
+    const int ends[] = {220, 440, 659};  // 4, 8 and 12 ticks at 18.2 a second
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const fs::path still = file("still" + std::to_string(k) + ".png");
+        ASSERT_EQ(run(with({"--render", still.string(), "--ticks", std::to_string(4 * k)})).status, 0);
+        EXPECT_TRUE(clip.frames[k - 1].first == still_pixels(still)) << "frame " << k << " is the still of its ticks";
+        EXPECT_EQ(clip.frames[k - 1].second, ends[k - 1]);
+    }
+    // --ticks-per-second times the frames instead of the file.
+    ASSERT_EQ(run(with({"--render", file("e.webp").string(), "--ticks", "12", "--frames", "3",
+                        "--ticks-per-second", "100"})).status, 0);
+    EXPECT_EQ(decode_clip(slurp(file("e.webp"))).frames.back().second, 120);
+}
+
+TEST_F(RenderCommand, AClipsBadArgumentsAreOneLineAndWriteNothing) {
+    const std::vector<std::vector<std::string>> cases{
+        {"--render", file("a.webp").string(), "--frames", "0"},
+        {"--render", file("a.webp").string(), "--size", "16384x10", "--frames", "10"},
+        {"--render", file("a.webp").string(), "--ticks", "10", "--frames", "3"},
+        {"--render", file("a.webp").string()},  // a clip needs its frames
+        {"--render", file("a.gif").string(), "--frames", "10"},
+        {"--render", file("a.png").string(), "--frames", "10"},  // a still holds one picture
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << shown << r.error;
+        EXPECT_FALSE(fs::exists(file("a.webp")) || fs::exists(file("a.gif")) || fs::exists(file("a.png"))) << shown;
+    }
+}
+
+// A clip that takes more than a second says how far it is on a terminal,
+// and nothing where standard error is not one.
+TEST_F(RenderCommand, ALongClipShowsItsProgressOnATerminalOnly) {
+    const std::vector<std::string> args{"--render", file("long.webp").string(), "--size", "1600x1200", "--ticks",
+                                        "400", "--frames", "400", "--seed", "3", "--settings", file("s.ini").string()};
+    std::ofstream(file("s.ini")).close();
+    const Result quiet = run(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.error;
+    EXPECT_EQ(quiet.error, "");
+
+    // script(1) gives the program a terminal and copies what it shows.
+    std::string command = ::quoted(MM_PROGRAM);
+    for (const auto& a : args) command += " " + ::quoted(a);
+    const fs::path shown = file("terminal.txt");
+    const std::string script = "script -qec " + ::quoted(command) + " " + ::quoted(shown.string()) + " >/dev/null";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const std::string text = slurp(shown);
+    EXPECT_NE(text.find("mokemoke: frame "), std::string::npos) << text;
+    EXPECT_NE(text.find(" of 400"), std::string::npos) << text;
+}
 
 // scripts/measure-saver takes the engine's cost from this figure: the CPU
 // of the ticks alone, so no ticks cost next to nothing whatever the size.
