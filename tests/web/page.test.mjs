@@ -249,15 +249,117 @@ describe('the dialog', () => {
     assert.equal(await page.locator('#message_box').count(), 0);
   });
 
-  test('the About box shows its table and closes', async () => {
+  test('About and the save-as box take the dialog and the toolbar until they close, however they close', async () => {
     const page = await freshPage(browser, server.url);
     await openDialog(page);
-    await page.click(sel('Command1', -1));
-    assert.match(await page.textContent('#about_Label2'), /もけもけポルメナ光線95/);
-    assert.equal(await page.getAttribute('#settings_dialog', 'class'), 'window disabled');
-    await page.click('#about_Command1');
-    assert.equal(await page.locator('#about_box').count(), 0);
-    assert.equal(await page.getAttribute('#settings_dialog', 'class'), 'window');
+    const turnChance = () => page.evaluate(() => page.dialog.model.field('turn_chance'));
+    const focusedIn = () => page.evaluate(() => ['settings_dialog', 'toolbar']
+      .filter((id) => document.getElementById(id).contains(document.activeElement)));
+    for (const [opener, box, close] of [['Command1', '#about_box', 'Escape'], ['Command2', '#save_as_box', 'Escape'],
+                                        ['Command1', '#about_box', '#about_Command1'], ['Command2', '#save_as_box', '#save_as_Command2']]) {
+      await page.click(sel(opener, -1));
+      await page.waitForSelector(box);
+      assert.equal(await page.getAttribute('#settings_dialog', 'inert'), '');
+      assert.equal(await page.getAttribute('#toolbar', 'inert'), '');
+      for (let i = 0; i < 8; ++i) {
+        await page.keyboard.press('Tab');
+        assert.deepEqual(await focusedIn(), [], `${box}: Tab ${i + 1} left the box`);
+      }
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await turnChance(), Math.fround(0.9), `${box}: an arrow key reached 曲がりやすさ`);
+      if (close === 'Escape') {
+        await page.focus(`${box} button`);
+        await page.keyboard.press('Escape');
+      } else {
+        await page.click(close);
+      }
+      assert.equal(await page.locator(box).count(), 0);
+      assert.equal(await page.evaluate(() => [document.getElementById('settings_dialog').inert, page.dialog.model.inert()].join()),
+                   'false,false');
+      assert.equal(await page.evaluate(() => document.activeElement.id), opener, 'the focus back where it was');
+    }
+    assert.match(await page.evaluate(() => page.tables.about.controls.map((c) => c.caption).join()), /もけもけポルメナ光線95/);
+    // The dialog takes keys again.
+    await page.focus(sel('Bar', 3));
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await turnChance(), Math.fround(0.89));
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('the dialog\'s preview', () => {
+  const preview = (page) => page.evaluate(() => window.mokemoke.preview());
+
+  test('opening the dialog keeps the ray the page ran, and プレビュー goes on with it', async () => {
+    const page = await freshPage(browser, server.url);
+    await page.waitForFunction(() => window.mokemoke.counts().ticks > 100);
+    await openDialog(page);
+    // What the ray drew is still on the canvas, not the desktop drawn afresh.
+    const drawn = await page.evaluate(() => {
+      const c = document.getElementById('saver');
+      const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const desktop = page.desktop(c.width, c.height);
+      let differ = 0;
+      for (let i = 0; i < shown.length; i += 4) if (shown[i] !== desktop[i] || shown[i + 1] !== desktop[i + 1]) ++differ;
+      return differ;
+    });
+    assert.ok(drawn > 0, 'the canvas shows the desktop without the ray');
+    assert.deepEqual(await preview(page), { loaded: true, shown: false, loads: 1, closes: 0, running: false,
+                                            ticks: 0, drawMode: 13, rings: 512 });
+
+    let seen = 0;
+    for (let on = 0; on < 3; ++on) {
+      await page.click(`${sel('Check3', -1)} input`);
+      await page.waitForFunction((t) => window.mokemoke.preview().ticks > t + 20, seen);
+      await page.click(`${sel('Check3', -1)} input`);
+      const p = await preview(page);
+      assert.ok(p.ticks > seen && !p.running && p.loads === 1, `shown ${on + 1} times: ${JSON.stringify(p)}`);
+      seen = p.ticks;
+    }
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('input on the running preview closes it by the saver\'s rule; input on the dialog does not', async () => {
+    const page = await freshPage(browser, server.url);
+    await openDialog(page);
+    await change(page, ['slide', 'Bar', 18, 5]);  // a tolerance of 50 pixels
+    const check3 = `${sel('Check3', -1)} input`;
+    const at = [60, 60];  // the canvas, clear of the dialog
+    // プレビュー from the keyboard, the pointer over the canvas: where it is
+    // when the preview appears is where moves are measured from.
+    const show = async () => {
+      await page.mouse.move(...at);
+      await page.focus(check3);
+      await page.keyboard.press('Space');
+      assert.equal((await preview(page)).running, true);
+    };
+    const closes = [
+      ['a click on the canvas', () => page.mouse.click(...at)],
+      ['a key off the dialog', async () => {
+        await page.evaluate(() => document.activeElement.blur());
+        await page.keyboard.press('a');
+      }],
+      ['a jump of the mouse', () => page.mouse.move(at[0] + 200, at[1])],
+    ];
+    for (const [what, input] of closes) {
+      await show();
+      await page.mouse.move(at[0] + 40, at[1] + 30);
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Shift+Tab');
+      await page.waitForTimeout(50);
+      assert.equal((await preview(page)).running, true, `${what}: a move within the tolerance or a key in the dialog closed it`);
+      const closesBefore = (await preview(page)).closes;
+      await input();
+      const p = await preview(page);
+      assert.deepEqual([p.loaded, p.shown, p.running, p.closes], [false, false, false, closesBefore + 1], what);
+      assert.equal(await page.isChecked(check3), false, `${what}: プレビュー still ticked`);
+      assert.equal((await controlState(page, 'Check3', -1)).tick, 'off');
+      assert.equal(await page.locator('#settings_dialog').count(), 1, `${what}: the dialog went`);
+    }
+    // The next use loads afresh.
+    await show();
+    assert.equal((await preview(page)).loads, 4);
+    assert.deepEqual(page.errors, []);
   });
 });
 

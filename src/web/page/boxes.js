@@ -21,6 +21,7 @@ const boxes = {
     if (width) client.style.width = this.twips(width) + 'px';
     if (height) client.style.height = this.twips(height) + 'px';
     win.append(title, client);
+    this.keepTab(win);
     this.layer().append(win);
     this.centre(win);
     const under = this.open[this.open.length - 1];
@@ -40,6 +41,26 @@ const boxes = {
     win.remove();
     const under = this.open[this.open.length - 1];
     if (under && at === this.open.length) under.inert = false;
+  },
+
+  // Tab goes round the window's controls, as in a desktop window, and
+  // never out of it to the page.
+  keepTab(win) {
+    win.addEventListener('keydown', (e) => {
+      if (e.key !== 'Tab') return;
+      const stops = [...win.querySelectorAll('button, input, select, a[href]')]
+        .filter((el) => !el.disabled && el.tabIndex >= 0 && el.getClientRects().length > 0);
+      if (!stops.length) return;
+      const first = stops[0], last = stops[stops.length - 1];
+      const at = document.activeElement;
+      if (e.shiftKey && (at === first || at === win)) {
+        e.preventDefault();
+        last.focus();
+      } else if (!e.shiftKey && at === last) {
+        e.preventDefault();
+        first.focus();
+      }
+    });
   },
 
   // Escape in `win` does what `cancel` does.
