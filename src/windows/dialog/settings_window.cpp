@@ -553,7 +553,8 @@ void SettingsWindow::end() {
 }
 
 void SettingsWindow::open_save_as() {
-    if (box_) return;
+    if (box_ && box_->handle()) return;
+    box_.reset();  // one closed, not yet deleted
     box_ = std::make_unique<SaveAsBox>(
         window_, presets_, model_.style(), [this](HWND owner, const std::wstring& text) { show_message(owner, text); },
         [this](HWND owner, const std::wstring& text) { return ask_question(owner, text); },
@@ -566,7 +567,8 @@ void SettingsWindow::open_save_as() {
 }
 
 void SettingsWindow::open_about() {
-    if (box_) return;
+    if (box_ && box_->handle()) return;
+    box_.reset();
     box_ = std::make_unique<AboutBox>(window_, wide_text(home_page), [this] { box_closed(); });
 }
 
@@ -654,7 +656,7 @@ LRESULT SettingsWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         if (!model_.inert()) end();
         return 0;
     case box_closed_message:
-        box_.reset();
+        if (box_ && !box_->handle()) box_.reset();
         return 0;
     default:
         break;
