@@ -16,7 +16,6 @@
 
 #include "core/dialog_model/box_tables.h"
 #include "core/dialog_model/preview_life.h"
-#include "core/settings/product.h"
 #include "scenarios/dialog_scenarios.h"
 #include "support/temp_folder.h"
 #include "windows/dialog/settings_window.h"
