@@ -310,6 +310,7 @@ describe('the dialog\'s preview', () => {
     let seen = 0;
     for (let on = 0; on < 3; ++on) {
       await page.click(`${sel('Check3', -1)} input`);
+      assert.ok((await preview(page)).ticks >= seen, 'the walker started afresh');
       await page.waitForFunction((t) => window.mokemoke.preview().ticks > t + 20, seen);
       await page.click(`${sel('Check3', -1)} input`);
       const p = await preview(page);
