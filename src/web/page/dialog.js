@@ -62,7 +62,10 @@ class SettingsDialog {
     this.showState();
     this.host.sync();
     if (r.focus >= 0) this.focusable(r.focus).focus();
+    // The file changed: the storage keeps it before anything is said.
+    const unkept = r.command === 'delete_preset' && settingsStorage.save(this.module);
     if (r.message) await this.box(() => boxes.message(r.message, this.caption));
+    if (unkept) await this.box(() => boxes.message(unkept, this.caption), true);
     switch (r.command) {
       case 'ok': {
         const failure = this.model.ok() || settingsStorage.save(this.module);
@@ -76,10 +79,6 @@ class SettingsDialog {
       case 'save_as':
         return this.box(() => boxes.saveAs(this.tables, (name) => this.saveAs(name),
                                            (text, caption) => this.box(() => boxes.message(text, caption), true)));
-      case 'delete_preset': {
-        const unkept = settingsStorage.save(this.module);
-        if (unkept) return this.box(() => boxes.message(unkept, this.caption), true);
-      }
     }
   }
 
