@@ -232,6 +232,27 @@ async function run(tab, scenario) {
   }
 }
 
+describe('the table\'s reader', () => {
+  test('refuses what the grammar does not know, with its line', () => {
+    for (const [text, why] of [
+      ['click Check3', /:1: a step before the first scenario/],
+      ['scenario s\n  clack Check3', /:2: no step clack/],
+      ['scenario s\n  click Chekc3', /:2: no control Chekc3/],
+      ['scenario s\n  click', /:2: click wants words/],
+      ['scenario s\n  click Check3\n  record gravity 1', /:3: record FIELD VALUE, before the steps/],
+      ['scenario s\n  record gravitas 1', /:2: no field gravitas/],
+      ['scenario s\n  key Bar(3) up', /:2: no key up/],
+      ['scenario s\n  scroll Bar(3) lots', /:2: not a number: lots/],
+      ['scenario s\n  expect Check3 colour red', /:2: no property colour/],
+      ['scenario', /:1: a scenario without a name/],
+    ])
+      assert.throws(() => readScenarios(controls, parameters, text), why, text);
+    const [read] = readScenarios(controls, parameters, 'scenario s # a comment\n  record gravity 2\n\n  input\n  loads 1 # one\n');
+    assert.deepEqual([read.name, read.record, read.steps.map((s) => [s.verb, s.value])],
+                     ['s', [['gravity', 2]], [['input', undefined], ['loads', 1]]]);
+  });
+});
+
 describe('the dialog\'s scenarios', () => {
   for (const scenario of scenarios) {
     test(scenario.name, async () => {
