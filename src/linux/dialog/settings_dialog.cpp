@@ -415,7 +415,7 @@ void SettingsDialog::show_state() {
 namespace {
 
 // OK's save, which may wait some seconds for another program's save to end,
-// on a thread of its own while the dialog, disabled, still draws itself.
+// on a thread of its own while the dialog, taking no input, still draws itself.
 // Where no thread can be made, the save is made here.
 std::optional<std::string> save_responsively(const RayStyle& style, const std::filesystem::path& path) {
     std::optional<std::string> failure;

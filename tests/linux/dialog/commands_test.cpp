@@ -182,14 +182,14 @@ TEST_F(DialogTest, ArrowKeysOnAnOptionButtonPickTheModelsNextAndMoveTheFocusTher
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     QRadioButton* first = dialog->control<QRadioButton>("Option2", 0);
     first->setFocus();
-    ASSERT_TRUE(first->hasFocus());
+    ASSERT_EQ(dialog->focusWidget(), first);
     for (const auto& [key, edge] : {std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Right, 2}, std::pair{Qt::Key_Up, 1},
                                     std::pair{Qt::Key_Left, 0}, std::pair{Qt::Key_Left, 3}}) {
         SCOPED_TRACE(edge);
-        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(dialog->focusWidget(), key);
         EXPECT_EQ(style.edge_mode, edge);
         EXPECT_EQ(dialog->option_group("Option2")->checkedId(), edge);
-        EXPECT_EQ(QApplication::focusWidget(), dialog->control<QRadioButton>("Option2", edge));
+        EXPECT_EQ(dialog->focusWidget(), dialog->control<QRadioButton>("Option2", edge));
     }
 }
 
