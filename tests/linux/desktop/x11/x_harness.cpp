@@ -412,11 +412,6 @@ Image XClient::screenshot() {
 SaverRig::SaverRig() {
     fs::copy_file(MM_PROGRAM, program());
     fs::permissions(program(), fs::perms::owner_all);
-    // A program run as another user may read only what that user can: the
-    // checkout may lie in a folder closed to others (root's home).
-    fs::copy_file(fs::path(MM_TEST_DATA_DIR) / "linux/desktop/x11/lsan.supp", folder() / "lsan.supp");
-    fs::permissions(folder() / "lsan.supp", fs::perms::owner_read | fs::perms::owner_write |
-                                                fs::perms::group_read | fs::perms::others_read);
     fs::create_directories(folder() / "config");
     fs::create_directories(folder() / "run");
     fs::permissions(folder() / "config", fs::perms::owner_all);
@@ -431,9 +426,9 @@ fs::path SaverRig::desktop_settings() const { return folder() / "config" / "moke
 std::vector<std::string> SaverRig::environment(const std::string& display) const {
     return {"DISPLAY=" + display, "HOME=" + folder().string(), "XDG_CONFIG_HOME=" + (folder() / "config").string(),
             "XDG_CONFIG_DIRS=" + (folder() / "xdg").string(), "XDG_RUNTIME_DIR=" + (folder() / "run").string(),
-            "QT_QPA_PLATFORM=xcb",
-            // Matters only in a sanitizer build.
-            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + (folder() / "lsan.supp").string()};
+            // A sanitizer build's program brings its own leak suppressions:
+            // every mode run here must end clean without help.
+            "QT_QPA_PLATFORM=xcb"};
 }
 
 Process SaverRig::start(const std::string& display, const std::vector<std::string>& args) const {
