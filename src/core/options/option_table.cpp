@@ -136,6 +136,7 @@ std::string option_usage(bool render_list, std::size_t indent, std::size_t colum
     for (const OptionRow& row : option_table) {
         if (!(render_list ? listed_with_render(row) : listed_with_saver(row))) continue;
         if ((row.modes & front_end.modes) == 0) continue;
+        if (!front_end.writes_clips && (row.id == OptionId::frames || row.id == OptionId::every)) continue;
         const bool picture = row.id == OptionId::render;
         const std::string_view argument =
             picture && !front_end.picture_argument.empty() ? front_end.picture_argument : row.argument;

@@ -91,6 +91,7 @@ struct FrontEndOptions {
     Modes modes = every_mode;
     std::string_view picture_argument;
     std::string_view picture_help;
+    bool writes_clips = true;  // --frames and --every
 };
 
 // --help's lines for the rows of one list that apply to a mode of

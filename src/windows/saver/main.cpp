@@ -20,7 +20,7 @@
 namespace {
 
 // What the .scr takes: Windows' modes (no xscreensaver hack, no --window)
-// and a render written as BMP.
+// and a render written as a BMP still.
 constexpr mokemoke::FrontEndOptions scr_options{
     mokemoke::mode_dialog | mokemoke::mode_full_screen | mokemoke::mode_preview | mokemoke::mode_password |
         mokemoke::mode_other | mokemoke::mode_render,
@@ -28,6 +28,7 @@ constexpr mokemoke::FrontEndOptions scr_options{
     "run the ray headless and save the picture as a\n"
     "BMP file; the options of the headless render\n"
     "belong to it",
+    false,
 };
 
 std::vector<std::string> arguments() {

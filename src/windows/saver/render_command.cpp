@@ -24,6 +24,11 @@ bool names_bmp(const std::filesystem::path& output) {
 }  // namespace
 
 int run_render(const RenderOptions& options) {
+    if (options.clip() || options.output.extension() == ".webp" || options.output.extension() == ".WEBP") {
+        print_error_line("mokemoke: --render: the Windows program writes BMP stills; animated clips "
+                         "(FILE.webp with --frames or --every) are made by the Linux program");
+        return 2;
+    }
     if (!names_bmp(options.output)) {
         print_error_line("mokemoke: --render: cannot write " + in_single_quotes(utf8_text(options.output)) +
                          ": the Windows program writes BMP pictures; give a name ending in .bmp");
