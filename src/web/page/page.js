@@ -209,6 +209,24 @@ const page = {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   },
 
+  // The canvas as a WebM clip of the seconds asked for, downloaded.
+  async record() {
+    const button = document.getElementById('record');
+    const field = document.getElementById('record-seconds');
+    const seconds = Math.min(600, Math.max(1, Math.round(Number(field.value)) || 10));
+    field.value = seconds;
+    button.disabled = field.disabled = true;
+    button.textContent = '録画中…';
+    try {
+      recording.download(await recording.record(this.canvas, seconds));
+    } catch (e) {
+      boxes.message(e.message, this.tables.window.caption.trim());
+    } finally {
+      button.disabled = field.disabled = false;
+      button.textContent = '録画';
+    }
+  },
+
   // A settings file from Linux or Windows, read by the program's parser.
   async load(file) {
     if (this.dialog) return;
@@ -241,6 +259,7 @@ const page = {
     document.getElementById('start').addEventListener('click', () => this.startFullScreen());
     document.getElementById('settings').addEventListener('click', () => this.openDialog());
     document.getElementById('download').addEventListener('click', () => this.download());
+    document.getElementById('record').addEventListener('click', () => this.record());
     document.getElementById('load').addEventListener('change', (e) => {
       if (e.target.files[0]) this.load(e.target.files[0]);
       e.target.value = '';
