@@ -457,8 +457,14 @@ def usage(scr, work, display):
         missing = [w for w in wanted if w not in out]
         check(not missing, "--help lists the .scr's modes, options and settings file", " | ".join(missing))
         refused = [w for w in ("--root", "-root", "--window-id", "--window", "XSCREENSAVER_WINDOW", "png", "PNG",
-                               "XDG_CONFIG_HOME") if w in out]
+                               "XDG_CONFIG_HOME", "--frames", "--every", "webp") if w in out]
         check(not refused, "--help offers nothing the .scr refuses", " ".join(refused))
+
+        # The .scr writes stills: a clip is refused, saying who makes clips.
+        status, _, err = wine.run(scr, "--render", z(os.path.join(work, "clip.webp")), "--ticks", "4", "--frames", "2")
+        check(status == 2 and "BMP stills" in err and "Linux program" in err and
+              not os.path.exists(os.path.join(work, "clip.webp")), "an animated clip is refused for BMP stills",
+              "status %s, %s" % (status, err.strip()))
 
         status, _, err = wine.run(scr, "/p", "4000000000", "--preset", "no such")
         lines = [line for line in err.splitlines() if line.startswith("mokemoke: ")]
