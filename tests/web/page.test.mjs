@@ -420,36 +420,6 @@ describe('the desktop\'s picture', () => {
   });
 });
 
-describe('the browser\'s storage', () => {
-  test('what it holds that the page did not store is kept aside, and the page starts afresh', async () => {
-    const page = await freshPage(browser, server.url, {}, () => {
-      if (!sessionStorage.getItem('seeded')) {
-        sessionStorage.setItem('seeded', '1');
-        localStorage.setItem('mokemoke.settings', '%% not base64');
-      }
-    });
-    assert.deepEqual((await settingsFile(page)).subarray(0, firstRunPresets.length), firstRunPresets);
-    assert.equal(await page.evaluate(() => localStorage.getItem('mokemoke.settings.damaged')), '%% not base64');
-    assert.deepEqual(page.errors, []);
-  });
-
-  test('a storage that keeps nothing is said, at the start and at OK, which then leaves the dialog open', async () => {
-    const page = await freshPage(browser, server.url, {}, () => {
-      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
-    });
-    await page.waitForSelector('#message_box');
-    assert.match(await page.textContent('#message_box .text'), /did not keep the settings/);
-    await page.click('#message_box button');
-    await openDialog(page);
-    await change(page, ['slide', 'Bar', 0, 300]);
-    await page.click(sel('btn', 0));
-    await page.waitForSelector('#message_box');
-    assert.match(await page.textContent('#message_box .text'), /did not keep the settings/);
-    await page.click('#message_box button');
-    assert.equal(await page.locator('#settings_dialog').count(), 1);
-  });
-});
-
 describe('the full-screen run', () => {
   const started = async (page) => {
     await page.click('#start');

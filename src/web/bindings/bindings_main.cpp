@@ -353,6 +353,7 @@ public:
         for (const std::string& n : dialog_.model().preset_names()) out.call<void>("push", text(n));
         return out;
     }
+    void refresh_presets() { dialog_.refresh_presets(); }
     val save_preset_as(const std::string& name) { return text(dialog_.save_preset_as(name)); }
     val ok() { return text(dialog_.ok()); }
 
@@ -423,6 +424,7 @@ EMSCRIPTEN_BINDINGS(mokemoke) {
         .function("state", &Dialog::state)
         .function("field", &Dialog::field)
         .function("presetNames", &Dialog::preset_names)
+        .function("refreshPresets", &Dialog::refresh_presets)
         .function("savePresetAs", &Dialog::save_preset_as)
         .function("ok", &Dialog::ok);
 }

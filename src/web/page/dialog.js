@@ -55,7 +55,16 @@ class SettingsDialog {
   }
 
   send(row, kind, value) {
+    // A pick or a delete reads the file: as stored now, by any tab.
+    const command = this.tables.controls[row].command;
+    if (command === 'pick_preset' || command === 'delete_preset') settingsStorage.refresh(this.module);
     this.reply(this.model.handle(row, kind, value));
+  }
+
+  // Another tab stored the file: Combo1 lists its presets.
+  heard() {
+    this.model.refreshPresets();
+    this.showState();
   }
 
   async reply(r) {
@@ -68,6 +77,7 @@ class SettingsDialog {
     if (unkept) await this.box(() => boxes.message(unkept, this.caption), true);
     switch (r.command) {
       case 'ok': {
+        settingsStorage.refresh(this.module);
         const failure = this.model.ok() || settingsStorage.save(this.module);
         if (failure) return this.box(() => boxes.message(failure, this.caption), true);
         return this.end(true);
@@ -84,6 +94,7 @@ class SettingsDialog {
 
   // The save-as box's 「保存」: [the message to show or '', whether it saved].
   saveAs(name) {
+    settingsStorage.refresh(this.module);
     const message = this.model.savePresetAs(name);
     if (message) return [message, false];
     this.showState();

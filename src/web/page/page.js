@@ -34,6 +34,7 @@ const page = {
   saver: null,
   dialog: null,
   fullScreen: false,
+  reloadAfterRun: false,  // another tab stored the file during the full-screen run
   pointer: null,       // where the pointer was last seen, in CSS pixels
   running: false,      // the ray runs on the canvas
   frameRequest: 0,
@@ -136,7 +137,8 @@ const page = {
     if (!this.fullScreen) return;
     this.fullScreen = false;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    this.start(false);
+    if (this.reloadAfterRun) this.reloadAndStart();
+    else this.start(false);
   },
 
   input(kind, event) {
@@ -227,6 +229,25 @@ const page = {
     }
   },
 
+  // Another tab stored the file: this one reads it too, and shows it at
+  // once unless a full-screen run or the dialog holds the record.
+  heard(bytes) {
+    settingsStorage.intoFile(this.module, bytes);
+    if (this.dialog) return this.dialog.heard();
+    if (this.fullScreen) {
+      this.reloadAfterRun = true;
+      return;
+    }
+    this.reloadAndStart();
+  },
+
+  reloadAndStart() {
+    this.reloadAfterRun = false;
+    const why = this.saver.reload();
+    if (why !== null) boxes.message(why, this.tables.window.caption.trim());
+    this.start(false);
+  },
+
   // A settings file from Linux or Windows, read by the program's parser.
   async load(file) {
     if (this.dialog) return;
@@ -250,12 +271,13 @@ const page = {
 
   async init() {
     this.module = await createMokemoke();
-    settingsStorage.restore(this.module);
+    const said = settingsStorage.restore(this.module);
     this.tables = this.module.tables();
     this.saver = new this.module.Saver();
     // The first run may have written the file.
     const unkept = settingsStorage.save(this.module);
-    if (unkept) boxes.message(unkept, this.tables.window.caption.trim());
+    for (const text of [said, unkept]) if (text) boxes.message(text, this.tables.window.caption.trim());
+    settingsStorage.listen((bytes) => this.heard(bytes));
     document.getElementById('start').addEventListener('click', () => this.startFullScreen());
     document.getElementById('settings').addEventListener('click', () => this.openDialog());
     document.getElementById('download').addEventListener('click', () => this.download());

@@ -24,6 +24,8 @@ public:
 
     // An event on table row `row`, its requests carried out on the preview.
     DialogReply handle(std::size_t row, ControlEvent event);
+    // Combo1's list read again from the file (another tab changed it).
+    void refresh_presets() { model_.set_presets(presets_); }
     // Input on the preview closed it.
     void preview_closed_by_input() { life_.window_closed(); }
 
