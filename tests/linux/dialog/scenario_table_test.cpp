@@ -254,13 +254,7 @@ TEST_P(QtScenarioTable, ThroughTheWidgets) {
     if (pressed) QTest::mouseRelease(pressed, Qt::LeftButton, {}, thumb(pressed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialog, QtScenarioTable, ::testing::Range<std::size_t>(0, test::dialog_scenarios().size()),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : test::dialog_scenarios()[info.param].name)
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return std::to_string(info.param) + "_" + name.substr(0, 40);
-                         });
+INSTANTIATE_TEST_SUITE_P(Dialog, QtScenarioTable, test::scenario_indexes(), test::scenario_test_name);
 
 }  // namespace
 }  // namespace mokemoke::qt::testing

@@ -436,13 +436,7 @@ TEST_P(ScenarioTable, OnTheWin32Dialog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialog, ScenarioTable, ::testing::Range<std::size_t>(0, test::dialog_scenarios().size()),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : test::dialog_scenarios()[info.param].name)
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return std::to_string(info.param) + "_" + name.substr(0, 40);
-                         });
+INSTANTIATE_TEST_SUITE_P(Dialog, ScenarioTable, test::scenario_indexes(), test::scenario_test_name);
 
 }  // namespace
 }  // namespace mokemoke::win32

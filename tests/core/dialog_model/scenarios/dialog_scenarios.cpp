@@ -1,5 +1,6 @@
 #include "dialog_scenarios.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,17 @@ const ControlInfo& ScenarioStep::control() const { return dialog_controls()[row(
 const std::vector<Scenario>& dialog_scenarios() {
     static const std::vector<Scenario> table = read_table();
     return table;
+}
+
+::testing::internal::ParamGenerator<std::size_t> scenario_indexes() {
+    return ::testing::Range<std::size_t>(0, dialog_scenarios().size());
+}
+
+std::string scenario_test_name(const ::testing::TestParamInfo<std::size_t>& info) {
+    std::string name;
+    for (char c : dialog_scenarios()[info.param].name)
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return std::to_string(info.param) + "_" + name.substr(0, 40);
 }
 
 bool checks_the_model(const ScenarioStep& step) {

@@ -3,6 +3,8 @@
 // steps, and the checks that the model's state answers.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -36,6 +38,12 @@ struct Scenario {
 // does not know aborts with its line number, so a mistyped step never
 // passes by doing nothing.
 const std::vector<Scenario>& dialog_scenarios();
+
+// The scenarios as GoogleTest parameters, their indexes, each test named
+// by its index and the letters and digits of its scenario's name:
+//   INSTANTIATE_TEST_SUITE_P(Dialog, Suite, test::scenario_indexes(), test::scenario_test_name);
+::testing::internal::ParamGenerator<std::size_t> scenario_indexes();
+std::string scenario_test_name(const ::testing::TestParamInfo<std::size_t>& info);
 
 // True for the checks the model's state answers: expect, field, inert.
 bool checks_the_model(const ScenarioStep& step);
