@@ -16,6 +16,7 @@
 #include "core/dialog_model/box_tables.h"
 #include "core/dialog_model/control_table.h"
 #include "core/engine/random_source.h"
+#include "core/settings/product.h"
 #include "core/settings/settings_file.h"
 #include "web/session/web_dialog.h"
 #include "web/session/web_preview.h"
@@ -162,7 +163,9 @@ val tables() {
     o.set("save_as", box(save_as_box, save_as_box_controls));
     o.set("link_colour", link_colour);
     o.set("link_pressed_colour", link_pressed_colour);
+    o.set("link_font", font(about_link_font));
     o.set("home_page", text(MOKEMOKE_HOME_PAGE));
+    o.set("title", text(saver_title));
     return o;
 }
 

@@ -10,6 +10,10 @@ function controlId(name, index) {
   return index >= 0 ? name + '_' + index : name;
 }
 
+// An entry's spaces as the list shows them: an option's text collapses
+// spaces, which Combo2's entries line up with.
+const shown = (entry) => entry.replace(/ /g, '\u00a0');
+
 const arrowDirection = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
 
 class SettingsDialog {
@@ -23,7 +27,13 @@ class SettingsDialog {
     this.model = new module.Dialog(host.saver, host.hooks);
     this.elements = [];
     const w = tables.window;
-    const made = boxes.makeWindow(w.caption, w.width, w.height, 'settings_dialog');
+    // The close box and Escape are キャンセル, Enter OK, through the model.
+    const pressed = (command) => () => {
+      const row = tables.controls.findIndex((r) => r.command === command);
+      this.send(row, 'click', 0);
+    };
+    const made = boxes.makeWindow(w.caption, w.width, w.height, 'settings_dialog', '',
+                                  { cancel: pressed('cancel'), accept: pressed('ok') });
     this.win = made.win;
     this.win.tabIndex = -1;  // a click on its background keeps the focus in the dialog
     this.client = made.client;
@@ -73,13 +83,13 @@ class SettingsDialog {
     if (r.focus >= 0) this.focusable(r.focus).focus();
     // The file changed: the storage keeps it before anything is said.
     const unkept = r.command === 'delete_preset' && settingsStorage.save(this.module);
-    if (r.message) await this.box(() => boxes.message(r.message, this.caption));
-    if (unkept) await this.box(() => boxes.message(unkept, this.caption), true);
+    if (r.message) await this.box(() => boxes.message(r.message));
+    if (unkept) await this.box(() => boxes.message(unkept), true);
     switch (r.command) {
       case 'ok': {
         settingsStorage.refresh(this.module);
         const failure = this.model.ok() || settingsStorage.save(this.module);
-        if (failure) return this.box(() => boxes.message(failure, this.caption), true);
+        if (failure) return this.box(() => boxes.message(failure), true);
         return this.end(true);
       }
       case 'cancel':
@@ -88,7 +98,7 @@ class SettingsDialog {
         return this.box(() => boxes.about(this.tables));
       case 'save_as':
         return this.box(() => boxes.saveAs(this.tables, (name) => this.saveAs(name),
-                                           (text, caption) => this.box(() => boxes.message(text, caption), true)));
+                                           (text) => this.box(() => boxes.message(text), true)));
     }
   }
 
@@ -206,7 +216,7 @@ class SettingsDialog {
         break;
       case 'drop_down':
         el = document.createElement('select');
-        if (row.command !== 'pick_preset') for (const entry of row.entries) el.add(new Option(entry));
+        if (row.command !== 'pick_preset') for (const entry of row.entries) el.add(new Option(shown(entry)));
         el.addEventListener('change', () => this.send(i, 'pick', el.selectedIndex));
         break;
       case 'swatch':
@@ -224,7 +234,7 @@ class SettingsDialog {
     el.dataset.index = row.index;
     el.dataset.kind = row.kind;
     if (row.tool_tip) el.title = row.tool_tip;
-    if (row.small_font) el.classList.add('small');
+    if (row.small_font) el.classList.add('font-small');
     boxes.place(el, row.place);
     this.parentOf(row).append(el);
     return el;
@@ -290,10 +300,10 @@ class SettingsDialog {
         case 'drop_down':
           if (row.command === 'pick_preset') {
             const same = el.options.length === presets.length &&
-              presets.every((name, p) => el.options[p].text === name);
+              presets.every((name, p) => el.options[p].text === shown(name));
             if (!same) {
               el.length = 0;
-              for (const name of presets) el.add(new Option(name));
+              for (const name of presets) el.add(new Option(shown(name)));
             }
           }
           el.selectedIndex = s.value;

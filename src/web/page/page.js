@@ -222,7 +222,7 @@ const page = {
     try {
       recording.download(await recording.record(this.canvas, seconds));
     } catch (e) {
-      boxes.message(e.message, this.tables.window.caption.trim());
+      boxes.message(e.message);
     } finally {
       button.disabled = field.disabled = false;
       button.textContent = '録画';
@@ -244,7 +244,7 @@ const page = {
   reloadAndStart() {
     this.reloadAfterRun = false;
     const why = this.saver.reload();
-    if (why !== null) boxes.message(why, this.tables.window.caption.trim());
+    if (why !== null) boxes.message(why);
     this.start(false);
   },
 
@@ -253,11 +253,11 @@ const page = {
     if (this.dialog) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
     const failure = this.module.adoptSettingsFile(bytes, file.name);
-    if (failure !== null) return boxes.message(failure, this.tables.window.caption.trim());
+    if (failure !== null) return boxes.message(failure);
     const unkept = settingsStorage.save(this.module);
-    if (unkept) boxes.message(unkept, this.tables.window.caption.trim());
+    if (unkept) boxes.message(unkept);
     const why = this.saver.reload();
-    if (why !== null) return boxes.message(why, this.tables.window.caption.trim());
+    if (why !== null) return boxes.message(why);
     if (!this.dialog) this.start(false);
   },
 
@@ -273,10 +273,12 @@ const page = {
     this.module = await createMokemoke();
     const said = settingsStorage.restore(this.module);
     this.tables = this.module.tables();
+    boxes.title = this.tables.title;
+    boxes.useFonts(this.tables);
     this.saver = new this.module.Saver();
     // The first run may have written the file.
     const unkept = settingsStorage.save(this.module);
-    for (const text of [said, unkept]) if (text) boxes.message(text, this.tables.window.caption.trim());
+    for (const text of [said, unkept]) if (text) boxes.message(text);
     settingsStorage.listen((bytes) => this.heard(bytes));
     document.getElementById('start').addEventListener('click', () => this.startFullScreen());
     document.getElementById('settings').addEventListener('click', () => this.openDialog());
