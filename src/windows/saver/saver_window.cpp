@@ -297,10 +297,10 @@ bool SaverWindow::lay_out_monitors() {
         Monitor m;
         m.at = at;
         m.pixels = memory.get();
-        // What the monitor shows now: the desktop at the start, our own
-        // window's picture of it after a change.
-        copy_screen(*m.pixels, r);
         m.surface = std::make_unique<FramebufferSurface>(width_of(r), height_of(r), std::move(memory));
+        // What the monitor shows now, the desktop, copied after the surface
+        // is made: its constructor clears the pixels.
+        copy_screen(*m.pixels, r);
         m.surface->take_dirty();
         m.ray = std::make_unique<RaySession>(session_.style(), setup_.seed + i);
         m.ray->set_pace(session_.ticks_per_second());
@@ -479,8 +479,9 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         if (setup_.role == SaverRole::full_screen && !host_) lay_out_monitors();
         break;
     case WM_SYSCOMMAND:
-        // Windows would start the screen saver again over this one.
-        if ((w & 0xFFF0) == SC_SCREENSAVE || (w & 0xFFF0) == SC_MONITORPOWER) return 0;
+        // Windows would start the screen saver again over this one; the
+        // display's power saving goes on to Windows as the user set it.
+        if ((w & 0xFFF0) == SC_SCREENSAVE) return 0;
         break;
     case WM_DESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
