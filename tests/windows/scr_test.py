@@ -17,8 +17,10 @@ its own, against the Linux program of the same tree.
   where the program's folder cannot be written, it is made in %APPDATA%,
   seeded from %ProgramData%.
 - Every monitor: on Xorg's dummy driver with 1600 x 1200 beside 1280 x 720,
-  /s draws on both monitors and never into the corner that neither shows;
-  when a monitor goes, the window follows.
+  /s starts each monitor from its own part of the desktop, draws on both
+  and never into the corner that neither shows; monitors that change size,
+  go or come (the pointer moved with them) leave it running over those
+  there are, a new one started from the desktop; a jump after still ends it.
 - --render: the picture after N ticks of a seed is the Linux render's,
   pixel for pixel, and its --trace the Linux trace byte for byte, for
   several records and over a BMP background.
@@ -243,14 +245,33 @@ def every_monitor(scr, work):
     if not check(server is not None, "Xorg with the dummy driver starts", os.path.join(work, "xorg.log")):
         return
     scr = own_copy(scr, work)
+    # A slow, thin ray, so that most of each monitor still shows where it started.
+    with open(os.path.join(os.path.dirname(scr), SETTINGS_NAME), "w", encoding="utf-8") as f:
+        f.write("[PRESET]\r\nINDEX=0\r\n[RayStyle]\r\n速度=32\r\n実行速度=8\r\n幅=2\r\n感度=3\r\n")
     wine = Wine(work, display)
     try:
         big, small, unseen = (0, 0, 1600, 1200), (1600, 0, 1280, 720), (1600, 720, 1280, 480)
 
-        def area(shot, rect):
+        def area(shot, rect, width=2880):
             x0, y0, w, h = rect
-            return [shot[y * 2880 + x] for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+            return [shot[y * width + x] for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
 
+        def desktop_share(shot, rect, width=2880):
+            part = area(shot, rect, width)
+            return sum(1 for p in part if p == ROOT_COLOUR) / len(part)
+
+        def pointer():
+            return x_tool(display, "xdotool", "getmouselocation").stdout.split(" screen")[0]
+
+        def wait_geometry(size):
+            end = time.time() + 15
+            geometry = ""
+            while time.time() < end and "Geometry: " + size not in geometry:
+                time.sleep(0.3)
+                geometry = x_tool(display, "xdotool", "getwindowgeometry", window).stdout
+            return geometry
+
+        x_tool(display, "xdotool", "mousemove", "100", "100")
         before = pixels(display, work, "monitors-before")
         saver = wine.start(scr, "/s", "--seed", "5")
         window = find_window(display, TITLE, 60)
@@ -263,25 +284,43 @@ def every_monitor(scr, work):
                  for name, rect in (("large", big), ("small", small))}
         check(drawn["large"] > 500 and drawn["small"] > 500, "the ray draws on each monitor",
               "%d pixels on the large one, %d on the small one" % (drawn["large"], drawn["small"]))
+        shares = [desktop_share(shot, rect) for rect in (big, small)]
+        check(min(shares) > 0.9, "each monitor starts from its own part of the desktop",
+              "%.1f %% and %.1f %% of them show it" % (100 * shares[0], 100 * shares[1]))
         touched = sum(1 for a, b in zip(area(before, unseen), area(shot, unseen)) if a != b)
         check(touched == 0, "nothing is drawn where no monitor shows it", "%d pixels" % touched)
 
-        # The small monitor goes: the window follows to the one left, and
-        # its ray goes on.
-        x_tool(display, "xrandr", "--output", "DUMMY1", "--off", "--fb", "1600x1200")
-        end = time.time() + 15
-        geometry = ""
-        while time.time() < end and "Geometry: 1600x1200" not in geometry:
-            time.sleep(0.3)
-            geometry = x_tool(display, "xdotool", "getwindowgeometry", window).stdout
-        check("Geometry: 1600x1200" in geometry, "with one monitor left the window covers it alone", geometry.strip())
+        # Monitors that change move the pointer (the server's or Wine's
+        # doing, not the user's): /s goes on, following the screens.
+        changes = [
+            ("the large monitor at 800 x 600", ["--output", "DUMMY0", "--mode", "800x600"], None),
+            ("the small monitor off", ["--output", "DUMMY1", "--off", "--fb", "800x600"], "800x600"),
+            ("the small monitor on again", ["--output", "DUMMY1", "--mode", "1280x720_x", "--right-of", "DUMMY0"],
+             "2080x720"),
+            ("the large monitor off", ["--output", "DUMMY0", "--off"], "1280x720"),
+        ]
+        for what, args, size in changes:
+            was = pointer()
+            x_tool(display, "xrandr", *args)
+            geometry = wait_geometry(size) if size else ""
+            time.sleep(2)
+            check(saver.poll() is None and (size is None or "Geometry: " + size in geometry),
+                  "with " + what + " /s goes on over the monitors left",
+                  "pointer %s to %s, status %s, %s" % (was, pointer(), saver.poll(), geometry.strip()))
+            if what == "the small monitor on again":
+                shot = pixels(display, work, "monitor-added")
+                share = desktop_share(shot, (800, 0, 1280, 720), 2080)
+                check(share > 0.9, "a monitor added while /s runs starts from its part of the desktop",
+                      "%.1f %% of it shows it" % (100 * share))
         first = pixels(display, work, "one-monitor")
         time.sleep(1)
         later = pixels(display, work, "one-monitor-later")
         check(saver.poll() is None and first != later, "and the ray goes on")
-        x_tool(display, "xdotool", "key", "--window", window, "a")
+        # A jump of the user's after the changes still ends it.
+        at = [int(v.split(":")[1]) for v in pointer().split()[:2]]
+        x_tool(display, "xdotool", "mousemove", str(at[0] + 200 if at[0] < 600 else at[0] - 200), str(at[1]))
         status = wait_status(saver, 20)
-        check(status == 0, "a key ends it with status 0", "status %s" % status)
+        check(status == 0, "a jump of the pointer after them ends it with status 0", "status %s" % status)
     finally:
         wine.close()
         server.terminate()

@@ -325,6 +325,9 @@ bool SaverWindow::lay_out_monitors() {
         SetWindowRgn(window_, region, TRUE);  // the window owns it now
     }
     InvalidateRect(window_, nullptr, FALSE);
+    // Where the pointer is after the change starts the moves anew: Windows
+    // may have moved it, and the window's origin may have moved under it.
+    record_pointer();
     return true;
 }
 
@@ -462,8 +465,19 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         if (exit_) exit_->request_exit();
         return 0;
     case WM_MOUSEMOVE:
-        if (exit_)
-            exit_->mouse_move(GET_X_LPARAM(l), GET_Y_LPARAM(l), session_.stepped(), session_.style().mouse_sensitivity);
+        if (exit_) {
+            const std::int32_t x = GET_X_LPARAM(l), y = GET_Y_LPARAM(l);
+            const std::int32_t sensitivity = session_.style().mouse_sensitivity;
+            // Windows moves the pointer off a monitor that changed or went,
+            // often before this window has heard of the change: a new start
+            // where the pointer is now, not the user's jump.
+            if (setup_.role == SaverRole::full_screen && !host_ && exit_->is_jump(x, y, session_.stepped(), sensitivity) &&
+                !same_layout(layout_now(), layout_)) {
+                lay_out_monitors();
+                return 0;
+            }
+            exit_->mouse_move(x, y, session_.stepped(), sensitivity);
+        }
         return 0;
     case WM_CLOSE:
         // Closing the full-screen saver from outside (Alt+F4 is a key and
