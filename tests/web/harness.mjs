@@ -14,7 +14,8 @@ export const webFolder = process.env.MOKEMOKE_WEB_OUTPUT || join(root, 'build', 
 export const linuxBuild = process.env.MOKEMOKE_LINUX_BUILD || join(root, 'build', 'test');
 export const fixture = (name) => readFileSync(join(root, 'tests', 'core', 'dialog_model', name));
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+                '.png': 'image/png', '.webp': 'image/webp' };
 
 export async function serve() {
   const server = createServer((request, response) => {
@@ -39,10 +40,10 @@ export async function launch() {
 }
 
 // A page with nothing stored yet, once window.mokemoke is there; `init`
-// runs in it before the page's own scripts.
-export async function freshPage(browser, url, options = {}, init = null) {
+// runs in it (given `arg`) before the page's own scripts.
+export async function freshPage(browser, url, options = {}, init = null, arg = undefined) {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 720 }, ...options });
-  if (init) await context.addInitScript(init);
+  if (init) await context.addInitScript(init, arg);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "core/dialog_model/box_tables.h"
 #include "core/dialog_model/control_table.h"
 #include "core/engine/random_source.h"
+#include "core/options/argument_text.h"
+#include "core/settings/tick_rate.h"
 #include "core/settings/product.h"
 #include "core/settings/settings_file.h"
 #include "web/session/web_dialog.h"
@@ -194,12 +197,21 @@ public:
     Saver() : saver_(style_, RandomSource::clock_seed()) { reload(); }
 
     // The stored settings read again (after キャンセル, after loading a file).
+    // What to tell the user (the file unreadable, its pace unusable), or null.
     val reload() {
         style_ = RayStyle{};
         TickRateSetting pace;
         const auto why = load_settings(style_, &pace);
         saver_.set_pace(pace.ticks_per_second);
-        return why ? text(*why) : val::null();
+        if (why) return text(*why);
+        if (pace.unusable) {
+            char fallback[32];
+            std::snprintf(fallback, sizeof fallback, "%g", default_ticks_per_second);
+            return text("設定ファイルの [" + std::string(tick_rate_section) + "] にある " + std::string(tick_rate_key) +
+                        "=" + printable(*pace.unusable) + " は 1 から 500 までの 1 秒あたりのティック数ではないため、" +
+                        fallback + " を使います。");
+        }
+        return val::null();
     }
 
     void start(int width, int height, const val& picture, double now_ms, bool full_screen) {
@@ -314,6 +326,8 @@ public:
         if (closed) dialog_.preview_closed_by_input();
         return closed;
     }
+    // The canvas took another size: a running preview follows it.
+    void resized() { preview_.resized(); }
     val preview_status() const {
         const PreviewStatus& s = dialog_.life().status();
         val o = val::object();
@@ -386,6 +400,11 @@ val adopt_file(const val& bytes, const std::string& name) {
 
 std::string path_text() { return settings_path().string(); }
 
+val stored_fault() {
+    const auto why = stored_file_fault();
+    return why ? text(*why) : val::null();
+}
+
 }  // namespace
 }  // namespace mokemoke::web
 
@@ -396,6 +415,7 @@ EMSCRIPTEN_BINDINGS(mokemoke) {
     emscripten::function("settingsFile", &settings_file);
     emscripten::function("adoptSettingsFile", &adopt_file);
     emscripten::function("settingsPath", &path_text);
+    emscripten::function("storedFileFault", &stored_fault);
     emscripten::class_<Saver>("Saver")
         .constructor<>()
         .function("reload", &Saver::reload)
@@ -424,6 +444,7 @@ EMSCRIPTEN_BINDINGS(mokemoke) {
         .function("closeBox", &Dialog::close_box)
         .function("previewInput", &Dialog::preview_input)
         .function("previewStatus", &Dialog::preview_status)
+        .function("resized", &Dialog::resized)
         .function("state", &Dialog::state)
         .function("field", &Dialog::field)
         .function("presetNames", &Dialog::preset_names)

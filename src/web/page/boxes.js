@@ -125,27 +125,49 @@ const boxes = {
   },
 
   // The message and its OK, under the program's title; resolves when it is
-  // closed. What cannot be shown (control characters) is shown as its code.
+  // closed.
   message(text, caption = this.title) {
+    return this.ask(text, ['OK'], caption);
+  },
+
+  // The message with its buttons, the first the default; resolves with the
+  // index of the one pressed (the last for the close box and Escape).
+  ask(text, buttons, caption = this.title) {
     return new Promise((resolve) => {
       let close = null;
-      const done = () => { close(); resolve(); };
-      const made = this.makeWindow(caption, 0, 0, 'message_box', 'message', { cancel: done, accept: done });
+      const done = (i) => () => { close(); resolve(i); };
+      const made = this.makeWindow(caption, 0, 0, 'message_box', 'message',
+                                   { cancel: done(buttons.length - 1), accept: done(0) });
       close = made.close;
       const p = document.createElement('div');
       p.className = 'text';
-      p.textContent = this.printable(text);
-      const buttons = document.createElement('div');
-      buttons.className = 'buttons';
-      const ok = document.createElement('button');
-      ok.textContent = 'OK';
-      ok.addEventListener('click', done);
-      buttons.append(ok);
+      p.textContent = this.printable(this.shown(text));
+      const row = document.createElement('div');
+      row.className = 'buttons';
+      const shownButtons = buttons.map((caption, i) => {
+        const b = document.createElement('button');
+        b.textContent = caption;
+        b.addEventListener('click', done(i));
+        row.append(b);
+        return b;
+      });
       made.client.append(p);
-      made.win.append(buttons);
+      made.win.append(row);
       this.centre(made.win);
-      ok.focus();
+      shownButtons[0].focus();
     });
+  },
+
+  // A message as the user is to read it: the program's paths in the
+  // browser's file system named as what they hold, the system's words in
+  // Japanese.
+  paths: [],
+  shown(text) {
+    for (const [path, name] of this.paths) text = text.split(path).join(name);
+    const words = { 'Illegal byte sequence': '文字として読めないバイトがあります', 'No space left on device': '空きがありません',
+                    'Permission denied': '許可がありません', 'No such file or directory': 'ファイルがありません' };
+    for (const [english, japanese] of Object.entries(words)) text = text.split(english).join(japanese);
+    return text;
   },
 
   // Line breaks kept; every other control character as U+XXXX.
@@ -190,8 +212,11 @@ const boxes = {
                                                            { cancel: done, accept: done });
       close = shut;
       const c = this.build(table, client);
-      c.Label1.textContent = tables.home_page;
-      c.Label1.href = tables.home_page;
+      // The address in full, as the desktop shows it: one the page serves
+      // itself, or the project's on the web.
+      const home = new URL(tables.home_page, location.href).href;
+      c.Label1.textContent = home;
+      c.Label1.href = home;
       c.Label1.target = '_blank';
       c.Label1.rel = 'noopener';
       c.Label1.classList.add('font-link');

@@ -71,6 +71,9 @@ class SettingsDialog {
     this.reply(this.model.handle(row, kind, value));
   }
 
+  // The canvas took another size.
+  resized() { this.model.resized(); }
+
   // Another tab stored the file: Combo1 lists its presets.
   heard() {
     this.model.refreshPresets();

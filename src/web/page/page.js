@@ -264,9 +264,31 @@ const page = {
   async pickBackground(file) {
     const image = new Image();
     image.src = URL.createObjectURL(file);
-    await image.decode();
+    try {
+      await image.decode();
+    } catch (e) {
+      return boxes.message(`「${file.name}」は画像として読めません。背景は今のままです。`);
+    } finally {
+      URL.revokeObjectURL(image.src);
+    }
     this.picture = image;
     if (!this.dialog) this.start(this.fullScreen);
+  },
+
+  // The stored file cannot be used as it is: said with the way out. Until
+  // one is taken the page runs on what it could read, and saves fail.
+  async unusableFile(why) {
+    const choice = await boxes.ask(
+      `ブラウザに保存されている設定ファイル（もけもけ光線.ini）は、このままでは使えません：${why}\n\n` +
+      '「設定ファイルを読み込む…」で別のファイルを読み込むか、「初期設定で始める」を押してください' +
+      '（今のファイルは捨てずに取っておきます）。', ['初期設定で始める', '閉じる']);
+    if (choice !== 0 || this.dialog) return;
+    const aside = settingsStorage.setAsideStored();
+    try { this.module.FS.unlink(this.module.settingsPath()); } catch (e) { /* gone already */ }
+    const why2 = this.saver.reload();
+    const unkept = settingsStorage.save(this.module);
+    for (const text of [aside, why2, unkept]) if (text) await boxes.message(text);
+    this.start(false);
   },
 
   async init() {
@@ -276,9 +298,13 @@ const page = {
     boxes.title = this.tables.title;
     boxes.useFonts(this.tables);
     this.saver = new this.module.Saver();
+    boxes.paths = [[this.module.settingsPath(), 'ブラウザに保存された もけもけ光線.ini']];
     // The first run may have written the file.
     const unkept = settingsStorage.save(this.module);
-    for (const text of [said, unkept]) if (text) boxes.message(text);
+    const pace = this.saver.reload();
+    for (const text of [said, unkept, pace]) if (text) boxes.message(text);
+    const fault = this.module.storedFileFault();
+    if (fault) this.unusableFile(fault);
     settingsStorage.listen((bytes) => this.heard(bytes));
     document.getElementById('start').addEventListener('click', () => this.startFullScreen());
     document.getElementById('settings').addEventListener('click', () => this.openDialog());
@@ -298,24 +324,48 @@ const page = {
     document.addEventListener('fullscreenchange', () => {
       if (!document.fullscreenElement) this.endFullScreen();
     });
-    window.addEventListener('resize', () => { if (this.running && !this.dialog) this.start(this.fullScreen); });
+    window.addEventListener('resize', () => {
+      if (this.dialog) {
+        this.dialog.resized();
+        this.sync();
+      } else if (this.running) {
+        this.start(this.fullScreen);
+      }
+    });
     this.start(false);
 
     window.mokemoke = {
-      // A canvas holding exactly the Linux program's --render of these.
-      render: async (seed, ticks, width, height) => {
+      // A canvas holding exactly the Linux program's --render of these, with
+      // `settings` (the bytes of a settings file) or the stored file. It runs
+      // in a worker of its own: the page goes on answering meanwhile.
+      render: async (seed, ticks, width, height, settings) => {
         const whole = (v, low, high) => Number.isSafeInteger(v) && v >= low && v <= high;
         // The render's limits, but sides of 8192 at most: the page's memory
         // holds the picture three times over.
         if (!whole(seed, 0, Number.MAX_SAFE_INTEGER) || !whole(ticks, 0, 100000000) ||
             !whole(width, 1, 8192) || !whole(height, 1, 8192))
-          throw new RangeError('render(seed, ticks, width, height): whole numbers, seed from 0, ' +
+          throw new RangeError('render(seed, ticks, width, height, settings): whole numbers, seed from 0, ' +
                                'ticks 0 to 100000000, sides 1 to 8192');
-        const bytes = this.module.render(seed, ticks, width, height);
+        if (settings !== undefined && !(settings instanceof Uint8Array || settings instanceof ArrayBuffer))
+          throw new TypeError('render(seed, ticks, width, height, settings): settings, a Uint8Array or an ArrayBuffer');
+        const bytes = settings === undefined ? this.module.settingsFile() : new Uint8Array(settings).slice();
+        const pixels = await new Promise((resolve, reject) => {
+          const worker = new Worker('render_worker.js');
+          worker.onmessage = (e) => {
+            worker.terminate();
+            if (e.data.error) reject(new Error(e.data.error));
+            else resolve(e.data.pixels);
+          };
+          worker.onerror = (e) => {
+            worker.terminate();
+            reject(new Error(e.message));
+          };
+          worker.postMessage({ seed, ticks, width, height, settings: bytes }, [bytes.buffer]);
+        });
         const canvas = document.createElement('canvas');
         canvas.width = width;
         canvas.height = height;
-        canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+        canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer), width, height), 0, 0);
         return canvas;
       },
       settingsFile: async () => this.module.settingsFile(),

@@ -39,18 +39,23 @@ const settingsStorage = {
   },
 
   // What cannot be read is kept under a key of its own, never overwritten.
-  setAside(key, text) {
+  // What to tell the user.
+  setAside(key, text, why = 'このページが保存したものではないため読めませんでした') {
     let aside = this.asideKey;
     for (let n = 2; this.get(aside) !== null; ++n) aside = this.asideKey + '.' + n;
     try {
       localStorage.setItem(aside, text);
       localStorage.removeItem(key);
-      return `ブラウザに保存されていた設定は、このページが保存したものではないため読めませんでした。` +
-        `そのまま「${aside}」として取っておき、初期設定で始めます。`;
+      return `ブラウザに保存されていた設定は、${why}。そのまま「${aside}」として取っておき、初期設定で始めます。`;
     } catch (e) {
-      return 'ブラウザに保存されていた設定は、このページが保存したものではないため読めませんでした。' +
-        '取っておく場所もないため、保存されたままにして初期設定で始めます。';
+      return `ブラウザに保存されていた設定は、${why}。取っておく場所もないため、保存されたままにして初期設定で始めます。`;
     }
+  },
+
+  // The stored file, which the program cannot use, set aside at the user's word.
+  setAsideStored() {
+    const text = this.get(this.key);
+    return text === null ? '' : this.setAside(this.key, text, 'このままでは使えないため');
   },
 
   // {bytes, said}: the stored file (null for none) and what the user is

@@ -17,6 +17,15 @@ void WebPreview::show_and_run() {
     saver_.pointer_appears(page_.pointer());
 }
 
+void WebPreview::resized() {
+    if (!saver_.running()) return;
+    const auto [width, height] = page_.size();
+    if (saver_.width() == width && saver_.height() == height) return;
+    saver_.stop();
+    saver_.resize(width, height, page_.desktop(width, height));
+    saver_.run(page_.now_ms(), RaySession::Head::kept);
+}
+
 bool WebPreview::closed_by_input() {
     if (!saver_.ended()) return false;
     // The saver window is gone: the desktop shows where it was.

@@ -40,6 +40,10 @@ public:
     void set_draw_mode(std::int32_t mode) override { saver_.set_draw_mode(mode); }
     void grow_rings() override { saver_.grow_rings(); }
 
+    // The canvas took another size: while the preview runs its picture and
+    // area take it at once (the walker goes on); hidden, the next show does.
+    void resized();
+
     // Input on the canvas while the preview runs, by the dialog role's rule;
     // true when it closed the preview (the canvas then shows the desktop).
     bool key_or_button();

@@ -19,6 +19,10 @@ std::filesystem::path settings_path();
 // when the stored file cannot be read.
 std::optional<std::string> load_settings(RayStyle& style, TickRateSetting* tick_rate = nullptr);
 
+// Why the stored file cannot be used as it is (it cannot be read, or
+// writing it back would change its bytes), or nothing.
+std::optional<std::string> stored_file_fault();
+
 // A file the user picked, read by the same parser: on success its settings
 // (every section and key, in code page 932 with CR LF, as the Windows
 // program writes them) replace the stored file and nothing is returned;
