@@ -581,5 +581,83 @@ TEST(ShrinkingScreen, ThePointerTheServerMovesIsANewStartNotAJump) {
     EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << "a real jump no longer ends it";
 }
 
+// Three monitors turned off one by one while /s runs, the pointer on one
+// of them: each that goes off under the pointer has the server move it to
+// another, and the last leaves a 64 x 64 screen with the pointer in its
+// corner. None of those moves is a jump; the saver follows the screens to a
+// monitor turned on again, and a real jump there still ends it.
+TEST(MonitorsTurnedOff, TheServersPointerMovesNeverEndTheSaverARealJumpStillDoes) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Xorg needs root here";
+    struct Case {
+        const char* name;
+        int pointer_x;  // the pointer's place at the start, on the monitors' row
+        std::array<const char*, 3> off_order;
+    };
+    // DUMMY0 1024 x 768 (primary), DUMMY1 800 x 600 and DUMMY2 640 x 480 side by side.
+    const std::array<Case, 3> cases{{
+        {"the primary's pointer, the others first", 512, {"DUMMY2", "DUMMY1", "DUMMY0"}},
+        {"the primary under the pointer first", 512, {"DUMMY0", "DUMMY1", "DUMMY2"}},
+        {"each under the pointer in turn", 2144, {"DUMMY2", "DUMMY1", "DUMMY0"}},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaverRig rig;
+        XServer server(XorgDummy{rig.folder() / "xorg.log"});
+        if (!server.started()) GTEST_SKIP() << "Xorg with the dummy driver did not start";
+        XClient client(server.display());
+        ASSERT_TRUE(client.connected());
+        const std::vector<std::string> display{"DISPLAY=" + server.display()};
+        const auto xrandr = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), "xrandr");
+            return run_command(args, display);
+        };
+        for (const char* output : {"DUMMY1", "DUMMY2"})
+            for (const char* mode : {"800x600", "640x480"}) ASSERT_EQ(xrandr({"--addmode", output, mode}), 0);
+        ASSERT_EQ(xrandr({"--fb", "2464x768", "--output", "DUMMY0", "--mode", "1024x768", "--pos", "0x0",
+                          "--primary", "--output", "DUMMY1", "--mode", "800x600", "--pos", "1024x0", "--output",
+                          "DUMMY2", "--mode", "640x480", "--pos", "1824x0"}),
+                  0);
+        ASSERT_EQ(run_command({"xdotool", "mousemove", std::to_string(c.pointer_x), "240"}, display), 0);
+        write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+        Process saver = rig.start(server.display(), {"/s"});
+        const auto windows_become = [&](std::size_t n) {
+            return wait_until([&] { return client.find_viewable(saver_title).size() == n || !saver.running(); },
+                              5s) &&
+                   saver.running();
+        };
+        ASSERT_TRUE(windows_become(3)) << "not a saver window on each monitor";
+        std::this_thread::sleep_for(1s);  // running, its first moves long measured
+
+        std::size_t on = 3;
+        for (const char* output : c.off_order) {
+            SCOPED_TRACE(std::string(output) + " off");
+            ASSERT_EQ(xrandr({"--output", output, "--off"}), 0);
+            --on;
+            // The process's own window stays when no monitor is left.
+            EXPECT_TRUE(windows_become(std::max<std::size_t>(on, 1)));
+            std::this_thread::sleep_for(500ms);
+            ASSERT_TRUE(saver.running()) << "the pointer the server moved ended the saver";
+        }
+        const auto root = client.geometry(client.root());
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->width, 64);
+        EXPECT_EQ(root->height, 64);
+
+        ASSERT_EQ(xrandr({"--output", "DUMMY1", "--mode", "800x600", "--pos", "0x0", "--primary"}), 0);
+        EXPECT_TRUE(wait_until(
+            [&] {
+                const auto w = client.find_viewable(saver_title);
+                const auto g = w.size() == 1 ? client.geometry(w[0]) : std::nullopt;
+                return g && g->width == 800 && g->height == 600;
+            },
+            5s))
+            << "the saver did not follow the monitor turned on";
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(saver.running());
+        ASSERT_EQ(run_command({"xdotool", "mousemove", "400", "300"}, display), 0);
+        EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << "a real jump no longer ends it";
+    }
+}
+
 }  // namespace
 }  // namespace mokemoke::qt::xtest
