@@ -1,10 +1,12 @@
 // The dialog and its boxes as the desktop draws them: every caption inside
 // its box at the designed size, greyed controls greyed, Combo2's entries
 // with their spaces, every box captioned, with a close box, Escape as its
-// cancel and Enter as its default button.
+// cancel and Enter as its default button; About's link to a page it serves.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { freshPage, launch, serve, settingsFile } from './harness.mjs';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
+import { freshPage, launch, root, serve, settingsFile, webFolder } from './harness.mjs';
 
 let server;
 let browser;
@@ -153,6 +155,47 @@ describe('the boxes\' keys and close boxes', () => {
     await page.keyboard.press('Enter');
     assert.equal(await page.locator('#settings_dialog').count(), 0);
     assert.match((await settingsFile(page)).toString('latin1'), /=300\r\n/);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('About', () => {
+  test('links to the README the page serves, red while held and blue after, in its own font', async () => {
+    const files = [];
+    const walk = (folder) => {
+      for (const entry of readdirSync(folder, { withFileTypes: true })) {
+        const path = join(folder, entry.name);
+        if (entry.isDirectory()) walk(path);
+        else files.push(path);
+      }
+    };
+    walk(webFolder);
+    const here = Buffer.from(root);
+    assert.deepEqual(files.filter((f) => readFileSync(f).includes(here)).map((f) => relative(webFolder, f)), [],
+                     'files that name the build machine\'s folder');
+
+    const page = await freshPage(browser, server.url);
+    await openDialog(page);
+    await page.click(sel('Command1'));
+    const link = page.locator('#about_Label1');
+    assert.equal(await link.textContent(), `${server.url}README.html`);
+    const style = () => link.evaluate((el) => {
+      const s = getComputedStyle(el);
+      return [s.color, s.cursor, s.fontSize, s.fontFamily.split(',')[0]];
+    });
+    assert.deepEqual(await style(), ['rgb(0, 0, 255)', 'pointer', '12px', 'mm-link']);
+    const box = await link.boundingBox();
+    await page.mouse.move(box.x + 5, box.y + box.height / 2);
+    await page.mouse.down();
+    assert.equal((await style())[0], 'rgb(255, 0, 0)');
+    const opened = page.context().waitForEvent('page');
+    await page.mouse.up();
+    assert.equal((await style())[0], 'rgb(0, 0, 255)');
+    const readme = await opened;
+    await readme.waitForLoadState();
+    assert.equal(readme.url(), `${server.url}README.html`);
+    assert.equal(await readme.title(), 'mokemoke');
+    assert.ok(await readme.locator('img[src="docs/gallery/readme-clip.webp"]').count() > 0);
     assert.deepEqual(page.errors, []);
   });
 });
