@@ -23,6 +23,20 @@ std::wstring expanded(const std::wstring& text) {
 
 }  // namespace
 
+std::wstring about_link_address(const std::wstring& home_page) {
+    std::vector<wchar_t> path(32768);
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0 || n >= path.size()) return home_page;
+    std::wstring readme(path.data(), n);
+    const std::size_t slash = readme.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return home_page;
+    readme.resize(slash + 1);
+    readme += L"README.txt";
+    const DWORD attributes = GetFileAttributesW(readme.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return home_page;
+    return readme;
+}
+
 AboutBox::AboutBox(HWND dialog, std::wstring address, std::function<void()> closed, Opener open)
     : BoxWindow(mokemoke::about_box, about_box_controls, dialog, std::move(closed)),
       address_(expanded(address)),

@@ -12,6 +12,10 @@
 
 namespace mokemoke::win32 {
 
+// The address the link opens: the README.txt beside the program when there
+// is one (the zip's, wherever it was unpacked), else `home_page`.
+std::wstring about_link_address(const std::wstring& home_page);
+
 class AboutBox final : public BoxWindow {
 public:
     using Opener = std::function<void(HWND owner, const std::wstring& address)>;

@@ -569,7 +569,8 @@ void SettingsWindow::open_save_as() {
 void SettingsWindow::open_about() {
     if (box_ && box_->handle()) return;
     box_.reset();
-    box_ = std::make_unique<AboutBox>(window_, wide_text(home_page), [this] { box_closed(); });
+    // The README beside the program as it is now, else the build's home page.
+    box_ = std::make_unique<AboutBox>(window_, about_link_address(wide_text(home_page)), [this] { box_closed(); });
 }
 
 void SettingsWindow::box_closed() {
