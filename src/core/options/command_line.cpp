@@ -245,8 +245,10 @@ CommandLine parse_command_line(std::span<const std::string> args,
         if (request.mode == LaunchMode::preview) {
             const auto host = decimal_window(number);
             if (!host) {
-                return error(in_quotes(letters) + ": the preview needs the decimal number of the window "
-                                               "to be shown in (not 0)");
+                CommandLine refused = error(in_quotes(letters) + ": the preview needs the decimal number of the "
+                                                                 "window to be shown in (not 0)");
+                refused.after_instance_test = true;
+                return refused;
             }
             request.window_number = *host;
         }

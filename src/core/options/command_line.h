@@ -65,6 +65,10 @@ struct CommandLine {
     CommandAction action = CommandAction::launch;
     LaunchRequest request;
     std::string message;  // for error: one line that names the argument
+    // For error: a preview without its window's number, which comes after
+    // the instance test: while another instance runs, this start ends
+    // quietly with status 0 instead.
+    bool after_instance_test = false;
 };
 
 // Parses the arguments after the program's name. `xscreensaver_window` is the

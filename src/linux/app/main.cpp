@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
         std::printf("mokemoke %s\n", MOKEMOKE_VERSION);
         return 0;
     case mokemoke::CommandAction::error:
+        // The instance is tested first: beside a running one, this start ends quietly.
+        if (command.after_instance_test) {
+            const mokemoke::qt::StartupPaths paths = mokemoke::qt::default_startup_paths();
+            if (mokemoke::qt::DesktopStartupHost(paths).saver_running()) return 0;
+        }
         std::fprintf(stderr, "mokemoke: %s\n", command.message.c_str());
         return 2;
     case mokemoke::CommandAction::launch:

@@ -13,6 +13,7 @@
 #include "core/options/render_options.h"
 #include "core/settings/settings_location.h"
 #include "windows/dialog/run_dialog.h"
+#include "windows/saver/desktop_services.h"
 #include "windows/saver/saver_modes.h"
 #include "windows/saver/render_command.h"
 #include "windows/saver/wide_text.h"
@@ -58,6 +59,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         print_output("mokemoke " MOKEMOKE_VERSION "\n");
         return 0;
     case CommandAction::error:
+        // The instance is tested first: beside a running one, this start ends quietly.
+        if (command.after_instance_test && saver_window_exists()) return 0;
         print_error_line("mokemoke: " + command.message);
         return 2;
     case CommandAction::render: {

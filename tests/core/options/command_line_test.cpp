@@ -245,6 +245,29 @@ TEST(CommandLine, BadArgumentsAreOneLineErrorsNamingTheArgument) {
     }
 }
 
+// Windows' order: the instance first, then the preview's window. Other
+// errors stand whatever runs.
+TEST(CommandLine, APreviewWithoutItsWindowsNumberIsRefusedOnlyAfterTheInstanceTest) {
+    const struct {
+        std::vector<std::string> args;
+        bool after_instance_test;
+    } cases[] = {
+        {{"/p"}, true},
+        {{"/p", "abc"}, true},
+        {{"/p", "0"}, true},
+        {{"/p", "4294967296"}, true},
+        {{"/p", "5", "--window-id", "9"}, false},
+        {{"--window", "/p", "7"}, false},
+        {{"/p", "--seed", "x"}, false},
+        {{"--frobnicate"}, false},
+    };
+    for (const auto& c : cases) {
+        const CommandLine parsed = parse_command_line(c.args, std::nullopt);
+        ASSERT_EQ(parsed.action, CommandAction::error) << joined(c.args);
+        EXPECT_EQ(parsed.after_instance_test, c.after_instance_test) << joined(c.args);
+    }
+}
+
 TEST(CommandLine, HelpVersionAndRenderAreTheirOwnActions) {
     const auto action = [](std::vector<std::string> args) {
         return parse_command_line(args, std::nullopt).action;

@@ -1,6 +1,6 @@
 // The settings dialog marks the running instance for its whole life: after
 // input on its preview has closed the saver window behind it, another start
-// of the saver or of the dialog still ends at once.
+// of the saver or of the dialog still ends at once, silently.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,6 +44,13 @@ TEST(DialogInstance, StaysMarkedAfterInputClosedThePreview) {
         return "program output:\n" + std::string(std::istreambuf_iterator<char>(in), {});
     };
 
+    // A preview without its window's number is refused while no instance runs.
+    {
+        Process alone = rig.start(server.display(), {"/p"});
+        EXPECT_EQ(alone.wait_exit(5s), std::optional<int>(2)) << log();
+        EXPECT_NE(log().find("mokemoke: \"/p\": the preview needs"), std::string::npos) << log();
+    }
+
     Process dialog = rig.start(server.display(), {"/c"});
     std::uint32_t window = 0;
     ASSERT_TRUE(wait_until(
@@ -70,11 +77,15 @@ TEST(DialogInstance, StaysMarkedAfterInputClosedThePreview) {
     ASSERT_TRUE(wait_until([&] { return !preview_shown(client); }, 5s)) << "input did not close the preview\n" << log();
     ASSERT_TRUE(dialog.running()) << log();
 
-    const std::vector<std::vector<std::string>> starts = {{"/s"}, {"/c"}, {"/c:1234"}, {}};
+    // Each ends at once with status 0 and says nothing: the instance is
+    // tested first, even before a preview's missing window.
+    const std::vector<std::vector<std::string>> starts = {{"/s"}, {"/c"}, {"/c:1234"}, {}, {"/p"}};
     for (const auto& args : starts) {
         SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
+        const std::string said = log();
         Process second = rig.start(server.display(), args);
         EXPECT_EQ(second.wait_exit(5s), std::optional<int>(0)) << log();
+        EXPECT_EQ(log(), said);
     }
     EXPECT_FALSE(preview_shown(client));
     EXPECT_EQ(client.find_viewable(dialog_title).size(), 1u);

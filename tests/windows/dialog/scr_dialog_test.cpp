@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/settings/product.h"
 #include "support/temp_folder.h"
+#include "windows/saver/scr_process.h"
 
 namespace mokemoke::win32 {
 namespace {
@@ -92,7 +96,7 @@ HWND wait_for_saver(bool visible) {
 }
 
 TEST(ScrDialog, WhileTheDialogIsOpenEveryOtherStartEndsAtOnceAlsoAfterInputClosedThePreview) {
-    test::TempFolder folder;
+    mokemoke::test::TempFolder folder;
     const std::filesystem::path scr = folder / "mokemoke.scr";
     std::filesystem::copy_file(MM_SCR_PROGRAM, scr);
     PROCESS_INFORMATION first = start_scr(scr, L"/c");
@@ -114,13 +118,18 @@ TEST(ScrDialog, WhileTheDialogIsOpenEveryOtherStartEndsAtOnceAlsoAfterInputClose
     HWND host = CreateWindowExW(0, L"STATIC", L"Screen Saver Settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
                                 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     const std::wstring number = std::to_wstring(reinterpret_cast<std::uintptr_t>(host));
+    // Each ends at once with status 0 and says nothing: the instance is
+    // tested first, even before a preview's missing window.
     const auto others_end_at_once = [&] {
-        for (const std::wstring& arguments : {std::wstring(L"/s"), std::wstring(L"/c"), L"/c:" + number, std::wstring()}) {
+        for (const std::wstring& arguments :
+             {std::wstring(L"/s"), std::wstring(L"/c"), L"/c:" + number, std::wstring(), std::wstring(L"/p")}) {
             SCOPED_TRACE("arguments \"" + std::string(arguments.begin(), arguments.end()) + "\"");
-            PROCESS_INFORMATION other = start_scr(scr, arguments);
-            ASSERT_TRUE(other.hProcess);
-            const DWORD id = other.dwProcessId;
-            EXPECT_EQ(wait_end(other, 15000), std::optional<DWORD>(0));
+            win32::test::ScrProcess other(L"\"" + scr.wstring() + L"\" " + arguments, scr.parent_path().wstring());
+            ASSERT_TRUE(other.started());
+            const DWORD id = other.id();
+            const win32::test::Finished done = other.finish(15000);
+            EXPECT_EQ(done.status, 0u);
+            EXPECT_EQ(done.output + done.errors, "");
             Found opened{id};
             EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&opened));
             EXPECT_EQ(opened.window, nullptr) << "a second dialog opened";
@@ -153,7 +162,7 @@ TEST(ScrDialog, WhileTheDialogIsOpenEveryOtherStartEndsAtOnceAlsoAfterInputClose
 }
 
 TEST(ScrDialog, SlashCOpensTheDialogOwnedByTheNamedWindowOrUnowned) {
-    test::TempFolder folder;
+    mokemoke::test::TempFolder folder;
     const std::filesystem::path scr = folder / "mokemoke.scr";
     std::filesystem::copy_file(MM_SCR_PROGRAM, scr);
     HWND host = CreateWindowExW(0, L"STATIC", L"Screen Saver Settings", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
@@ -193,6 +202,128 @@ TEST(ScrDialog, SlashCOpensTheDialogOwnedByTheNamedWindowOrUnowned) {
         CloseHandle(process.hProcess);
     }
     DestroyWindow(host);
+}
+
+BOOL CALLBACK find_about_box(HWND window, LPARAM data) {
+    auto* found = reinterpret_cast<Found*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (process == found->process && std::wstring(name) == L"mokemoke-box" && IsWindowVisible(window)) {
+        found->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK find_by_text(HWND window, LPARAM data) {
+    auto* wanted = reinterpret_cast<std::pair<std::wstring, HWND>*>(data);
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    if (text != wanted->first) return TRUE;
+    wanted->second = window;
+    return FALSE;
+}
+
+HWND child_with_text(HWND parent, const std::wstring& text) {
+    std::pair<std::wstring, HWND> wanted{text, nullptr};
+    EnumChildWindows(parent, find_by_text, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.second;
+}
+
+// Windows whose title starts with `prefix`.
+BOOL CALLBACK find_titled(HWND window, LPARAM data) {
+    auto* wanted = reinterpret_cast<std::pair<std::wstring, HWND>*>(data);
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    if (std::wstring(text).rfind(wanted->first, 0) != 0 || !IsWindowVisible(window)) return TRUE;
+    wanted->second = window;
+    return FALSE;
+}
+
+BOOL CALLBACK add_title(HWND window, LPARAM data) {
+    wchar_t text[512] = {};
+    if (IsWindowVisible(window) && GetWindowTextW(window, text, 512) > 0) {
+        const std::wstring title(text);
+        *reinterpret_cast<std::string*>(data) += "\"" + std::string(title.begin(), title.end()) + "\" ";
+    }
+    return TRUE;
+}
+
+// The titles of the visible top-level windows, for a failure's message.
+std::string visible_titles() {
+    std::string titles;
+    EnumWindows(add_title, reinterpret_cast<LPARAM>(&titles));
+    return titles;
+}
+
+// The About box's link opens the README beside the program, wherever the
+// zip was unpacked; without one, the home page the build was given.
+TEST(ScrDialog, TheAboutLinkOpensTheReadmeBesideTheProgramElseTheHomePage) {
+    // Notepad opens .txt files; a fresh Wine prefix names no handler for them.
+    HKEY classes = nullptr;
+    const bool had_handler = RegOpenKeyExW(HKEY_CLASSES_ROOT, L".txt", 0, KEY_READ, &classes) == ERROR_SUCCESS;
+    if (had_handler) {
+        RegCloseKey(classes);
+    } else {
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L".txt", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &classes, nullptr),
+                  ERROR_SUCCESS);
+        const wchar_t handler[] = L"txtfile";
+        RegSetValueExW(classes, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(handler), sizeof handler);
+        RegCloseKey(classes);
+    }
+    for (const bool readme : {true, false}) {
+        SCOPED_TRACE(readme ? "README.txt beside it" : "no README.txt");
+        mokemoke::test::TempFolder folder;
+        const std::filesystem::path scr = folder / "mokemoke.scr";
+        std::filesystem::copy_file(MM_SCR_PROGRAM, scr);
+        if (readme) {
+            HANDLE file = CreateFileW((folder / "README.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            CloseHandle(file);
+        }
+        PROCESS_INFORMATION process = start_scr(scr, L"/c");
+        ASSERT_TRUE(process.hProcess);
+        HWND dialog = wait_for_dialog(process.dwProcessId);
+        ASSERT_TRUE(dialog);
+        HWND about = child_with_text(dialog, L"About");
+        ASSERT_TRUE(about);
+        PostMessageW(about, BM_CLICK, 0, 0);
+        Found box{process.dwProcessId};
+        for (int i = 0; i < 100 && !box.window; ++i) {
+            EnumWindows(find_about_box, reinterpret_cast<LPARAM>(&box));
+            if (!box.window) Sleep(50);
+        }
+        ASSERT_TRUE(box.window) << "no About box";
+        std::wstring address = (folder / "README.txt").wstring();
+        if (!readme) {
+            std::vector<wchar_t> out(32768);
+            const std::string page = home_page;
+            ExpandEnvironmentStringsW(std::wstring(page.begin(), page.end()).c_str(), out.data(),
+                                      static_cast<DWORD>(out.size()));
+            address = out.data();
+        }
+        HWND link = child_with_text(box.window, address + L" ");
+        EXPECT_TRUE(link) << "the link does not show the address";
+        if (readme && link) {
+            // A click on it, as the link's own handling takes it: Notepad opens the README.
+            PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+            std::pair<std::wstring, HWND> notepad{L"README", nullptr};
+            for (int i = 0; i < 200 && !notepad.second; ++i) {
+                EnumWindows(find_titled, reinterpret_cast<LPARAM>(&notepad));
+                if (!notepad.second) Sleep(50);
+            }
+            EXPECT_TRUE(notepad.second) << "nothing opened the README; windows: " << visible_titles();
+            if (notepad.second) PostMessageW(notepad.second, WM_CLOSE, 0, 0);
+        }
+        PostMessageW(box.window, WM_CLOSE, 0, 0);
+        Sleep(300);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        EXPECT_EQ(wait_end(process, 20000), std::optional<DWORD>(0));
+    }
+    if (!had_handler) RegDeleteTreeW(HKEY_CLASSES_ROOT, L".txt");
 }
 
 }  // namespace
