@@ -211,9 +211,8 @@ QWidget* SettingsDialog::make_widget(const ControlInfo& info, QWidget* parent) {
         place(combo, p.x, p.y, p.width, p.height);
         if (!info.entries.empty()) {
             for (std::string_view entry : info.entries) combo->addItem(text(entry));
-            // The closed box shows the picked entry whole, and the open list
-            // every entry.
-            combo->resize(std::max(combo->width(), combo->sizeHint().width()), combo->height());
+            // The closed box keeps its designed width, cutting a long entry
+            // as the Windows box does; the open list shows every entry whole.
             combo->view()->setTextElideMode(Qt::ElideNone);
         }
         return combo;

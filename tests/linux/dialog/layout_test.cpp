@@ -153,38 +153,35 @@ TEST_F(DialogTest, TheTitlesOfAColumnOfSlidersLineUp) {
                                     << *edges.begin() << " and " << *edges.rbegin();
 }
 
-TEST_F(DialogTest, TheDrawModeBoxShowsEveryEntryWhole) {
-    open();
-    dialog->show();
-    QComboBox* list = dialog->control<QComboBox>("Combo2");
-    for (int i = 0; i < list->count(); ++i) {
-        list->setCurrentIndex(i);
-        QStyleOptionComboBox option;
-        option.initFrom(list);
-        option.currentText = list->currentText();
-        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
-        EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(list->currentText()))
-            << qPrintable(list->currentText()) << " is cut";
-    }
-    EXPECT_TRUE(list->parentWidget()->rect().contains(list->geometry())) << "the box leaves its page";
-}
-
-}  // namespace
-}  // namespace mokemoke::qt::testing
-
-namespace mokemoke::qt::testing {
-namespace {
-
-TEST_F(DialogTest, DrawModeListOpensWideEnoughForItsEntries) {
+// Closed, the draw-mode box keeps its designed place and cuts a long entry
+// (widened to show every entry it ran under 「初めの色」 to the page's edge);
+// open, its list is as wide as its longest entry.
+TEST_F(DialogTest, TheDrawModeBoxIsAsDesignedClosedAndAsItsLongestEntryOpen) {
     open();
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     QComboBox* list = dialog->control<QComboBox>("Combo2");
+    // The table's (1620, 5040) 1695 x 315 twips, 15 to a pixel.
+    EXPECT_EQ(list->geometry(), QRect(108, 336, 113, 21));
+    for (QWidget* page : pages()) {
+        if (!page->isAncestorOf(list)) continue;
+        const QRect box(list->mapTo(page, QPoint(0, 0)), list->size());
+        for (QWidget* other : page->findChildren<QWidget*>()) {
+            if (other == list || other->isAncestorOf(list) || list->isAncestorOf(other) || !other->isVisibleTo(page))
+                continue;
+            EXPECT_FALSE(QRect(other->mapTo(page, QPoint(0, 0)), other->size()).intersects(box))
+                << "the box runs under " << other->objectName().toStdString() << " "
+                << qPrintable(other->property("text").toString());
+        }
+    }
+
     list->showPopup();
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)
         widest = std::max(widest, list->view()->fontMetrics().horizontalAdvance(list->itemText(i)));
-    EXPECT_GE(list->view()->viewport()->width(), widest);
+    const int shown = list->view()->viewport()->width();
+    EXPECT_GE(shown, widest);
+    EXPECT_LE(shown, widest + 40) << "the list is wider than its longest entry needs";
     list->hidePopup();
 }
 
