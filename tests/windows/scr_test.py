@@ -317,6 +317,8 @@ def every_monitor(scr, work):
         later = pixels(display, work, "one-monitor-later")
         check(saver.poll() is None and first != later, "and the ray goes on")
         # A jump of the user's after the changes still ends it.
+        if not check(saver.poll() is None, "/s is still running after the monitor changes"):
+            return
         at = [int(v.split(":")[1]) for v in pointer().split()[:2]]
         x_tool(display, "xdotool", "mousemove", str(at[0] + 200 if at[0] < 600 else at[0] - 200), str(at[1]))
         status = wait_status(saver, 20)

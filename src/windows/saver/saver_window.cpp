@@ -18,6 +18,10 @@ namespace {
 constexpr int icon_resource = 100;
 // The dialog's window wakes by this timer.
 constexpr UINT_PTR frame_timer = 1;
+// How long a jump of the pointer waits for Windows to list monitors that
+// changed (under Wine the pointer's move can come first, by some hundred
+// milliseconds when the machine is busy).
+constexpr std::chrono::milliseconds jump_grace{500};
 
 TickClock::Nanos steady_now() {
     return std::chrono::duration_cast<TickClock::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
@@ -265,6 +269,17 @@ void SaverWindow::follow_monitors() {
     if (!same_layout(layout_now(), layout_)) lay_out_monitors();
 }
 
+void SaverWindow::settle_jump() {
+    if (!same_layout(layout_now(), layout_)) {
+        jump_.reset();
+        lay_out_monitors();
+    } else if (steady_now() - jump_->seen >= jump_grace) {
+        const PendingJump jump = *jump_;
+        jump_.reset();
+        if (exit_) exit_->mouse_move(jump.x, jump.y, session_.stepped(), session_.style().mouse_sensitivity);
+    }
+}
+
 bool SaverWindow::lay_out_monitors() {
     layout_ = layout_now();
     const RECT all = virtual_screen();
@@ -369,7 +384,11 @@ void SaverWindow::frame() {
             MoveWindow(window_, 0, 0, surface_->width(), surface_->height(), TRUE);
         }
     }
-    if (setup_.role == SaverRole::full_screen && !host_) follow_monitors();
+    if (setup_.role == SaverRole::full_screen && !host_) {
+        if (jump_) settle_jump();
+        follow_monitors();
+    }
+    if (!window_) return;
     // The message loop's look for input since the last frame sent its boxes.
     unsent_ = false;
     // The monitors share the frame's time.
@@ -468,15 +487,20 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         if (exit_) {
             const std::int32_t x = GET_X_LPARAM(l), y = GET_Y_LPARAM(l);
             const std::int32_t sensitivity = session_.style().mouse_sensitivity;
-            // Windows moves the pointer off a monitor that changed or went,
-            // often before this window has heard of the change: a new start
-            // where the pointer is now, not the user's jump.
-            if (setup_.role == SaverRole::full_screen && !host_ && exit_->is_jump(x, y, session_.stepped(), sensitivity) &&
-                !same_layout(layout_now(), layout_)) {
-                lay_out_monitors();
+            if (setup_.role == SaverRole::full_screen && !host_ && exit_->is_jump(x, y, session_.stepped(), sensitivity)) {
+                // The pointer moved off a monitor that changed or went is a
+                // new start, not the user's jump; the move may come before
+                // Windows lists the new monitors, so a jump waits for them
+                // a moment (in frame()).
+                if (!same_layout(layout_now(), layout_)) {
+                    jump_.reset();
+                    lay_out_monitors();
+                } else if (!jump_) {
+                    jump_ = PendingJump{x, y, steady_now()};
+                }
                 return 0;
             }
-            exit_->mouse_move(x, y, session_.stepped(), sensitivity);
+            if (!jump_) exit_->mouse_move(x, y, session_.stepped(), sensitivity);
         }
         return 0;
     case WM_CLOSE:

@@ -111,6 +111,9 @@ private:
     // was laid out for; asked once a second, since Wine sends no
     // WM_DISPLAYCHANGE when the X server's monitors change.
     void follow_monitors();
+    // A jump waiting to be told from a pointer moved by a monitor change:
+    // a new start when the monitors changed, else, after a moment, the jump.
+    void settle_jump();
     // The primary surface at this size: what was drawn is kept at the top
     // left, new parts get `background`; the ray's area follows.
     bool resize_primary(std::int32_t width, std::int32_t height, Colour background);
@@ -138,6 +141,11 @@ private:
     // were last compared with Windows' own.
     std::vector<RECT> layout_;
     TickClock::Nanos layout_checked_{0};
+    struct PendingJump {
+        std::int32_t x, y;
+        TickClock::Nanos seen;
+    };
+    std::optional<PendingJump> jump_;
     TickClock::Nanos frame_period_{33'333'333};
     TickClock::Nanos wake_period_{33'333'333};
     // $MOKEMOKE_MEASURE_FILE, when set, for the measurements.
