@@ -1,15 +1,15 @@
 #include "linux/dialog/range_slider.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QStylePainter>
 
 #include <algorithm>
 
 namespace mokemoke::qt {
 
-RangeSlider::RangeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+RangeSlider::RangeSlider(QWidget* parent) : PlainSlider(parent) {}
 
 void RangeSlider::set_selection(int start, int length) {
     selection_start_ = start;
@@ -32,30 +32,19 @@ int RangeSlider::x_for_value(int value) const {
            QStyle::sliderPositionFromValue(minimum(), maximum(), clamped, span, opt.upsideDown);
 }
 
-void RangeSlider::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionSlider opt;
-    initStyleOption(&opt);
-    // Channel first, then the stretch over it, then the thumb over both.
-    opt.subControls = QStyle::SC_SliderGroove;
-    painter.drawComplexControl(QStyle::CC_Slider, opt);
-
-    if (selection_shown_) {
-        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-        const int x1 = x_for_value(selection_start_);
-        const int x2 = x_for_value(selection_start_ + selection_length_);
-        // Taller than the channel and outlined, so that it does not read as
-        // the style's own fill left of the thumb.
-        const int band = std::max(8, groove.height() + 4);
-        const QRect stretch(x1, groove.center().y() - band / 2 + 1, std::max(3, x2 - x1 + 1), band);
-        const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-        painter.fillRect(stretch, palette().color(group, QPalette::Highlight));
-        painter.setPen(palette().color(group, QPalette::Highlight).darker(150));
-        painter.drawRect(stretch.adjusted(0, 0, -1, -1));
-    }
-
-    opt.subControls = QStyle::SC_SliderHandle;
-    painter.drawComplexControl(QStyle::CC_Slider, opt);
+void RangeSlider::paint_over_channel(QPainter& painter, const QStyleOptionSlider& opt) {
+    if (!selection_shown_) return;
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const int x1 = x_for_value(selection_start_);
+    const int x2 = x_for_value(selection_start_ + selection_length_);
+    // Taller than the channel and outlined, so that it reads as a stretch
+    // of values rather than a filled channel.
+    const int band = std::max(8, groove.height() + 4);
+    const QRect stretch(x1, groove.center().y() - band / 2 + 1, std::max(3, x2 - x1 + 1), band);
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.fillRect(stretch, palette().color(group, QPalette::Highlight));
+    painter.setPen(palette().color(group, QPalette::Highlight).darker(150));
+    painter.drawRect(stretch.adjusted(0, 0, -1, -1));
 }
 
 void RangeSlider::mousePressEvent(QMouseEvent* event) {

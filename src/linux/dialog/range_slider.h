@@ -1,15 +1,15 @@
 // A horizontal slider with a selection: a stretch of the channel, from a
 // start s to s + l, drawn highlighted independently of the thumb while the
-// selection display is on. QSlider has no such stretch, so it is painted
-// here. Mouse buttons are reported whatever the button, before the slider
+// selection display is on, over the plain channel. QSlider has no such
+// stretch, so it is painted here. Mouse buttons are reported whatever the button, before the slider
 // acts on a press and after it acts on a release.
 #pragma once
 
-#include <QSlider>
+#include "linux/dialog/plain_slider.h"
 
 namespace mokemoke::qt {
 
-class RangeSlider : public QSlider {
+class RangeSlider : public PlainSlider {
     Q_OBJECT
 
 public:
@@ -34,7 +34,7 @@ signals:
     void mouse_up(Qt::MouseButton button);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint_over_channel(QPainter& painter, const QStyleOptionSlider& option) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -29,6 +29,7 @@
 #include "linux/dialog/box_placement.h"
 #include "linux/dialog/colour_swatch.h"
 #include "linux/dialog/dialog_layout.h"
+#include "linux/dialog/plain_slider.h"
 #include "linux/dialog/range_slider.h"
 #include "core/dialog_model/dialog_commands.h"
 
@@ -175,7 +176,7 @@ QWidget* SettingsDialog::make_widget(const ControlInfo& info, QWidget* parent) {
         return label;
     }
     case ControlKind::slider: {
-        QSlider* slider = range_slider_info(info.index) ? new RangeSlider(parent) : new QSlider(parent);
+        QSlider* slider = range_slider_info(info.index) ? new RangeSlider(parent) : new PlainSlider(parent);
         configure_slider(slider, info.minimum, info.maximum, p.x, p.y, p.width, p.height);
         return slider;
     }
