@@ -322,7 +322,8 @@ void SettingsWindow::lay_out() {
             if (state[row].height > 0) r.bottom = r.top + twips_to_pixels(state[row].height, dpi_);
             break;
         case ControlKind::drop_down: {
-            // The closed box shows the picked entry whole, and the list opens below it.
+            // The closed box keeps its designed width; the list opens
+            // below it as wide as its longest entry.
             const int count = static_cast<int>(SendMessageW(w, CB_GETCOUNT, 0, 0));
             int widest = 0;
             for (int i = 0; i < count; ++i) {
@@ -333,7 +334,6 @@ void SettingsWindow::lay_out() {
             }
             const int room = widest + GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi_) / 96 +
                              MulDiv(10, static_cast<int>(dpi_), 96);
-            if (!info.entries.empty()) r.right = std::max<LONG>(r.right, r.left + room);
             SendMessageW(w, CB_SETDROPPEDWIDTH, std::max<int>(room, r.right - r.left), 0);
             r.bottom = r.top + twips_to_pixels(info.place.height, dpi_) * 9;
             break;

@@ -181,6 +181,45 @@ TEST_F(SettingsWindowTest, EveryControlOfTheTableIsACommonControlWithItsCaption)
     EXPECT_TRUE(face == L"Yu Gothic UI" || face == L"Meiryo UI" || face == L"MS UI Gothic") << utf8_from_wide(face);
 }
 
+// Closed, the draw-mode list is as wide as designed, clear of the colour
+// controls right of it; open, its list is as wide as its longest entry.
+TEST_F(SettingsWindowTest, TheDrawModeListIsNarrowClosedAndItsListAsWideAsItsLongestEntry) {
+    open();
+    show_tab(1);
+    HWND combo2 = c("Combo2");
+    RECT closed{};
+    GetWindowRect(combo2, &closed);
+    EXPECT_EQ(closed.right - closed.left, twips_to_pixels(1695, dialog->dpi()));
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(combo2, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(combo2);
+    HGDIOBJ old = SelectObject(dc, font);
+    int widest = 0;
+    for (int i = 0; i < SendMessageW(combo2, CB_GETCOUNT, 0, 0); ++i) {
+        std::wstring entry(static_cast<std::size_t>(SendMessageW(combo2, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        entry.resize(static_cast<std::size_t>(SendMessageW(combo2, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, entry.c_str(), static_cast<int>(entry.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(combo2, dc);
+    SendMessageW(combo2, CB_SHOWDROPDOWN, TRUE, 0);
+    pump();
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(combo2, &parts));
+    RECT list{}, list_client{};
+    GetWindowRect(parts.hwndList, &list);
+    GetClientRect(parts.hwndList, &list_client);
+    EXPECT_TRUE(IsWindowVisible(parts.hwndList));
+    EXPECT_EQ(list.left, closed.left);
+    // Room for the longest entry beside the list's scroll bar.
+    EXPECT_GE(list_client.right, widest) << "the longest entry is cut";
+    EXPECT_GT(list.right - list.left, closed.right - closed.left);
+    SendMessageW(combo2, CB_SHOWDROPDOWN, FALSE, 0);
+    pump();
+}
+
 TEST_F(SettingsWindowTest, OpensOwnedByTheGivenWindowOrCentredWithoutOne) {
     HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
