@@ -3,7 +3,7 @@
 // context (empty storage) per page, and the Linux program's render.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
@@ -59,12 +59,20 @@ export async function settingsFile(page) {
 
 // The Linux program's --render as R, G, B bytes, with no settings file of
 // the user's (a home of its own).
-export function linuxRender(seed, ticks, width, height) {
+// `files`: {settings, background} bytes to give it as --settings and
+// --background (a PPM).
+export function linuxRender(seed, ticks, width, height, files = {}) {
   const home = mkdtempSync(join(tmpdir(), 'mokemoke-web-'));
   try {
     const out = join(home, 'render.ppm');
+    const extra = [];
+    for (const [option, name, bytes] of [['--settings', 'settings.ini', files.settings], ['--background', 'background.ppm', files.background]]) {
+      if (!bytes) continue;
+      writeFileSync(join(home, name), bytes);
+      extra.push(option, join(home, name));
+    }
     execFileSync(join(linuxBuild, 'src', 'linux', 'app', 'mokemoke'),
-                 ['--render', out, '--seed', String(seed), '--ticks', String(ticks), '--size', `${width}x${height}`],
+                 ['--render', out, '--seed', String(seed), '--ticks', String(ticks), '--size', `${width}x${height}`, ...extra],
                  { env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), QT_QPA_PLATFORM: 'offscreen' },
                    stdio: ['ignore', 'ignore', 'inherit'] });
     const ppm = readFileSync(out);
@@ -78,4 +86,28 @@ export function linuxRender(seed, ticks, width, height) {
   } finally {
     rmSync(home, { recursive: true, force: true });
   }
+}
+
+// The table of renders every front end's test makes (tests/support/render_cases.txt).
+export function renderCases() {
+  const lines = readFileSync(join(root, 'tests', 'support', 'render_cases.txt'), 'utf8').split('\n');
+  return lines.filter((l) => l.trim() && !l.startsWith('#')).map((line) => {
+    const [seed, ticks, size, background, ...fields] = line.trim().split(/\s+/);
+    const [width, height] = size.split('x').map(Number);
+    if (!['-', 'gradient'].includes(background)) throw new Error(`render_cases.txt: no background ${background}`);
+    return { line, seed: Number(seed), ticks: Number(ticks), width, height, gradient: background === 'gradient',
+             fields: fields.map((f) => f.split('=')) };
+  });
+}
+
+// The table's gradient: R, G, B, A bytes, and as a PPM.
+export function gradient() {
+  const width = 300, height = 200;
+  const rgba = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x)
+      rgba.set([32 + y, 64 + Math.floor(y / 2), 128 + Math.floor(y / 4) + (x % 3), 255], (y * width + x) * 4);
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) rgba.subarray(i * 4, i * 4 + 3).forEach((v, c) => { rgb[i * 3 + c] = v; });
+  return { width, height, rgba, ppm: Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), rgb]) };
 }

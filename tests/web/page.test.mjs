@@ -3,7 +3,7 @@
 // desktop dialogs write, loading files, and the full-screen run.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fixture, freshPage, launch, linuxRender, serve, settingsFile } from './harness.mjs';
+import { fixture, freshPage, gradient, launch, linuxRender, renderCases, serve, settingsFile } from './harness.mjs';
 
 let server;
 let browser;
@@ -119,6 +119,39 @@ describe('the render', () => {
     for (const bad of [[-1, 10, 10, 10], [1.5, 10, 10, 10], [1, 1e9, 10, 10], [1, 10, 0, 10], [1, 10, 10, 9000], [NaN, 1, 1, 1]])
       assert.match(await page.evaluate((args) => window.mokemoke.render(...args).then(() => 'made', (e) => e.name), bad),
                    /RangeError/, JSON.stringify(bad));
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('the render with a settings file', () => {
+  test('is the Linux program\'s on every case of the table, the settings given as a file\'s bytes', async () => {
+    const page = await freshPage(browser, server.url);
+    const { parameters, parameter_keys: keys } = await page.evaluate(() => page.tables);
+    const picture = gradient();
+    for (const c of renderCases()) {
+      // UTF-8 with its mark: both parsers read it as the Windows program's file.
+      const settings = Buffer.from('\ufeff[RayStyle]\r\n' + c.fields.map(([name, value]) => {
+        const at = parameters.indexOf(name);
+        assert.ok(at >= 0, `${c.line}: no field ${name}`);
+        return `${keys[at]}=${value}\r\n`;
+      }).join(''), 'utf8');
+      const rgb = Buffer.from(await page.evaluate(async ([s, t, w, h, file, background]) => {
+        const picture = background && { width: background.width, height: background.height, data: new Uint8ClampedArray(background.rgba) };
+        const canvas = await window.mokemoke.render(s, t, w, h, new Uint8Array(file), picture);
+        const rgba = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+        return Array.from(rgba.filter((_, i) => i % 4 !== 3));
+      }, [c.seed, c.ticks, c.width, c.height, [...settings],
+          c.gradient ? { width: picture.width, height: picture.height, rgba: [...picture.rgba] } : null]));
+      const want = linuxRender(c.seed, c.ticks, c.width, c.height, { settings, background: c.gradient ? picture.ppm : null });
+      assert.equal(rgb.length, want.length, c.line);
+      const first = rgb.findIndex((b, i) => b !== want[i]);
+      assert.equal(first, -1, `${c.line}: pixel ${Math.floor(first / 3)} differs`);
+      // Its file and picture took effect: not the defaults' render.
+      if (c.fields.length || c.gradient)
+        assert.notDeepEqual(want, linuxRender(c.seed, c.ticks, c.width, c.height), `${c.line}: the defaults' picture`);
+    }
+    // The stored settings are not what it rendered with.
+    assert.match((await settingsFile(page)).toString('latin1'), /^\[PRESET\]\r\nINDEX=0\r\n/);
     assert.deepEqual(page.errors, []);
   });
 });

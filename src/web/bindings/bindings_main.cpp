@@ -22,6 +22,7 @@
 #include "core/settings/product.h"
 #include "core/settings/settings_file.h"
 #include "web/session/web_dialog.h"
+#include "web/session/web_look.h"
 #include "web/session/web_preview.h"
 #include "web/session/web_render.h"
 #include "web/session/web_saver.h"
@@ -160,8 +161,13 @@ val tables() {
     for (const RangeSliderInfo& r : range_sliders) ranges.call<void>("push", r.bar);
     o.set("range_sliders", ranges);
     val parameters = val::array();
-    for (const ParameterInfo& info : parameter_table) parameters.call<void>("push", text(info.name));
+    val keys = val::array();
+    for (const ParameterInfo& info : parameter_table) {
+        parameters.call<void>("push", text(info.name));
+        keys.call<void>("push", text(info.key));
+    }
     o.set("parameters", parameters);
+    o.set("parameter_keys", keys);
     o.set("about", box(about_box, about_box_controls));
     o.set("save_as", box(save_as_box, save_as_box_controls));
     o.set("link_colour", link_colour);
@@ -203,6 +209,7 @@ public:
         TickRateSetting pace;
         const auto why = load_settings(style_, &pace);
         saver_.set_pace(pace.ticks_per_second);
+        pace_ = pace.ticks_per_second;
         if (why) return text(*why);
         if (pace.unusable) {
             char fallback[32];
@@ -213,6 +220,20 @@ public:
         }
         return val::null();
     }
+
+    // The record and the pace as a link's fragment, and taken from one: null
+    // when taken, else why it is not a look (nothing changed then).
+    std::string look() const { return look_text(style_, pace_); }
+    val take_look(const std::string& fragment) {
+        auto read = read_look(fragment);
+        if (const auto* why = std::get_if<std::string>(&read)) return text(*why);
+        const Look& look = std::get<Look>(read);
+        style_ = look.style;
+        pace_ = look.ticks_per_second;
+        saver_.set_pace(pace_);
+        return val::null();
+    }
+    double pace() const { return pace_; }
 
     void start(int width, int height, const val& picture, double now_ms, bool full_screen) {
         std::vector<std::uint8_t> bytes;
@@ -258,6 +279,7 @@ public:
 
 private:
     RayStyle style_;
+    double pace_ = default_ticks_per_second;
     WebSaver saver_;
 };
 
@@ -380,8 +402,23 @@ private:
     WebDialog dialog_;
 };
 
-val render_picture(double seed, double ticks, int width, int height) {
-    const auto made = render(static_cast<std::uint64_t>(seed), static_cast<std::int64_t>(ticks), width, height);
+// `background`: null, or {width, height, data} with data R, G, B, A bytes.
+val render_picture(double seed, double ticks, int width, int height, const val& background) {
+    std::optional<Background> picture;
+    if (!background.isNull() && !background.isUndefined()) {
+        Background b;
+        b.width = background["width"].as<std::int32_t>();
+        b.height = background["height"].as<std::int32_t>();
+        const auto rgba = emscripten::convertJSArrayToNumberVector<std::uint8_t>(background["data"]);
+        if (b.width <= 0 || b.height <= 0 || rgba.size() != static_cast<std::size_t>(b.width) * b.height * 4)
+            val::global("RangeError").new_(std::string("render: the background's data is not width x height x 4 bytes")).throw_();
+        b.pixels.resize(rgba.size() / 4);
+        for (std::size_t i = 0; i < b.pixels.size(); ++i)
+            b.pixels[i] = 0xFF000000u | std::uint32_t{rgba[i * 4]} << 16 | std::uint32_t{rgba[i * 4 + 1]} << 8 | rgba[i * 4 + 2];
+        picture = std::move(b);
+    }
+    const auto made = render(static_cast<std::uint64_t>(seed), static_cast<std::int64_t>(ticks), width, height,
+                             std::move(picture));
     if (const auto* why = std::get_if<std::string>(&made)) val::global("Error").new_(*why).throw_();
     const auto& bytes = std::get<std::vector<std::uint8_t>>(made);
     return bytes_of(bytes.data(), bytes.size());
@@ -419,6 +456,9 @@ EMSCRIPTEN_BINDINGS(mokemoke) {
     emscripten::class_<Saver>("Saver")
         .constructor<>()
         .function("reload", &Saver::reload)
+        .function("look", &Saver::look)
+        .function("takeLook", &Saver::take_look)
+        .function("pace", &Saver::pace)
         .function("start", &Saver::start)
         .function("stop", &Saver::stop)
         .function("running", &Saver::running)

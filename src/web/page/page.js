@@ -35,6 +35,7 @@ const page = {
   dialog: null,
   fullScreen: false,
   reloadAfterRun: false,  // another tab stored the file during the full-screen run
+  look: null,             // the fragment of the link the page was opened with, until stored
   pointer: null,       // where the pointer was last seen, in CSS pixels
   running: false,      // the ray runs on the canvas
   frameRequest: 0,
@@ -194,7 +195,8 @@ const page = {
       ended: (saved) => {
         this.dialog = null;
         this.toolbar.inert = false;
-        if (!saved) this.saver.reload();
+        if (saved) this.dropLook();
+        else this.reloadSettings();
         this.start(false);
       },
     });
@@ -243,9 +245,45 @@ const page = {
 
   reloadAndStart() {
     this.reloadAfterRun = false;
+    this.reloadSettings();
+    this.start(false);
+  },
+
+  // The stored settings read again, under the link's look while it is not stored.
+  reloadSettings() {
     const why = this.saver.reload();
     if (why !== null) boxes.message(why);
-    this.start(false);
+    if (this.look) this.saver.takeLook(this.look);
+  },
+
+  // The look of the link the page was opened with, in use until OK stores
+  // it or a loaded file takes its place.
+  takeLinkLook() {
+    if (location.hash.length <= 1) return;
+    const fragment = decodeURIComponent(location.hash.slice(1));
+    const why = this.saver.takeLook(fragment);
+    if (why === null) this.look = fragment;
+    else boxes.message(`このリンクの見た目は読めません（${why}）。保存されている設定のままです。`);
+  },
+
+  // The link's look stored or replaced: the address no longer carries it.
+  dropLook() {
+    if (!this.look) return;
+    this.look = null;
+    history.replaceState(null, '', location.pathname + location.search);
+  },
+
+  // A link to this page that opens with the record (and pace) now in use.
+  async copyLook() {
+    const url = location.origin + location.pathname + location.search + '#' + this.saver.look();
+    const button = document.getElementById('copy-look');
+    try {
+      await navigator.clipboard.writeText(url);
+      button.textContent = 'コピーしました';
+      setTimeout(() => { button.textContent = '見た目のリンクをコピー'; }, 1500);
+    } catch (e) {
+      boxes.message(`このリンクをコピーしてください：\n${url}`);
+    }
   },
 
   // A settings file from Linux or Windows, read by the program's parser.
@@ -256,6 +294,8 @@ const page = {
     if (failure !== null) return boxes.message(failure);
     const unkept = settingsStorage.save(this.module);
     if (unkept) boxes.message(unkept);
+    // The file the user picked is the look now, not the link's.
+    this.dropLook();
     const why = this.saver.reload();
     if (why !== null) return boxes.message(why);
     if (!this.dialog) this.start(false);
@@ -305,11 +345,13 @@ const page = {
     for (const text of [said, unkept, pace]) if (text) boxes.message(text);
     const fault = this.module.storedFileFault();
     if (fault) this.unusableFile(fault);
+    this.takeLinkLook();
     settingsStorage.listen((bytes) => this.heard(bytes));
     document.getElementById('start').addEventListener('click', () => this.startFullScreen());
     document.getElementById('settings').addEventListener('click', () => this.openDialog());
     document.getElementById('download').addEventListener('click', () => this.download());
     document.getElementById('record').addEventListener('click', () => this.record());
+    document.getElementById('copy-look').addEventListener('click', () => this.copyLook());
     document.getElementById('load').addEventListener('change', (e) => {
       if (e.target.files[0]) this.load(e.target.files[0]);
       e.target.value = '';
@@ -338,7 +380,9 @@ const page = {
       // A canvas holding exactly the Linux program's --render of these, with
       // `settings` (the bytes of a settings file) or the stored file. It runs
       // in a worker of its own: the page goes on answering meanwhile.
-      render: async (seed, ticks, width, height, settings) => {
+      // `background`, optional: an ImageData (or {width, height, data}, R,
+      // G, B, A) to draw over, as the Linux program's --background.
+      render: async (seed, ticks, width, height, settings, background) => {
         const whole = (v, low, high) => Number.isSafeInteger(v) && v >= low && v <= high;
         // The render's limits, but sides of 8192 at most: the page's memory
         // holds the picture three times over.
@@ -346,9 +390,9 @@ const page = {
             !whole(width, 1, 8192) || !whole(height, 1, 8192))
           throw new RangeError('render(seed, ticks, width, height, settings): whole numbers, seed from 0, ' +
                                'ticks 0 to 100000000, sides 1 to 8192');
-        if (settings !== undefined && !(settings instanceof Uint8Array || settings instanceof ArrayBuffer))
+        if (settings !== undefined && settings !== null && !(settings instanceof Uint8Array || settings instanceof ArrayBuffer))
           throw new TypeError('render(seed, ticks, width, height, settings): settings, a Uint8Array or an ArrayBuffer');
-        const bytes = settings === undefined ? this.module.settingsFile() : new Uint8Array(settings).slice();
+        const bytes = settings === undefined || settings === null ? this.module.settingsFile() : new Uint8Array(settings).slice();
         const pixels = await new Promise((resolve, reject) => {
           const worker = new Worker('render_worker.js');
           worker.onmessage = (e) => {
@@ -360,7 +404,8 @@ const page = {
             worker.terminate();
             reject(new Error(e.message));
           };
-          worker.postMessage({ seed, ticks, width, height, settings: bytes }, [bytes.buffer]);
+          const picture = background && { width: background.width, height: background.height, data: background.data };
+          worker.postMessage({ seed, ticks, width, height, settings: bytes, background: picture }, [bytes.buffer]);
         });
         const canvas = document.createElement('canvas');
         canvas.width = width;
@@ -370,6 +415,7 @@ const page = {
       },
       settingsFile: async () => this.module.settingsFile(),
       fullScreen: () => this.fullScreen,
+      pace: () => this.saver.pace(),
       // The run's ticks and the page's frames so far, for the benchmark.
       counts: () => ({ ticks: this.saver.ticksFinished(), frames: this.frames }),
       // The saver behind the dialog: its life's status, and what its walker holds.

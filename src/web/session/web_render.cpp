@@ -7,7 +7,8 @@
 namespace mokemoke::web {
 
 std::variant<std::vector<std::uint8_t>, std::string> render(std::uint64_t seed, std::int64_t ticks,
-                                                             std::int32_t width, std::int32_t height) {
+                                                             std::int32_t width, std::int32_t height,
+                                                             std::optional<Background> background) {
     RenderOptions options;
     options.seed = seed;
     options.ticks = ticks;
@@ -16,11 +17,10 @@ std::variant<std::vector<std::uint8_t>, std::string> render(std::uint64_t seed, 
     // A fresh page has no stored file yet: the defaults, as its first run makes them.
     options.settings = settings_path();
     options.settings_or_defaults = true;
+    // The page decodes the picture itself; the path only says there is one.
+    if (background) options.background = "background";
     const RenderResult result =
-        render_picture(options, [](const std::filesystem::path&, std::string& message) {
-            message = "the page renders without a background";
-            return std::optional<Background>();
-        });
+        render_picture(options, [&](const std::filesystem::path&, std::string&) { return std::move(background); });
     if (result.status != 0) return result.message;
     CanvasPixels canvas;
     canvas.resize(width, height);
