@@ -1,6 +1,6 @@
 // The layout with the fonts installed here: nothing clipped, nothing
-// covering or touching another control's text, the draw modes whole, the
-// titles of a column in line.
+// covering or touching another control's text, the titles of a column in
+// line, the draw-mode box in its place and its list as wide as its entries.
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QStyle>
