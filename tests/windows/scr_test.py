@@ -26,7 +26,9 @@ its own, against the Linux program of the same tree.
   several records and over a BMP background.
 - --help lists the .scr's own modes and options and its settings file, and
   nothing of X11 or PNG; the start-up says what the Linux program says, and
-  /x that cannot make the settings file ends with status 1.
+  /x that cannot make the settings file ends with status 1; hand-made
+  files the first run cannot write (a lock that is a folder, UTF-16 that is
+  not whole) are said in the same words by both programs.
 - The Windows-only suites: our rasterizer against GDI (windows_gdi_tests)
   and the .scr's parts and resources, its hosts and where its settings go
   (windows_saver_tests).
@@ -527,6 +529,54 @@ def usage(scr, work, display):
         wine.close()
 
 
+def messages(scr, linux_program, work, display):
+    """Hand-made settings files the first run cannot write: both programs say
+    why in the same words, their own, with status 1."""
+    wine = Wine(work, display)
+    utf16 = "\ufeff[PRESET]\r\nINDEX=0\r\n".encode("utf-16-le")
+    cases = [
+        ("a lock file that is a folder", b"[PRESET]\r\nINDEX=0\r\n", True,
+         "its lock file .%s.lock is a folder" % SETTINGS_NAME),
+        ("a UTF-16 file with an odd byte count", utf16 + b"x", False, "not whole UTF-16"),
+        ("a UTF-16 file with a lone surrogate", utf16 + b"k=\x00\x3d\xd8", False, "not whole UTF-16"),
+    ]
+    try:
+        for n, (what, data, lock_folder, words) in enumerate(cases):
+            said = {}
+            for system in ("windows", "linux"):
+                folder = os.path.join(work, "%d-%s" % (n, system))
+                os.makedirs(folder)
+                if system == "windows":
+                    program = shutil.copy(scr, os.path.join(folder, "mokemoke.scr"))
+                    settings = os.path.join(folder, SETTINGS_NAME)
+                    shown = z(settings)
+                else:
+                    program = shutil.copy(linux_program, os.path.join(folder, "mokemoke"))
+                    home = os.path.join(folder, "home")
+                    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), DISPLAY=display)
+                    usage = subprocess.run([program, "--help"], env=env, capture_output=True, text=True).stdout
+                    named = [line.split(": ", 1)[1] for line in usage.splitlines() if line.startswith("Settings file: ")]
+                    settings = shown = named[0] if named else os.path.join(folder, SETTINGS_NAME)
+                os.makedirs(os.path.dirname(settings), exist_ok=True)
+                with open(settings, "wb") as f:
+                    f.write(data)
+                if lock_folder:
+                    os.makedirs(os.path.join(os.path.dirname(settings), "." + SETTINGS_NAME + ".lock"))
+                if system == "windows":
+                    status, _, err = wine.run(program, "/x")
+                else:
+                    done = subprocess.run([program, "/x"], env=env, capture_output=True, text=True, timeout=60)
+                    status, err = done.returncode, done.stderr
+                lines = [line.replace(shown, "FILE") for line in err.splitlines() if line.startswith("mokemoke: ")]
+                said[system] = (status, lines)
+            got = said["windows"]
+            check(got == said["linux"] and got[0] == 1 and len(got[1]) == 1 and words in got[1][0],
+                  what + ": both programs say why in their own words, status 1",
+                  "%s / %s" % (said["windows"], said["linux"]))
+    finally:
+        wine.close()
+
+
 def suites(windows_build, work, display):
     wine = Wine(work, display)
     try:
@@ -556,7 +606,7 @@ def main():
         server, display = start_x(work)
         try:
             parts = {name: os.path.join(work, name)
-                     for name in ("suites", "s", "monitors", "p", "x", "user", "render", "help")}
+                     for name in ("suites", "s", "monitors", "p", "x", "user", "render", "help", "said")}
             for folder in parts.values():
                 os.makedirs(folder)
             suites(windows_build, parts["suites"], display)
@@ -564,6 +614,7 @@ def main():
             every_monitor(scr, parts["monitors"])
             preview(scr, host, parts["p"], display)
             usage(scr, parts["help"], display)
+            messages(scr, linux_program, parts["said"], display)
             settings = first_run(scr, linux_program, parts["x"], display)
             if settings:
                 per_user(scr, settings, parts["user"])

@@ -40,10 +40,21 @@ private:
 // user's is taken only when it is free at once. Nullopt, with `why` saying
 // why, when the lock file cannot be made or opened (a folder that cannot
 // be written, a link that is not the user's, anything but a regular file
-// in its place), another user holds it ("... is held by another user
+// in its place, said by lock_file_refusal), another user holds it ("... is held by another user
 // (NAME)") or the lock was not given in time ("another program is saving
 // this file"). On Windows the path is taken as it is
 // and the lock is LockFileEx's.
+// What stands where the lock file goes, when it is no regular file.
+enum class LockFileKind { folder, link, other };
+
+// Why such a lock file is refused, in the same words on every system.
+inline std::string lock_file_refusal(LockFileKind kind, const std::string& name) {
+    return "its lock file " + name +
+           (kind == LockFileKind::folder ? " is a folder"
+            : kind == LockFileKind::link ? " is a link"
+                                         : " is not a regular file");
+}
+
 std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string* why = nullptr,
                                   std::chrono::milliseconds patience = std::chrono::seconds(10));
 

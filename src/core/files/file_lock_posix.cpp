@@ -54,10 +54,21 @@ std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string
     } else if (errno == EEXIST) {
         fd.reset(::openat(folder, name.c_str(), flags));
     }
-    if (!fd) return fail(errno);
     struct stat st {};
+    const auto refuse = [&](const struct stat& what) {
+        const LockFileKind kind = S_ISDIR(what.st_mode)   ? LockFileKind::folder
+                                  : S_ISLNK(what.st_mode) ? LockFileKind::link
+                                                          : LockFileKind::other;
+        return fail(EINVAL, lock_file_refusal(kind, name).c_str());
+    };
+    if (!fd) {
+        // A link (O_NOFOLLOW) or a socket cannot be opened: said as what it is.
+        const int error = errno;
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) return refuse(st);
+        return fail(error);
+    }
     if (::fstat(fd.get(), &st) != 0) return fail(errno);
-    if (!S_ISREG(st.st_mode)) return fail(EINVAL, "its lock file is not a regular file");
+    if (!S_ISREG(st.st_mode)) return refuse(st);
 
     // Another user's lock file is not waited on: whoever made it first could
     // hold it for ever and keep every save of ours waiting. Free, it is

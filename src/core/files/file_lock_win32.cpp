@@ -7,6 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include "core/files/utf8_path.h"
+
 namespace mokemoke {
 
 FileLock::~FileLock() {
@@ -28,6 +30,13 @@ std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string
     const std::filesystem::path lock_path = path.parent_path() / name;
     // Shared for reading and writing, so that every process may open it and
     // wait for the lock; nobody writes into it. Hidden, as such files are.
+    const std::string shown = utf8_text(std::filesystem::path(name));
+    // Windows opens a folder as "access denied" and follows a link: both
+    // are said as what they are.
+    if (const DWORD attributes = GetFileAttributesW(lock_path.c_str()); attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return fail(EINVAL, lock_file_refusal(LockFileKind::link, shown).c_str());
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return fail(EINVAL, lock_file_refusal(LockFileKind::folder, shown).c_str());
+    }
     const HANDLE file = CreateFileW(lock_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -37,7 +46,7 @@ std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string
                                                                                       : EIO);
     }
     FileLock lock(reinterpret_cast<std::intptr_t>(file));
-    if (GetFileType(file) != FILE_TYPE_DISK) return fail(EINVAL, "its lock file is not a regular file");
+    if (GetFileType(file) != FILE_TYPE_DISK) return fail(EINVAL, lock_file_refusal(LockFileKind::other, shown).c_str());
 
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {

@@ -256,7 +256,14 @@ bool SettingsFile::update(const std::function<bool(ProfileDocument&)>& change, P
             errno = lock_error;
             return failed(lock_why);
         }
-        if (!write_document(path_, document)) return failed(std::strerror(errno));
+        if (!write_document(path_, document)) {
+            if (errno != EILSEQ) return failed(std::strerror(errno));
+            // The system's words for EILSEQ speak of multibyte characters.
+            return failed(is_utf16(document.encoding())
+                              ? "its text after the UTF-16 mark is not whole UTF-16 (an odd byte or a lone "
+                                "surrogate), so it is left as it is"
+                              : "its text would not read back as it is, so it is left as it is");
+        }
     }
     if (result) *result = std::move(document);
     return true;

@@ -3,11 +3,15 @@
 #include "core/files/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "core/settings/settings_file.h"
 #include "support/temp_folder.h"
@@ -119,10 +123,38 @@ TEST(FileLock, TheLockFileTakesTheFilesPermissionsAndMustBeARegularFile) {
     ASSERT_EQ(::stat((dir / ".shared.ini.lock").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0664u) << "whoever may change the file may lock it";
 
+    // Whatever stands in its place is said as what it is, not as the
+    // system's error of opening it.
+    test::write_bytes(dir / "target", "x");
+    fs::create_directory(dir / "folder");
     ASSERT_EQ(::mkfifo((dir / ".fifo.ini.lock").c_str(), 0644), 0);
-    std::string why;
-    EXPECT_FALSE(lock_file(dir / "fifo.ini", &why, 50ms).has_value());
-    EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+    fs::create_symlink(dir / "target", dir / ".link.ini.lock");
+    fs::create_symlink(dir / "folder", dir / ".folderlink.ini.lock");
+    fs::create_directory(dir / ".folder.ini.lock");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (dir / ".socket.ini.lock").string();
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        const char* file;
+        const char* said;
+    } cases[] = {
+        {"fifo.ini", "its lock file .fifo.ini.lock is not a regular file"},
+        {"socket.ini", "its lock file .socket.ini.lock is not a regular file"},
+        {"link.ini", "its lock file .link.ini.lock is a link"},
+        {"folderlink.ini", "its lock file .folderlink.ini.lock is a link"},
+        {"folder.ini", "its lock file .folder.ini.lock is a folder"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(lock_file(dir / c.file, &why, 50ms).has_value()) << c.file;
+        EXPECT_EQ(why, c.said);
+    }
+    ::close(socket);
 }
 
 }  // namespace

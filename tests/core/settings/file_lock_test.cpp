@@ -81,6 +81,7 @@ TEST(FileLock, AFolderThatCannotHoldTheLockFileRefusesTheLock) {
     EXPECT_FALSE(why.empty());
     fs::create_directory(dir / ".b.ini.lock");
     EXPECT_FALSE(lock_file(dir / "b.ini", &why, 50ms).has_value());
+    EXPECT_EQ(why, "its lock file .b.ini.lock is a folder");
 }
 
 }  // namespace

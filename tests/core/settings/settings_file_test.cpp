@@ -345,8 +345,17 @@ TEST_F(SettingsFileTest, AFileInUtf16IsReadAndWrittenInUtf16ByItsMark) {
 // Bytes that are not UTF-16 after the mark could not be written back as they
 // were: such a file is read, and never written.
 TEST_F(SettingsFileTest, AFileWithAUtf16MarkThatIsNotUtf16IsReadButNeverWritten) {
-    const std::string broken = utf16("[RayStyle]\r\n長さ=7\r\nk=", false) + std::string("\x3D\xD8", 2) +
-                               utf16("\r\n", false).substr(2) + "x";  // a lone surrogate, an odd last byte
+    const std::string text = utf16("[RayStyle]\r\n長さ=7\r\nk=", false);
+    const std::string lone_surrogate = std::string("\x3D\xD8", 2) + utf16("\r\n", false).substr(2);
+    for (const std::string& broken : {text + lone_surrogate + "x", text + lone_surrogate, text + "x"}) {
+        write_bytes(path, broken);
+        EXPECT_FALSE(file.write_setting("RayStyle", "長さ", "8"));
+        EXPECT_EQ(file.write_error(),
+                  "its text after the UTF-16 mark is not whole UTF-16 (an odd byte or a lone surrogate), so it is "
+                  "left as it is");
+        EXPECT_EQ(read_bytes(path), broken);
+    }
+    const std::string broken = text + lone_surrogate + "x";  // a lone surrogate, an odd last byte
     write_bytes(path, broken);
     EXPECT_EQ(file.read_setting("RayStyle", "長さ"), "7");
     EXPECT_FALSE(file.initialise(RayStyle{}));
