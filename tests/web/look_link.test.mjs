@@ -54,6 +54,7 @@ test('a damaged or foreign fragment is said and the stored settings stay', async
   const cases = [
     ['#m1_192_512', /値が 38 個ではなく 2 個あります/],
     ['#somewhere-else', /もけもけの見た目のリンクではありません/],
+    ['#m1_%E0%A4%A', /値が 38 個ではなく 1 個あります/],
     [`#m1_${'1_'.repeat(37)}x`, /の値が数ではありません/],
     [`#m1_${'1_'.repeat(37)}1_t900`, /ペース/],
   ];

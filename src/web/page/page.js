@@ -260,7 +260,12 @@ const page = {
   // it or a loaded file takes its place.
   takeLinkLook() {
     if (location.hash.length <= 1) return;
-    const fragment = decodeURIComponent(location.hash.slice(1));
+    let fragment = location.hash.slice(1);
+    try {
+      fragment = decodeURIComponent(fragment);
+    } catch (e) {
+      // A broken escape: read as it came, which no look is.
+    }
     const why = this.saver.takeLook(fragment);
     if (why === null) this.look = fragment;
     else boxes.message(`このリンクの見た目は読めません（${why}）。保存されている設定のままです。`);
