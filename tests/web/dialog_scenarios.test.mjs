@@ -210,8 +210,12 @@ async function run(tab, scenario) {
         } else if (first === 'hidden') {
           assert.ok(p.loaded && !p.shown && !p.running, `${where}: loaded, not shown, stopped`);
           if (p.loads === loadsSeen) {
+            // Frames may have run between the last look and the hide; from
+            // the hide on, nothing runs and nothing is lost.
+            assert.ok(p.ticks >= ticksSeen, `${where}: kept (${p.ticks} ticks, ${ticksSeen} before)`);
             await tab.waitForTimeout(100);
-            assert.equal((await preview(tab)).ticks, ticksSeen, `${where}: kept`);
+            assert.equal((await preview(tab)).ticks, p.ticks, `${where}: stopped`);
+            ticksSeen = p.ticks;
           }
         } else {
           assert.equal(first, 'closed', where);
