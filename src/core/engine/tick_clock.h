@@ -115,6 +115,19 @@ TickClock::Nanos frame_period(double refresh_hz);
 // between two ticks would have nothing new to show.
 TickClock::Nanos frame_period(double refresh_hz, TickClock::Nanos tick_period);
 
+// The steady clock, as the tick clock and the windows' wake-ups count it.
+inline TickClock::Nanos steady_now() {
+    return std::chrono::duration_cast<TickClock::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// A window's next wake-up after the one `due` ran at `now`: a period on, so
+// the cadence holds; after a stall a period from now, rather than a burst
+// of late wake-ups that would make up what was missed.
+inline TickClock::Nanos next_wake(TickClock::Nanos due, TickClock::Nanos now, TickClock::Nanos period) {
+    due += period;
+    return due <= now ? now + period : due;
+}
+
 template <typename OutOfTime>
 std::int64_t TickClock::run(Ray& ray, Nanos now, OutOfTime out_of_time) {
     owed(now);

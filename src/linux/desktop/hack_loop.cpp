@@ -16,10 +16,6 @@
 namespace mokemoke::qt {
 namespace {
 
-RaySession::Nanos steady_now() {
-    return std::chrono::duration_cast<RaySession::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 void say_no_shared_memory(X11Size size) {
     std::fprintf(stderr, "mokemoke: no memory shared with the X server could be had for a %dx%d window\n",
                  static_cast<int>(size.width), static_cast<int>(size.height));
@@ -127,9 +123,7 @@ int HackLoop::run(const Run& run) {
             // A connection that broke while sending has no descriptor left
             // to wake us.
             if (display_.connection_lost()) notices_queued = true;
-            // The next frame keeps the cadence; one missed is not made up.
-            next_frame += run.wake_period;
-            if (next_frame <= now) next_frame = now + run.wake_period;
+            next_frame = next_wake(next_frame, now, run.wake_period);
             continue;
         }
         const auto wait = next_frame - now;

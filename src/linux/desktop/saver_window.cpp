@@ -32,11 +32,6 @@ double refresh_of(const QWidget& widget) {
     return screen ? screen->refreshRate() : 60.0;
 }
 
-RaySession::Nanos steady_now() {
-    return std::chrono::duration_cast<RaySession::Nanos>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
-
 // Device pixels -> the window's coordinates, grown outward to whole pixels.
 QRect logical_rect(const PixelRect& r, double ratio) {
     const int left = static_cast<int>(std::floor(r.left / ratio));

@@ -279,3 +279,28 @@ TEST(StepDeadline, LongStepsReadItAfterEveryStepAndStopAtTheFirstPastIt) {
 
 }  // namespace
 }  // namespace mokemoke::testing
+
+namespace mokemoke {
+namespace {
+
+// A window's wake-ups keep their cadence when one runs late within a period,
+// and start afresh a period from now after a stall, never in a burst.
+TEST(NextWake, KeepsTheCadenceAndSkipsWhatAStallMissed) {
+    using ms = std::chrono::milliseconds;
+    const TickClock::Nanos period = ms(33);
+    struct Case {
+        ms due, now, next;
+    };
+    const Case cases[] = {
+        {ms(100), ms(100), ms(133)},  // on time
+        {ms(100), ms(120), ms(133)},  // late, within the period: the cadence holds
+        {ms(100), ms(132), ms(133)},
+        {ms(100), ms(133), ms(166)},  // a whole period late: a period from now
+        {ms(100), ms(500), ms(533)},  // a long stall: no burst of late ones
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(next_wake(c.due, c.now, period), TickClock::Nanos(c.next)) << c.due.count() << " " << c.now.count();
+}
+
+}  // namespace
+}  // namespace mokemoke
