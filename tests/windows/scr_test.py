@@ -23,7 +23,8 @@ its own, against the Linux program of the same tree.
   there are, a new one started from the desktop; a jump after still ends it.
 - --render: the picture after N ticks of a seed is the Linux render's,
   pixel for pixel, and its --trace the Linux trace byte for byte, for
-  several records and over a BMP background.
+  every record of tests/support/render_cases.txt (the page's renders are
+  held to the same table), over a BMP background where it names one.
 - --help lists the .scr's own modes and options and its settings file, and
   nothing of X11 or PNG; the start-up says what the Linux program says, and
   /x that cannot make the settings file ends with status 1; hand-made
@@ -38,6 +39,7 @@ looked at. Ends with a line "N passed, N failed".
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -443,34 +445,54 @@ def per_user(scr, seed_file, work):
           "and leaves the program's folder as it was", " ".join(os.listdir(installed)))
 
 
+def gradient_bmp(path):
+    """The render table's "gradient" background: 300 x 200, row y of colour
+    (32 + y, 64 + y / 2, 128 + y / 4) truncated, (x % 3) added to blue."""
+    width, height = 300, 200
+    row_bytes = width * 3  # 900, already a multiple of four
+    pixels = bytearray()
+    for y in range(height - 1, -1, -1):  # bottom-up
+        for x in range(width):
+            pixels += bytes([128 + y // 4 + x % 3, 64 + y // 2, 32 + y])  # B, G, R
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + pixels)
+
+
+def render_cases():
+    """The renders every front end holds to the Linux program: (seed, ticks, size, background, sets)."""
+    cases = []
+    with open(os.path.join(ROOT, "tests", "support", "render_cases.txt"), encoding="utf-8") as table:
+        for line in table:
+            words = line.split("#", 1)[0].split()
+            if words:
+                cases.append((words[0], words[1], words[2], words[3], words[4:]))
+    return cases
+
+
 def renders(scr, linux_program, settings, work, display):
     wine = Wine(work, display)
     background = os.path.join(work, "background.bmp")
-    subprocess.run(["convert", "-size", "300x200", "gradient:#204080-#f0c010", "-type", "TrueColor",
-                    "BMP3:" + background], check=True)
-    cases = [
-        ("7", "400", "320x240", []),
-        ("11", "300", "333x201", ["--set", "color_scheme=6", "--set", "join_style=3", "--set", "draw_mode=7"]),
-        ("12", "250", "256x256", ["--set", "mirror_x=1", "--set", "mirror_y=1", "--set", "edge_mode=2",
-                                  "--set", "width_change_chance=0.5", "--set", "pen_width=30"]),
-        ("13", "200", "300x200", ["--set", "join_style=2", "--set", "color_scheme=8", "--set", "leave_painted=0",
-                                  "--set", "trail_length=40"]),
-        ("14", "150", "300x200", ["--background", background, "--set", "draw_mode=6"]),
-    ]
+    gradient_bmp(background)
     try:
-        for seed, ticks, size, extra in cases:
+        for seed, ticks, size, picture, sets in render_cases():
             common = ["--seed", seed, "--ticks", ticks, "--size", size]
+            for field in sets:
+                common += ["--set", field]
+            linux_extra = ["--background", background] if picture == "gradient" else []
+            win_extra = ["--background", z(background)] if picture == "gradient" else []
             linux_out = os.path.join(work, "linux-%s.png" % seed)
             win_out = os.path.join(work, "windows-%s.bmp" % seed)
             linux_trace = os.path.join(work, "linux-%s.csv" % seed)
             win_trace = os.path.join(work, "windows-%s.csv" % seed)
             subprocess.run([linux_program, "--render", linux_out, "--settings", settings, "--trace", linux_trace]
-                           + common + extra, env=dict(os.environ, HOME=work), stdout=subprocess.DEVNULL,
+                           + common + linux_extra, env=dict(os.environ, HOME=work), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-            win_extra = [z(a) if a == background else a for a in extra]
             status, _, err = wine.run(scr, "--render", z(win_out), "--settings", z(settings), "--trace",
                                       z(win_trace), *(common + win_extra))
-            what = "--render seed %s, %s ticks, %s %s: the Linux render's picture" % (seed, ticks, size, " ".join(extra))
+            what = "--render seed %s, %s ticks, %s %s %s: the Linux render's picture" % (
+                seed, ticks, size, picture, " ".join(sets))
             if not check(status == 0 and os.path.exists(win_out) and os.path.exists(linux_out),
                          "--render seed %s: both programs write the picture" % seed, "status %s" % status):
                 continue

@@ -23,10 +23,6 @@ constexpr UINT_PTR frame_timer = 1;
 // milliseconds when the machine is busy).
 constexpr std::chrono::milliseconds jump_grace{500};
 
-TickClock::Nanos steady_now() {
-    return std::chrono::duration_cast<TickClock::Nanos>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 bool register_class(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW cls{};
     if (GetClassInfoExW(instance, saver_window_class, &cls)) return true;
@@ -561,10 +557,7 @@ int run_saver_loop(SaverWindow& window) {
             if (now < due) continue;
         }
         window.frame();
-        // The next wake-up a period on; after a stall, a period from now
-        // rather than a burst of late ones.
-        due += window.wake_period();
-        if (due <= now) due = now + window.wake_period();
+        due = next_wake(due, now, window.wake_period());
     }
 }
 
