@@ -2,22 +2,15 @@
 // its box at the designed size, greyed controls greyed, Combo2's entries
 // with their spaces, every box captioned, with a close box, Escape as its
 // cancel and Enter as its default button; About's link to a page it serves.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
-import { freshPage, launch, root, serve, settingsFile, webFolder } from './harness.mjs';
+import { freshPage, root, servePageInBrowser, settingsFile, webFolder } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+servePageInBrowser((s, b) => { server = s; browser = b; });
 
 const sel = (name, index = -1) => `#settings_dialog #${index >= 0 ? `${name}_${index}` : name}`;
 

@@ -2,6 +2,7 @@
 // of its own), headless Chromium through playwright-core, a fresh browser
 // context (empty storage) per page, and the Linux program's render.
 import { chromium } from 'playwright-core';
+import { after, before } from 'node:test';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -110,4 +111,20 @@ export function gradient() {
   const rgb = Buffer.alloc(width * height * 3);
   for (let i = 0; i < width * height; ++i) rgba.subarray(i * 4, i * 4 + 3).forEach((v, c) => { rgb[i * 3 + c] = v; });
   return { width, height, rgba, ppm: Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), rgb]) };
+}
+
+// One test file's server of the page and its browser: made before the
+// file's tests and given to `take`, closed after them.
+export function servePageInBrowser(take) {
+  let server;
+  let browser;
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+    take(server, browser);
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
 }

@@ -1,20 +1,13 @@
 // A link that carries a look: copied from the toolbar, opened in a fresh
 // browser, shown at once and stored only by OK; a damaged or foreign one
 // said, the stored settings left as they were.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fixture, freshPage, launch, serve, settingsFile } from './harness.mjs';
+import { fixture, freshPage, servePageInBrowser, settingsFile } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+servePageInBrowser((s, b) => { server = s; browser = b; });
 
 const field = (page, name) => page.evaluate((n) => page.dialog.model.field(n), name);
 

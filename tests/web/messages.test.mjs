@@ -1,20 +1,13 @@
 // The page never freezes and never fails silently: a long render runs off
 // the page's thread, and what it cannot use (stored bytes, a picture, a
 // pace, a file) is said, in Japanese, with what it does instead.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fixture, freshPage, launch, serve, settingsFile } from './harness.mjs';
+import { fixture, freshPage, servePageInBrowser, settingsFile } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+servePageInBrowser((s, b) => { server = s; browser = b; });
 
 const message = async (page) => {
   await page.waitForSelector('#message_box');

@@ -1,20 +1,13 @@
 // The page in headless Chromium: its render against the Linux program's,
 // the dialog against the model, the stored file against the files the
 // desktop dialogs write, loading files, and the full-screen run.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fixture, freshPage, gradient, launch, linuxRender, renderCases, serve, settingsFile } from './harness.mjs';
+import { fixture, freshPage, gradient, linuxRender, renderCases, servePageInBrowser, settingsFile } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+servePageInBrowser((s, b) => { server = s; browser = b; });
 
 // The changes of tests/core/dialog_model/parity_changes.h, which the Linux
 // and Windows dialogs' tests make too.

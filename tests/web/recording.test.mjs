@@ -1,19 +1,12 @@
 // The toolbar's recording: a WebM of the seconds asked for, downloaded,
 // which Chromium plays.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { freshPage, launch, serve } from './harness.mjs';
+import { freshPage, servePageInBrowser } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+servePageInBrowser((s, b) => { server = s; browser = b; });
 
 test('録画 downloads a WebM of the seconds asked for, which Chromium plays', async () => {
   const page = await freshPage(browser, server.url);

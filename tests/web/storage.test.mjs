@@ -1,20 +1,13 @@
 // The settings file in the browser's storage as users meet it: two tabs on
 // one storage, a large file, storage that holds something else or keeps
 // nothing.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fixture, launch, serve, settingsFile } from './harness.mjs';
+import { fixture, servePageInBrowser, settingsFile } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+servePageInBrowser((s, b) => { server = s; browser = b; });
 
 const sel = (name, index = -1) => `#settings_dialog #${index >= 0 ? `${name}_${index}` : name}`;
 
