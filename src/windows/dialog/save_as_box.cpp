@@ -2,6 +2,7 @@
 
 #include "core/dialog_model/preset_messages.h"
 #include "windows/saver/wide_text.h"
+#include "windows/saver/window_text.h"
 
 namespace mokemoke::win32 {
 
@@ -22,9 +23,7 @@ void SaveAsBox::command(int id, int code) {
     }
     if (id != IDOK) return;
     HWND text1 = control("Text1");
-    std::wstring typed(static_cast<std::size_t>(GetWindowTextLengthW(text1)) + 1, L'\0');
-    typed.resize(static_cast<std::size_t>(GetWindowTextW(text1, typed.data(), static_cast<int>(typed.size()))));
-    const std::string name = utf8_from_wide(typed);
+    const std::string name = utf8_from_wide(window_text(text1));
     // A name that cannot be saved is refused first, by the save itself.
     if (check_preset_name(name) == NameProblem::none) {
         if (const auto existing = list_.existing_name(name);

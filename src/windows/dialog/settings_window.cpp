@@ -10,6 +10,7 @@
 #include "windows/dialog/dialog_layout.h"
 #include "windows/dialog/save_as_box.h"
 #include "windows/saver/wide_text.h"
+#include "windows/saver/window_text.h"
 
 namespace mokemoke::win32 {
 
@@ -50,15 +51,13 @@ void register_classes(WNDPROC dialog, WNDPROC page, WNDPROC swatch) {
 
 std::wstring caption_of(const ControlInfo& info) { return wide_text(info.caption); }
 
-std::wstring window_text(HWND w) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+}  // namespace
 
 int button_check(Tick tick) {
     return tick == Tick::on ? BST_CHECKED : tick == Tick::mixed ? BST_INDETERMINATE : BST_UNCHECKED;
 }
+
+namespace {
 
 // The user's decimal separator and minus sign, for the value labels.
 NumberFormat user_number_format() {

@@ -33,6 +33,9 @@ namespace mokemoke::win32 {
 
 class BoxWindow;
 
+// BM_SETCHECK's state for a tick.
+int button_check(Tick tick);
+
 // Where a trackbar's selection is drawn, in its client area.
 RECT selection_rect(HWND slider);
 

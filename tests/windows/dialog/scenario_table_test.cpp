@@ -22,19 +22,10 @@
 #include "windows/saver/desktop_services.h"
 #include "windows/saver/saver_session.h"
 #include "windows/saver/wide_text.h"
+#include "windows/saver/window_text.h"
 
 namespace mokemoke::win32 {
 namespace {
-
-std::wstring window_text(HWND w) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-int button_check(Tick tick) {
-    return tick == Tick::on ? BST_CHECKED : tick == Tick::mixed ? BST_INDETERMINATE : BST_UNCHECKED;
-}
 
 // One scenario's dialog, on its own settings file, with the saver session
 // and the preview's life behind it as the .scr's dialog mode has them.

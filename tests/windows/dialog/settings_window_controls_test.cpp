@@ -19,6 +19,7 @@
 #include "support/temp_folder.h"
 #include "windows/dialog/dialog_layout.h"
 #include "windows/saver/wide_text.h"
+#include "windows/saver/window_text.h"
 
 namespace mokemoke::win32 {
 namespace {
@@ -67,12 +68,6 @@ RECT screen_rect(HWND w) {
 }
 
 std::uint32_t rgb_of(COLORREF c) { return GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c); }
-
-std::wstring window_text(HWND w) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 class SettingsWindowControls : public ::testing::Test {
 protected:

@@ -19,15 +19,10 @@
 #include "support/temp_folder.h"
 #include "windows/dialog/dialog_layout.h"
 #include "windows/saver/wide_text.h"
+#include "windows/saver/window_text.h"
 
 namespace mokemoke::win32 {
 namespace {
-
-std::wstring window_text(HWND w) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 std::wstring class_of(HWND w) {
     wchar_t name[64] = {};
