@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke {
 namespace {
@@ -132,7 +133,7 @@ TEST(ReplaceFile, WritesThroughSymbolicLinks) {
 }
 
 TEST(ReplaceFile, FollowsOnlyLinksThatAreAllOurs) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give links and files to another user";
+    if (::geteuid() != 0) MM_GUARD_SKIP("needs root to give links and files to another user");
     TempFolder dir;
     constexpr uid_t other = 65534;
     write_bytes(dir / "theirs.ini", "their file");
@@ -178,7 +179,7 @@ TEST(ReplaceFile, ALinkOnTheWayLeadsOnlyIntoOurOwnFolders) {
     EXPECT_EQ(read_bytes(dir / "ours" / "mokemoke" / "b.ini"), "new");
     EXPECT_EQ(folder_listing(dir / "ours" / "mokemoke"), (std::vector<std::string>{"a.ini", "b.ini"}));
 
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give folders and links to another user";
+    if (::geteuid() != 0) MM_GUARD_SKIP("needs root to give folders and links to another user");
     constexpr uid_t other = 65534;
     // Their folder, open to all, with their file, open to all.
     fs::create_directories(dir / "theirs" / "mokemoke");

@@ -18,6 +18,7 @@
 #include "core/files/config_folder.h"
 #include "core/files/file_lock.h"
 #include "support/temp_folder.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke {
 namespace {
@@ -56,7 +57,7 @@ int run_as(uid_t uid, Body body) {
 class SharedFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "two users need root to start them";
+        if (::geteuid() != 0) MM_GUARD_SKIP("two users need root to start them");
         ::chmod(dir.path().c_str(), 0755);
     }
     // A folder of `uid`'s with `mode`.

@@ -17,6 +17,7 @@
 #include "core/files/config_folder.h"
 #include "core/files/utf8_path.h"
 #include "support/temp_folder.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke {
 namespace {
@@ -64,7 +65,7 @@ bool as_nobody(const std::function<bool()>& check) {
 }
 
 TEST(FolderWritable, IsWhatTheUserMayDoNotWhatTheFolderLooksLike) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    if (::geteuid() != 0) MM_GUARD_SKIP("needs root to act as another user");
     TempFolder dir;
     ::chmod(dir.path().c_str(), 0755);
     const fs::path shared = dir / "shared", open = dir / "open", own = dir / "own", file = dir / "file";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "linux/desktop/x11/x_harness.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke::qt::xtest {
 namespace {
@@ -37,7 +38,7 @@ TEST(DialogInstance, StaysMarkedAfterInputClosedThePreview) {
     ASSERT_TRUE(server.started()) << "Xvfb did not start";
     XClient client(server.display());
     ASSERT_TRUE(client.connected());
-    if (!have_tool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    if (!have_tool("xdotool")) MM_GUARD_SKIP("xdotool is not installed");
     SaverRig rig;
     const auto log = [&] {
         std::ifstream in(rig.folder() / "output.log");

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/guard_skip.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ class SharedInstall : public testing::Test {
 protected:
     fs::path root, lib, etc, admin_set;
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "needs root to install for another user";
+        if (::geteuid() != 0) MM_GUARD_SKIP("needs root to install for another user");
         std::string pattern = (fs::temp_directory_path() / "mm-shared-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;

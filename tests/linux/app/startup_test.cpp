@@ -22,6 +22,7 @@
 
 #include "core/files/atomic_file.h"
 #include "settings_kinds.h"
+#include "support/guard_skip.h"
 
 namespace fs = std::filesystem;
 
@@ -192,7 +193,7 @@ TEST(StartupProgram, APasswordSwitchThatIsNotANumberIsReported) {
 // first in a folder both can write and holds: the start ends at once with
 // status 1, saying whose lock it is.
 TEST(StartupProgram, AFirstRunWhoseLockAnotherUserHoldsSaysWhoseAndFails) {
-    if (::geteuid() != 0) GTEST_SKIP() << "two users need root to start them";
+    if (::geteuid() != 0) MM_GUARD_SKIP("two users need root to start them");
     const fs::path dir = fs::temp_directory_path() / ("mm-startup-lock-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const fs::path shared = dir / "config" / "mokemoke";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "x_harness.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke::qt::xtest {
 namespace {
@@ -27,7 +28,7 @@ class EveryMonitor : public testing::Test {
 protected:
     void SetUp() override {
         if (run_command({"sh", "-c", "command -v xrandr >/dev/null"}, {}) != 0 || !server.started())
-            GTEST_SKIP() << "xrandr, Xorg or its dummy driver is not installed";
+            MM_GUARD_SKIP("xrandr, Xorg or its dummy driver is not installed");
         // 1600 x 1200 beside 1280 x 720: a 2880 x 1200 screen whose bottom
         // right corner no monitor shows.
         ASSERT_EQ(xrandr({"--newmode", "1280x720_x", "74.25", "1280", "1390", "1430", "1650", "720", "725", "730",

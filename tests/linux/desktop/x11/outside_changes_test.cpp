@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "x_harness.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke::qt::xtest {
 namespace {
@@ -329,7 +330,7 @@ TEST_F(OutsideChanges, AWindowedSaverLivesOnWhenUnmapped) {
 // everything, and a key still ends it.
 TEST_F(OutsideChanges, TheFullScreenSaverOutlivesWindowManagers) {
     for (const char* tool : {"twm", "openbox"})
-        if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (!have_tool(tool)) MM_GUARD_SKIP(tool << " is not installed");
     write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
     const std::vector<std::string> display{"DISPLAY=" + server.display()};
     struct Case {
@@ -388,7 +389,7 @@ protected:
 
     void SetUp() override {
         OutsideChanges::SetUp();
-        if (!have_tool("xrandr")) GTEST_SKIP() << "xrandr is not installed";
+        if (!have_tool("xrandr")) MM_GUARD_SKIP("xrandr is not installed");
         ASSERT_EQ(xrandr({"--newmode", "640x480", "25", "640", "656", "752", "800", "480", "490", "492", "525"}), 0);
         ASSERT_EQ(xrandr({"--addmode", "screen", "640x480"}), 0);
         ASSERT_EQ(xrandr({"--output", "screen", "--mode", "640x480", "--fb", "640x480"}), 0);
@@ -468,7 +469,7 @@ TEST_F(ChangingScreens, TheFullScreenSaverCoversTheScreensAsTheyChange) {
 // lock. (Address-space limits are not for a sanitized build, whose shadow
 // memory needs terabytes of it.)
 TEST_F(OutsideChanges, WhatTheStartCannotGetEndsItWithOneLine) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    if (::geteuid() != 0) MM_GUARD_SKIP("needs root to run the program as another user");
     constexpr unsigned user = 64011;
     const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                           fs::perms::others_read | fs::perms::others_exec;
@@ -546,10 +547,10 @@ TEST(ServerGone, EveryModeSaysSoWithStatusOne) {
 // at its centre, and the server moves the pointer inside what is left. That
 // is no jump of the mouse; the next real one still ends the saver.
 TEST(ShrinkingScreen, ThePointerTheServerMovesIsANewStartNotAJump) {
-    if (::geteuid() != 0) GTEST_SKIP() << "Xorg needs root here";
+    if (::geteuid() != 0) MM_GUARD_SKIP("Xorg needs root here");
     SaverRig rig;
     XServer server(XorgDummy{rig.folder() / "xorg.log"});
-    if (!server.started()) GTEST_SKIP() << "Xorg with the dummy driver did not start";
+    if (!server.started()) MM_GUARD_SKIP("Xorg with the dummy driver did not start");
     XClient client(server.display());
     ASSERT_TRUE(client.connected());
     const std::vector<std::string> display{"DISPLAY=" + server.display()};
@@ -587,7 +588,7 @@ TEST(ShrinkingScreen, ThePointerTheServerMovesIsANewStartNotAJump) {
 // corner. None of those moves is a jump; the saver follows the screens to a
 // monitor turned on again, and a real jump there still ends it.
 TEST(MonitorsTurnedOff, TheServersPointerMovesNeverEndTheSaverARealJumpStillDoes) {
-    if (::geteuid() != 0) GTEST_SKIP() << "Xorg needs root here";
+    if (::geteuid() != 0) MM_GUARD_SKIP("Xorg needs root here");
     struct Case {
         const char* name;
         int pointer_x;  // the pointer's place at the start, on the monitors' row
@@ -603,7 +604,7 @@ TEST(MonitorsTurnedOff, TheServersPointerMovesNeverEndTheSaverARealJumpStillDoes
         SCOPED_TRACE(c.name);
         SaverRig rig;
         XServer server(XorgDummy{rig.folder() / "xorg.log"});
-        if (!server.started()) GTEST_SKIP() << "Xorg with the dummy driver did not start";
+        if (!server.started()) MM_GUARD_SKIP("Xorg with the dummy driver did not start");
         XClient client(server.display());
         ASSERT_TRUE(client.connected());
         const std::vector<std::string> display{"DISPLAY=" + server.display()};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "x_harness.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke::qt::xtest {
 namespace {
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(server.started()) << "Xvfb did not start";
         ASSERT_TRUE(client.connected());
         if (run_command({"sh", "-c", "command -v xdotool >/dev/null"}, {}) != 0)
-            GTEST_SKIP() << "xdotool is not installed";
+            MM_GUARD_SKIP("xdotool is not installed");
     }
 
     // Starts "/s" with `options` and waits until it is shown and the ray

@@ -17,6 +17,7 @@
 #include "linux/desktop/desktop_settings.h"
 #include "core/settings/settings_file.h"
 #include "x_harness.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke::qt::xtest {
 namespace {
@@ -40,7 +41,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.started()) << "Xvfb did not start";
         ASSERT_TRUE(client.connected());
-        if (!have_tool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        if (!have_tool("xdotool")) MM_GUARD_SKIP("xdotool is not installed");
         fs::create_directories(MM_TEST_OUTPUT_DIR);
     }
 
@@ -375,8 +376,8 @@ TEST_F(SaverOnX, PreviewFillsItsHostFollowsItAndEndsWithIt) {
 // Installed in a system folder: OK in the dialog saves into the user's own
 // file, which started as a copy of the administrator's default set.
 TEST_F(SaverOnX, OnASharedInstallOkSavesIntoTheUsersOwnFile) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    if (!have_tool("setpriv")) GTEST_SKIP() << "setpriv is not installed";
+    if (::geteuid() != 0) MM_GUARD_SKIP("needs root to run the program as another user");
+    if (!have_tool("setpriv")) MM_GUARD_SKIP("setpriv is not installed");
     constexpr unsigned nobody = 65534;
     // Root's folder and program, readable by all; the user's own folders.
     fs::permissions(rig.folder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "x_harness.h"
+#include "support/guard_skip.h"
 
 namespace mokemoke::qt::xtest {
 namespace {
@@ -42,7 +43,7 @@ int live_processes_of(const fs::path& program) {
 
 TEST(XScreenSaver, ActivateRunsTheHackOverTheDesktopAndDeactivateEndsIt) {
     for (const char* tool : {"xscreensaver", "xscreensaver-command", "setpriv"})
-        if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (!have_tool(tool)) MM_GUARD_SKIP(tool << " is not installed");
 
     XServer server;
     ASSERT_TRUE(server.started());
