@@ -8,6 +8,7 @@
 #include "core/settings/product.h"
 #include "windows/dialog/about_box.h"
 #include "windows/dialog/dialog_layout.h"
+#include "windows/dialog/range_slider.h"
 #include "windows/dialog/save_as_box.h"
 #include "windows/saver/wide_text.h"
 #include "windows/saver/window_text.h"
@@ -414,7 +415,7 @@ void SettingsWindow::show_state() {
                     SendMessageW(w, TBM_GETSELEND, 0, 0) != s.selection_start + s.selection_length) {
                     SendMessageW(w, TBM_SETSELSTART, FALSE, s.selection_start);
                     SendMessageW(w, TBM_SETSELEND, TRUE, s.selection_start + s.selection_length);
-                    InvalidateRect(w, nullptr, TRUE);  // the stretch is drawn by draw_selection
+                    InvalidateRect(w, nullptr, TRUE);  // the stretch is drawn by draw_range_selection
                 }
             } else if (SendMessageW(w, TBM_GETSELEND, 0, 0) != SendMessageW(w, TBM_GETSELSTART, 0, 0)) {
                 SendMessageW(w, TBM_CLEARSEL, TRUE, 0);
@@ -634,7 +635,7 @@ LRESULT SettingsWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         const int row = row_of(header->hwndFrom);
         if (header->code == NM_CUSTOMDRAW && row >= 0 &&
             dialog_controls()[static_cast<std::size_t>(row)].kind == ControlKind::slider)
-            return draw_selection(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
+            return draw_range_selection(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
         if (!showing_ && row >= 0 && dialog_controls()[static_cast<std::size_t>(row)].kind == ControlKind::tab_strip &&
             header->code == TCN_SELCHANGE) {
             react(static_cast<std::size_t>(row),
@@ -718,46 +719,6 @@ LRESULT CALLBACK SettingsWindow::range_procedure(HWND window, UINT message, WPAR
     if (message != WM_LBUTTONUP && GetCapture() == window) ReleaseCapture();
     self->react(static_cast<std::size_t>(row), {EventKind::release, position()});
     return result;
-}
-
-LRESULT SettingsWindow::draw_selection(const NMCUSTOMDRAW& draw) {
-    // Not every theme draws a trackbar's selection (Wine's default draws
-    // none), so the stretch is drawn here over the channel, below the thumb.
-    if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-    if (draw.dwDrawStage == CDDS_ITEMPREPAINT)
-        return draw.dwItemSpec == TBCD_CHANNEL ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
-    if (draw.dwDrawStage != CDDS_ITEMPOSTPAINT || draw.dwItemSpec != TBCD_CHANNEL) return CDRF_DODEFAULT;
-    HWND w = draw.hdr.hwndFrom;
-    if (!(GetWindowLongW(w, GWL_STYLE) & TBS_ENABLESELRANGE)) return CDRF_DODEFAULT;
-    const RECT stretch = selection_rect(w);
-    if (stretch.right <= stretch.left) return CDRF_DODEFAULT;
-    const int colour = IsWindowEnabled(w) ? COLOR_HIGHLIGHT : COLOR_GRAYTEXT;
-    FillRect(draw.hdc, &stretch, GetSysColorBrush(colour));
-    return CDRF_DODEFAULT;
-}
-
-RECT selection_rect(HWND slider) {
-    RECT channel{}, thumb{};
-    SendMessageW(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    const LONG minimum = static_cast<LONG>(SendMessageW(slider, TBM_GETRANGEMIN, 0, 0));
-    const LONG maximum = static_cast<LONG>(SendMessageW(slider, TBM_GETRANGEMAX, 0, 0));
-    const LONG start = static_cast<LONG>(SendMessageW(slider, TBM_GETSELSTART, 0, 0));
-    const LONG end = static_cast<LONG>(SendMessageW(slider, TBM_GETSELEND, 0, 0));
-    // The thumb's centre travels from half a thumb inside either end of the channel.
-    const LONG half = (thumb.right - thumb.left) / 2;
-    const LONG travel = channel.right - channel.left - 2 * half - 1;
-    const auto x = [&](LONG value) {
-        const LONG clamped = std::clamp(value, minimum, maximum);
-        return channel.left + half +
-               (maximum > minimum ? MulDiv(travel, clamped - minimum, maximum - minimum) : 0);
-    };
-    // Taller than the channel, so that it reads as a stretch of its own.
-    const LONG middle = (channel.top + channel.bottom) / 2;
-    const LONG band = std::max<LONG>(6, channel.bottom - channel.top + 2);
-    RECT r{x(start), middle - band / 2, x(end) + 1, middle - band / 2 + band};
-    if (r.right - r.left < 3) r.right = r.left + 3;
-    return r;
 }
 
 }  // namespace mokemoke::win32

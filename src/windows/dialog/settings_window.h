@@ -36,8 +36,6 @@ class BoxWindow;
 // BM_SETCHECK's state for a tick.
 int button_check(Tick tick);
 
-// Where a trackbar's selection is drawn, in its client area.
-RECT selection_rect(HWND slider);
 
 class SettingsWindow {
 public:
@@ -84,7 +82,6 @@ private:
     static LRESULT CALLBACK range_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                             DWORD_PTR self);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
-    LRESULT draw_selection(const NMCUSTOMDRAW& draw);
 
     void build(HWND owner);
     void make_fonts();

@@ -2,6 +2,7 @@
 // manager, mouse buttons on the range sliders, and what the screen shows
 // (the selection, the value labels after a drag, the captions' last glyphs,
 // the fonts). Pixels are read back from the screen, where Wine draws them.
+#include "windows/dialog/range_slider.h"
 #include "windows/dialog/settings_window.h"
 
 #include <commctrl.h>
