@@ -7,7 +7,6 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdio>
@@ -214,73 +213,48 @@ void refuse_host(HostWindow kind, std::uint32_t host, bool preview) {
                      static_cast<unsigned long>(host), why);
 }
 
-// The preview and the hack: a child filling a foreign window, following its
-// size, ending when it goes or when our own window is destroyed (the hack
-// draws straight into its window by a loop of its own where the window can
-// show our shared image). The preview
-// starts on the desktop's colour; the hack from xscreensaver's picture, and
-// with the preview's scaling, before the window's load step, when its host
-// is as small as a preview.
-int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::uint32_t host, RayStyle& style) {
-    const bool preview = session.role() == SaverRole::preview;
-    if (!on_x11()) return 0;
-    const auto display = X11Display::open();
-    if (!display) {
-        say_no_x_display();
-        return 1;
-    }
-    if (host == 0) host = display->root();
+// The foreign window /p and the hack draw in: its number and its size.
+struct Host {
+    std::uint32_t window;
+    X11Size size;
+};
+
+// The host named by `host` (0: the root window, for the hack), checked: a
+// window of another client with pixels; the hack may also take the root
+// window. Nullopt, said in one line, when it cannot be used.
+std::optional<Host> usable_host(X11Display& display, std::uint32_t host, bool preview) {
+    if (host == 0) host = display.root();
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const HostWindow kind = display->host_window(host, x11 ? x11->connection() : nullptr);
-    const auto size = display->window_size(host);
+    const HostWindow kind = display.host_window(host, x11 ? x11->connection() : nullptr);
     if (kind != HostWindow::usable && !(kind == HostWindow::root && !preview)) {
         refuse_host(kind, host, preview);
-        return 2;
+        return std::nullopt;
     }
+    const auto size = display.window_size(host);
     if (!size) {
         refuse_host(HostWindow::missing, host, preview);
-        return 2;
+        return std::nullopt;
     }
-    if (preview) {
-        scale_for_preview(style);
-    } else {
-        const auto at = display->root_position(host).value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
-        const QSize monitor = monitor_size_at(QPoint(at.first + size->width / 2, at.second + size->height / 2));
-        if (preview_sized(size->width, size->height, monitor.width(), monitor.height()))
-            scale_for_preview(style);
-    }
+    return Host{host, *size};
+}
 
-    if (!preview) {
-        if (const auto loop = HackLoop::open(*display, host)) {
-            const auto shot = display->screensaver_screenshot(host);
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            const double refresh = screen ? screen->refreshRate() : 60.0;
-            start_deadline_met();
-            const int status = loop->run({ray, picture_of(shot), start_head(SaverRole::hack), frame_period(refresh),
-                                          frame_period(refresh, ray.tick_period()), quit_signal_descriptor()});
-            // The toolkit cannot take down a connection whose server has
-            // gone; where it notices that first, it ends the process itself,
-            // and so does the hack.
-            if (display->connection_lost()) {
-                std::fflush(nullptr);
-                std::exit(status);
-            }
-            return status;
-        }
-    }
-
+// A child of our saver window filling the host, following its size,
+// ending when it goes or when our own window is destroyed. The preview
+// starts on the desktop's colour, the hack from xscreensaver's picture.
+int run_embedded(QApplication& app, SaverSession& session, X11Display& display, const Host& host) {
+    const bool preview = session.role() == SaverRole::preview;
     SaverWindow& w = session.window();
-    std::unique_ptr<QWindow> host_window(QWindow::fromWinId(static_cast<WId>(host)));
+    std::unique_ptr<QWindow> host_window(QWindow::fromWinId(static_cast<WId>(host.window)));
     w.winId();
     QWindow* own = w.windowHandle();
     own->setFlag(Qt::WindowTransparentForInput);
     own->setParent(host_window.get());
     const double ratio = w.devicePixelRatioF();
-    w.setGeometry(0, 0, static_cast<int>(std::lround(size->width / ratio)),
-                  static_cast<int>(std::lround(size->height / ratio)));
-    w.resize_surface(size->width, size->height);
+    w.setGeometry(0, 0, static_cast<int>(std::lround(host.size.width / ratio)),
+                  static_cast<int>(std::lround(host.size.height / ratio)));
+    w.resize_surface(host.size.width, host.size.height);
     w.set_background(preview ? desktop_colour : 0);
-    const auto shot = preview ? std::nullopt : display->screensaver_screenshot(host);
+    const auto shot = preview ? std::nullopt : display.screensaver_screenshot(host.window);
     w.show();
     w.start(picture_of(shot), start_head(w.role()));
     const auto own_id = static_cast<std::uint32_t>(w.winId());
@@ -288,7 +262,7 @@ int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::u
     // The server tells of the host's size and of either window's end; a
     // connection that becomes readable with nothing to tell has lost its
     // server. Nothing is asked while the saver runs.
-    X11Size last = *size;
+    X11Size last = host.size;
     const auto follow = [&](const X11Size& now) {
         if (now == last || !session.current()) return;
         last = now;
@@ -301,17 +275,17 @@ int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::u
         X11Display::say_connection_lost();
         QCoreApplication::exit(1);
     };
-    QSocketNotifier told(display->descriptor(), QSocketNotifier::Read);
+    QSocketNotifier told(display.descriptor(), QSocketNotifier::Read);
     const auto read_changes = [&] {
-        for (const X11WindowChange& change : display->take_changes()) {
+        for (const X11WindowChange& change : display.take_changes()) {
             if (change.kind == X11WindowChange::Kind::destroyed) {
                 told.setEnabled(false);
                 end_event_loop();
                 return;
             }
-            if (change.kind == X11WindowChange::Kind::resized && change.window == host) follow(change.size);
+            if (change.kind == X11WindowChange::Kind::resized && change.window == host.window) follow(change.size);
         }
-        if (display->connection_lost()) {
+        if (display.connection_lost()) {
             told.setEnabled(false);
             server_lost();
         }
@@ -319,15 +293,16 @@ int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::u
     QObject::connect(&told, &QSocketNotifier::activated, &app, read_changes);
     // Our window, made on the toolkit's connection, exists for this one only
     // once the server has done that connection's requests.
-    if (x11) std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
-    const bool watched = display->watch(host) && display->watch(own_id);
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        X11Display::round_trip(x11->connection());
+    const bool watched = display.watch(host.window) && display.watch(own_id);
     if (watched)
-        if (const auto now = display->window_size(host)) follow(*now);  // resized before the watch began
+        if (const auto now = display.window_size(host.window)) follow(*now);  // resized before the watch began
     // From the event loop: an end asked for before it runs would be lost,
     // and replies to the requests above may have brought notices along.
     QTimer::singleShot(0, &app, [&] {
         if (watched) read_changes();
-        else if (display->connection_lost()) server_lost();
+        else if (display.connection_lost()) server_lost();
         else end_event_loop();
     });
     QObject::connect(&session, &SaverSession::window_unloaded, &app, end_event_loop);
@@ -335,6 +310,56 @@ int run_inside(QApplication& app, SaverSession& session, RaySession& ray, std::u
     // Our window may already be gone with its host; Qt must not touch it.
     delete session.current();
     return status;
+}
+
+// /p: the preview, scaled for its small window, in the host's window.
+int run_preview(QApplication& app, SaverSession& session, std::uint32_t host_number, RayStyle& style) {
+    if (!on_x11()) return 0;
+    const auto display = X11Display::open();
+    if (!display) {
+        say_no_x_display();
+        return 1;
+    }
+    const auto host = usable_host(*display, host_number, true);
+    if (!host) return 2;
+    scale_for_preview(style);
+    return run_embedded(app, session, *display, *host);
+}
+
+// The hack: drawn straight into xscreensaver's window by a loop of its own
+// where that window can show our shared image, else as a child window as
+// the preview is; with the preview's scaling, before the window's load
+// step, when its host is as small as a preview.
+int run_hack(QApplication& app, SaverSession& session, RaySession& ray, std::uint32_t host_number, RayStyle& style) {
+    if (!on_x11()) return 0;
+    const auto display = X11Display::open();
+    if (!display) {
+        say_no_x_display();
+        return 1;
+    }
+    const auto host = usable_host(*display, host_number, false);
+    if (!host) return 2;
+    const auto at = display->root_position(host->window).value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
+    const QSize monitor = monitor_size_at(QPoint(at.first + host->size.width / 2, at.second + host->size.height / 2));
+    if (preview_sized(host->size.width, host->size.height, monitor.width(), monitor.height())) scale_for_preview(style);
+
+    if (const auto loop = HackLoop::open(*display, host->window)) {
+        const auto shot = display->screensaver_screenshot(host->window);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double refresh = screen ? screen->refreshRate() : 60.0;
+        start_deadline_met();
+        const int status = loop->run({ray, picture_of(shot), start_head(SaverRole::hack), frame_period(refresh),
+                                      frame_period(refresh, ray.tick_period()), quit_signal_descriptor()});
+        // The toolkit cannot take down a connection whose server has gone;
+        // where it notices that first, it ends the process itself, and so
+        // does the hack.
+        if (display->connection_lost()) {
+            std::fflush(nullptr);
+            std::exit(status);
+        }
+        return status;
+    }
+    return run_embedded(app, session, *display, *host);
 }
 
 int run_dialog(QApplication& app, SaverSession& session, StartupState& state, RaySession& ray) {
@@ -404,11 +429,11 @@ int run_mode(QApplication& app, const LaunchRequest& request, StartupState& stat
     }
     case LaunchMode::preview: {
         SaverSession session(context, SaverRole::preview);
-        return run_inside(app, session, ray, request.window_number, state.style);
+        return run_preview(app, session, request.window_number, state.style);
     }
     case LaunchMode::xscreensaver_hack: {
         SaverSession session(context, SaverRole::hack);
-        return run_inside(app, session, ray, request.hack_window, state.style);
+        return run_hack(app, session, ray, request.hack_window, state.style);
     }
     case LaunchMode::dialog: {
         SaverSession session(context, SaverRole::dialog);

@@ -203,6 +203,10 @@ void X11Display::say_connection_lost() {
     std::fprintf(stderr, "mokemoke: the connection to the X server (DISPLAY=%s) was lost\n", name ? name : "");
 }
 
+void X11Display::round_trip(xcb_connection_t* connection) {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 bool X11Display::connection_lost() const { return xcb_connection_has_error(connection_) != 0; }
 
 }  // namespace mokemoke::qt

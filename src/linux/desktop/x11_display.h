@@ -63,6 +63,9 @@ public:
     bool connection_lost() const;
     // Says so on standard error, in one line naming $DISPLAY.
     static void say_connection_lost();
+    // Waits until the server has done every request `connection` (another
+    // one, such as the toolkit's) has made so far.
+    static void round_trip(xcb_connection_t* connection);
 
     // The window's inner size; nullopt once the window is gone.
     std::optional<X11Size> window_size(std::uint32_t window);
