@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "core/settings/product.h"
-#include "windows/saver/blit_boxes.h"
+#include "windows/saver/blit_batches.h"
 #include "windows/saver/wide_text.h"
 
 namespace mokemoke::win32 {
@@ -385,7 +385,7 @@ void SaverWindow::frame() {
         follow_monitors();
     }
     if (!window_) return;
-    // The message loop's look for input since the last frame sent its boxes.
+    // The message loop's look for input since the last frame sent its batches.
     unsent_ = false;
     // The monitors share the frame's time.
     const TickClock::Nanos share = frame_period_ / static_cast<std::int64_t>(1 + others_.size());
@@ -400,17 +400,17 @@ bool SaverWindow::show_changed_tiles() { return show_changed_tiles(*surface_, *p
 bool SaverWindow::show_changed_tiles(FramebufferSurface& surface, const DibSection& pixels, POINT at) {
     const std::vector<PixelRect> changed = surface.take_dirty_rects();
     if (changed.empty() || !dc_) return false;
-    for (const PixelRect& box : blit_boxes(changed)) {
-        // What the last box drew goes to the screen before this one grows
-        // Wine's box of changes: a look for input sends it (under Wine
+    for (const PixelRect& batch : blit_batches(changed)) {
+        // What the last batch drew goes to the screen before this one grows
+        // Wine's rectangle of changes: a look for input sends it (under Wine
         // without a wineserver request, but for one at most every 50 ms).
         if (unsent_) GetAsyncKeyState(VK_SHIFT);
         unsent_ = true;
-        // A copy for each rectangle, not one of the box: the pixels between
+        // A copy for each rectangle, not one of the batch: the pixels between
         // them stay where they are (one clipped copy, through a region of
         // the rectangles, costs more under Wine than a dozen copies).
         for (const PixelRect& r : changed)
-            if (box.left <= r.left && r.right <= box.right && box.top <= r.top && r.bottom <= box.bottom)
+            if (batch.left <= r.left && r.right <= batch.right && batch.top <= r.top && r.bottom <= batch.bottom)
                 BitBlt(dc_, at.x + r.left, at.y + r.top, r.right - r.left, r.bottom - r.top, pixels.dc(), r.left,
                        r.top, SRCCOPY);
     }

@@ -130,7 +130,7 @@ private:
     std::unique_ptr<HostWatch> host_;
     HWND window_ = nullptr;
     HDC dc_ = nullptr;  // the window's own (CS_OWNDC), for its life
-    // A box has been copied to the window since the message loop last
+    // A batch has been copied to the window since the message loop last
     // looked for input, which sends what was drawn to the screen.
     bool unsent_ = false;
     DibSection* pixels_ = nullptr;  // owned by surface_
