@@ -26,7 +26,7 @@
 #include "linux/desktop/x11_display.h"
 #include "linux/desktop/x11_window_watch.h"
 #include "linux/app/toolkit_start.h"
-#include "linux/boxes/dialog_boxes.h"
+#include "linux/dialog_boxes/dialog_boxes.h"
 #include "core/dialog_model/preview_life.h"
 #include "core/engine/preview_scale.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "core/dialog_model/preview_life.h"
-#include "linux/boxes/dialog_boxes.h"
+#include "linux/dialog_boxes/dialog_boxes.h"
 #include "linux/desktop/saver_session.h"
 #include "linux/dialog/settings_dialog.h"
 #include "support/temp_folder.h"

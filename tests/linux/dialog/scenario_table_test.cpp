@@ -21,8 +21,8 @@
 #include <cctype>
 #include <string>
 
-#include "linux/boxes/about_box.h"
-#include "linux/boxes/save_as_box.h"
+#include "linux/dialog_boxes/about_box.h"
+#include "linux/dialog_boxes/save_as_box.h"
 #include "linux/dialog/range_slider.h"
 #include "preview_rig.h"
 #include "scenarios/dialog_scenarios.h"

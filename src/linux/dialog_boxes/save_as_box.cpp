@@ -1,4 +1,4 @@
-#include "linux/boxes/save_as_box.h"
+#include "linux/dialog_boxes/save_as_box.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "linux/boxes/about_box.h"
+#include "linux/dialog_boxes/about_box.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "box_fixture.h"
-#include "linux/boxes/save_as_box.h"
+#include "linux/dialog_boxes/save_as_box.h"
 #include "support/temp_folder.h"
 
 namespace mokemoke::qt {

@@ -1,4 +1,4 @@
-#include "linux/boxes/about_box.h"
+#include "linux/dialog_boxes/about_box.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>

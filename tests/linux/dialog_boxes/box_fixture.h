@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "linux/boxes/dialog_boxes.h"
+#include "linux/dialog_boxes/dialog_boxes.h"
 #include "linux/dialog/colour_swatch.h"
 #include "core/dialog_model/preview_host.h"
 #include "linux/dialog/range_slider.h"

@@ -1,6 +1,6 @@
-#include "linux/boxes/dialog_boxes.h"
+#include "linux/dialog_boxes/dialog_boxes.h"
 
-#include "linux/boxes/save_as_box.h"
+#include "linux/dialog_boxes/save_as_box.h"
 #include "linux/dialog/settings_dialog.h"
 
 namespace mokemoke::qt {

@@ -4,7 +4,7 @@
 
 #include <QMessageBox>
 
-#include "linux/boxes/box_window.h"
+#include "linux/dialog_boxes/box_window.h"
 #include "core/dialog_model/preset_list.h"
 
 class QLabel;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "linux/boxes/about_box.h"
+#include "linux/dialog_boxes/about_box.h"
 
 namespace mokemoke::qt {
 

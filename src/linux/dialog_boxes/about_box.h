@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QString>
 
-#include "linux/boxes/box_window.h"
+#include "linux/dialog_boxes/box_window.h"
 
 class QPushButton;
 

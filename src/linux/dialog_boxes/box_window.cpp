@@ -1,4 +1,4 @@
-#include "linux/boxes/box_window.h"
+#include "linux/dialog_boxes/box_window.h"
 
 #include <QCloseEvent>
 #include <QLabel>

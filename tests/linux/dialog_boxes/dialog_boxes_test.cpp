@@ -1,7 +1,7 @@
 // The dialog with the program's boxes on a file of presets: Combo1 shows the
 // list and a pick shows the preset in every control, 削除's messages and the
 // save-as box take the dialog until they close, and a save shows its entry.
-#include "linux/boxes/dialog_boxes.h"
+#include "linux/dialog_boxes/dialog_boxes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,7 +16,7 @@
 
 #include "box_fixture.h"
 #include "core/dialog_model/preset_fixture.h"
-#include "linux/boxes/save_as_box.h"
+#include "linux/dialog_boxes/save_as_box.h"
 #include "core/settings/settings_file.h"
 
 namespace mokemoke::qt {
