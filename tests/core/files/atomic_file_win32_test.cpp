@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/settings/settings_location.h"
 #include "core/files/utf8_path.h"
 #include "support/temp_folder.h"
 
@@ -62,7 +61,7 @@ TEST(FilesOnWindows, TheJapaneseNameIsWrittenAndReadAsItselfWhateverTheCodePage)
     // scripts/test-windows runs this with the Western code page 1252, which
     // cannot hold the name: only the wide calls can.
     const TempFolder dir;
-    const fs::path file = dir / utf8_path(settings_file_name);
+    const fs::path file = dir / utf8_path("もけもけ光線.ini");
     ASSERT_TRUE(replace_file(file, "[RayStyle]\r\n")) << std::strerror(errno);
     ASSERT_TRUE(replace_file(file, "[RayStyle]\r\nspeed=50\r\n")) << std::strerror(errno);
     EXPECT_EQ(wide_listing(dir.path()), std::vector<std::wstring>{L"もけもけ光線.ini"});

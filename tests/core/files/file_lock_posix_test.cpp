@@ -1,19 +1,18 @@
-// The lock of a file among processes, on POSIX systems: saves of two
-// processes at once, a holder that keeps it, the lock file's mode.
+// The lock of a file among processes, on POSIX systems: a holder that keeps
+// it, the lock file's mode, and what stands in its place.
 #include "core/files/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/settings/settings_file.h"
+#include "support/processes_posix.h"
 #include "support/temp_folder.h"
 
 namespace mokemoke {
@@ -22,68 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::TempFolder;
-
-// Children that start together when the returned pipe is closed, each
-// running body(child number) and ending with its result as the exit status.
-template <class Body>
-std::vector<pid_t> start_together(int count, int go_pipe[2], Body body) {
-    std::vector<pid_t> children;
-    for (int c = 0; c < count; ++c) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(go_pipe[1]);
-            char byte;
-            (void)::read(go_pipe[0], &byte, 1);  // returns when the parent closes its end
-            ::alarm(30);
-            ::_exit(body(c));
-        }
-        children.push_back(pid);
-    }
-    return children;
-}
-
-int exit_status(pid_t child) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Two processes save into one file at the same moment, over and over: every
-// change of both must be in the file afterwards. Each save reads the file
-// and writes it whole, so without the lock one process writes back what it
-// read before the other's save and loses that save.
-TEST(SettingsFile, SavesOfTwoProcessesAtOnceKeepEveryChange) {
-    TempFolder dir;
-    const fs::path path = dir / "もけもけ光線.ini";
-    ASSERT_TRUE(SettingsFile(path).initialise(RayStyle{}));
-    constexpr int rounds = 40;
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
-    const auto children = start_together(2, go, [&](int c) {
-        SettingsFile file(path);
-        RayStyle style;
-        style.trail_length = 100 + c;
-        for (int i = 0; i < rounds; ++i) {
-            const std::string section = "p" + std::to_string(c) + "-" + std::to_string(i);
-            if (!file.write_setting("PRESET", section, "listed")) return 1;
-            if (!file.save_style(style, section)) return 2;
-        }
-        return 0;
-    });
-    ::close(go[0]);
-    ::close(go[1]);
-    for (const pid_t child : children) EXPECT_EQ(exit_status(child), 0);
-
-    const SettingsFile file(path);
-    int missing = 0;
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < rounds; ++i) {
-            const std::string section = "p" + std::to_string(c) + "-" + std::to_string(i);
-            missing += file.read_setting("PRESET", section) != "listed";
-            missing += file.read_setting(section, "長さ") != std::to_string(100 + c);
-        }
-    EXPECT_EQ(missing, 0) << "changes lost out of " << 4 * rounds;
-}
+using test::exit_status;
+using test::start_together;
 
 TEST(FileLock, WaitsForItsHolderOnlyAsLongAsItMay) {
     TempFolder dir;
