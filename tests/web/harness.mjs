@@ -35,9 +35,12 @@ export async function serve() {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
+// The browser in a UTF-8 locale of its own, whatever the caller's: without
+// one it names a download of a Japanese name "download".
 export async function launch() {
   return chromium.launch({ executablePath: process.env.MOKEMOKE_CHROMIUM || '/usr/bin/chromium',
-                           args: ['--no-sandbox'] });
+                           args: ['--no-sandbox'],
+                           env: { ...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' } });
 }
 
 // A page with nothing stored yet, once window.mokemoke is there; `init`
