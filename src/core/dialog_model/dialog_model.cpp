@@ -75,12 +75,6 @@ void DialogModel::set_presets(PresetList& list) {
     fill_preset_list(list);
 }
 
-void DialogModel::open_box(DialogBox box) { boxes_.push_back(box); }
-
-void DialogModel::close_box() {
-    if (!boxes_.empty()) boxes_.pop_back();
-}
-
 DialogReply DialogModel::handle(std::size_t row, ControlEvent event) {
     const auto controls = dialog_controls();
     if (inert() || row >= controls.size()) return {};
@@ -128,12 +122,11 @@ DialogReply DialogModel::click(std::size_t row, const ControlInfo& c, int shown)
         break;
     case ControlKind::push_button:
         reply.command = c.command;
-        if (c.command == Command::about) open_box(DialogBox::about);
-        if (c.command == Command::save_as) open_box(DialogBox::save_as);
+        if (c.command == Command::about || c.command == Command::save_as) open_box();
         if (c.command == Command::delete_preset) {
             if (!presets_) return {};
             reply.message = delete_preset(*presets_).message;
-            if (!reply.message.empty()) open_box(DialogBox::message);
+            if (!reply.message.empty()) open_box();
         }
         break;
     default:

@@ -75,8 +75,8 @@ struct ControlEvent {
     int value = 0;
 };
 
-// The boxes that take the dialog while they are open.
-enum class DialogBox { about, save_as, message };
+// The boxes a view opens for the model's About and save-as commands.
+enum class DialogBox { about, save_as };
 
 // The model's answer to an event.
 struct DialogReply {
@@ -105,14 +105,16 @@ public:
     void set_presets(PresetList& list);
     PresetList* presets() const { return presets_; }
 
-    // A box over the dialog. handle() opens About's and save-as's itself,
-    // and a message box for any reply with a message; a view opens one for
-    // a message of its own (OK's failure). While one is open the dialog and
-    // everything around it that a user could reach are inert.
-    void open_box(DialogBox box);
+    // A box over the dialog. handle() counts About's, save-as's and a
+    // message box for any reply with a message as open itself; a view opens
+    // one for a message of its own (OK's failure). While one is open the
+    // dialog and everything around it that a user could reach are inert.
+    void open_box() { ++open_boxes_; }
     // The box closed, whichever way: the dialog takes the focus back.
-    void close_box();
-    bool inert() const { return !boxes_.empty(); }
+    void close_box() {
+        if (open_boxes_ > 0) --open_boxes_;
+    }
+    bool inert() const { return open_boxes_ > 0; }
 
     RayStyle& style() { return style_; }
     const RayStyle& style() const { return style_; }
@@ -169,7 +171,7 @@ private:
     RayStyle& style_;
     NumberFormat format_;
     PresetList* presets_ = nullptr;
-    std::vector<DialogBox> boxes_;
+    int open_boxes_ = 0;
     SharedRayState* colour_target_;
     std::vector<ControlState> state_;
     bool preview_ = false;

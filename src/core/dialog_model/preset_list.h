@@ -100,8 +100,8 @@ public:
     std::optional<std::string> existing_name(std::string_view name) const;
 
     // Removes entry `position`: its section (unless another slot still names
-    // it, or it is one the program keeps for itself), its slot, with the later names moved down one slot and "INDEX"
-    // lowered by one. When the file's slot at `position` does not hold the
+    // it, or it is one the program keeps for itself), its slot, with the
+    // later names moved down one slot and "INDEX" lowered by one. When the file's slot at `position` does not hold the
     // name our list shows there, nothing is removed: the list is read afresh
     // and the result is list_changed.
     PresetResult delete_preset(int position);

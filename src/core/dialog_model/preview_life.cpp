@@ -21,7 +21,6 @@ void PreviewLife::set_preview(bool on) {
 void PreviewLife::set_draw_mode(std::int32_t mode) {
     if (!ensure_loaded()) return;
     window_.set_draw_mode(mode);
-    status_.draw_mode = mode;
 }
 
 void PreviewLife::trail_length_changed() {

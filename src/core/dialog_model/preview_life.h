@@ -45,7 +45,6 @@ struct PreviewStatus {
     bool shown = false;
     int loads = 0;          // load steps run over the dialog's life
     int closes = 0;         // times input closed it
-    std::int32_t draw_mode = 0;  // the last mode given to a window, 0 none
 };
 
 class PreviewLife final : public PreviewHost {

@@ -31,19 +31,6 @@ private:
     std::intptr_t held_;
 };
 
-// Locks `path` through the lock file ".NAME.lock" beside it (in the folder
-// that path's walk leads to, under the rule of walk_path), made when
-// missing with the read and write bits of the file itself, so that whoever
-// may change the file may take its lock. The lock file stays: removing it
-// would let two processes hold locks of two different files. Waits at most
-// `patience` for another holder of the user's own lock file; another
-// user's is taken only when it is free at once. Nullopt, with `why` saying
-// why, when the lock file cannot be made or opened (a folder that cannot
-// be written, a link that is not the user's, anything but a regular file
-// in its place, said by lock_file_refusal), another user holds it ("... is held by another user
-// (NAME)") or the lock was not given in time ("another program is saving
-// this file"). On Windows the path is taken as it is
-// and the lock is LockFileEx's.
 // What stands where the lock file goes, when it is no regular file.
 enum class LockFileKind { folder, link, other };
 
@@ -55,6 +42,19 @@ inline std::string lock_file_refusal(LockFileKind kind, const std::string& name)
                                          : " is not a regular file");
 }
 
+// Locks `path` through the lock file ".NAME.lock" beside it (in the folder
+// that path's walk leads to, under the rule of walk_path), made when
+// missing with the read and write bits of the file itself, so that whoever
+// may change the file may take its lock. The lock file stays: removing it
+// would let two processes hold locks of two different files. Waits at most
+// `patience` for another holder of the user's own lock file; another
+// user's is taken only when it is free at once. Nullopt, with `why` saying
+// why, when the lock file cannot be made or opened (a folder that cannot
+// be written, a link that is not the user's, anything but a regular file
+// in its place, said by lock_file_refusal), another user holds it ("... is
+// held by another user (NAME)") or the lock was not given in time ("another
+// program is saving this file"). On Windows the path is taken as it is and
+// the lock is LockFileEx's.
 std::optional<FileLock> lock_file(const std::filesystem::path& path, std::string* why = nullptr,
                                   std::chrono::milliseconds patience = std::chrono::seconds(10));
 

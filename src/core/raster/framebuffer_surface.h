@@ -60,11 +60,10 @@ public:
     void copy_from(const std::uint32_t* source, std::int32_t width, std::int32_t height,
                    std::size_t source_stride_pixels);
 
-    // What was drawn since a window last showed the surface.
-    DirtyTiles& dirty() { return dirty_; }
-    // The bounding rectangle of it, and reset (the tiles too).
+    // What was drawn since a window last showed the surface (DirtyTiles):
+    // its bounding rectangle, and reset (the tiles too).
     PixelRect take_dirty() { return dirty_.take_bounds(); }
-    // As few rectangles of whole tiles, and reset.
+    // The same as few rectangles of whole tiles, and reset.
     std::vector<PixelRect> take_dirty_rects() { return dirty_.take_rects(); }
     static constexpr std::int32_t dirty_tile = DirtyTiles::tile;
 

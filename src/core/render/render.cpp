@@ -46,13 +46,15 @@ struct StreamCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-}  // namespace
-
-double clip_pace(const RenderOptions& options, const std::filesystem::path& settings_file) {
+// The pace a clip's frames are timed by: --ticks-per-second, else the
+// settings file's, else the default.
+double clip_pace(const RenderOptions& options, const SettingsFile& settings) {
     if (options.ticks_per_second) return *options.ticks_per_second;
-    return parse_ticks_per_second(SettingsFile(settings_file).read_setting(tick_rate_section, tick_rate_key))
+    return parse_ticks_per_second(settings.read_setting(tick_rate_section, tick_rate_key))
         .value_or(default_ticks_per_second);
 }
+
+}  // namespace
 
 RenderResult render_picture(const RenderOptions& options, const BackgroundReader& read_background,
                             const FrameSink& frames) {
@@ -101,7 +103,7 @@ RenderResult render_picture(const RenderOptions& options, const BackgroundReader
     const bool clip = options.clip() && frames;
     const std::int64_t stretch = clip ? *options.every : options.ticks;
     const std::int64_t count = clip ? options.frame_count() : 1;
-    const double pace = clip ? clip_pace(options, settings_file) : default_ticks_per_second;
+    const double pace = clip ? clip_pace(options, settings) : default_ticks_per_second;
     const auto ms = [pace](std::int64_t ticks) {
         return static_cast<std::int64_t>(nearest_even(static_cast<double>(ticks) * 1000.0 / pace));
     };

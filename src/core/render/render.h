@@ -63,10 +63,6 @@ using FrameSink = std::function<std::optional<std::string>(const FramebufferSurf
 RenderResult render_picture(const RenderOptions& options, const BackgroundReader& read_background,
                             const FrameSink& frames = {});
 
-// The pace a clip's frames are timed by: --ticks-per-second, else the
-// settings file's, else the default.
-double clip_pace(const RenderOptions& options, const std::filesystem::path& settings_file);
-
 // The line for a picture that could not be written; `why` may be empty.
 std::string picture_write_failure(const std::filesystem::path& output, std::string_view why);
 

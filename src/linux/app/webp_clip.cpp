@@ -28,6 +28,8 @@ WebpClip::WebpClip(std::int32_t width, std::int32_t height, bool progress)
     if (!WebPAnimEncoderOptionsInit(&options)) return;
     options.anim_params.loop_count = 0;  // for ever
     options.anim_params.bgcolor = 0xFF000000u;
+    // Every frame lossless, at the second-fastest effort.
+    if (!WebPConfigInit(&config_) || !WebPConfigLosslessPreset(&config_, 1)) return;
     encoder_ = WebPAnimEncoderNew(width, height, &options);
 }
 
@@ -37,8 +39,6 @@ WebpClip::~WebpClip() {
 
 std::optional<std::string> WebpClip::add(const FramebufferSurface& picture, const ClipFrame& frame) {
     if (!encoder_) return "the WebP encoder could not be made";
-    WebPConfig config;
-    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 1)) return "the WebP encoder could not be set up";
     WebPPicture frame_picture;
     if (!WebPPictureInit(&frame_picture)) return "the WebP encoder could not be set up";
     frame_picture.use_argb = 1;
@@ -50,7 +50,7 @@ std::optional<std::string> WebpClip::add(const FramebufferSurface& picture, cons
         WebPPictureFree(&frame_picture);
         return "out of memory for a frame of the clip";
     }
-    const bool added = WebPAnimEncoderAdd(encoder_, &frame_picture, static_cast<int>(frame.start_ms), &config) != 0;
+    const bool added = WebPAnimEncoderAdd(encoder_, &frame_picture, static_cast<int>(frame.start_ms), &config_) != 0;
     WebPPictureFree(&frame_picture);
     if (!added) return std::string("the WebP encoder refused frame ") + std::to_string(frame.number) + ": " +
                        WebPAnimEncoderGetError(encoder_);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <webp/encode.h>
+
 #include "core/raster/framebuffer_surface.h"
 #include "core/render/render.h"
 
@@ -34,6 +36,7 @@ public:
     std::optional<std::string> write(const std::filesystem::path& output);
 
 private:
+    WebPConfig config_{};
     WebPAnimEncoder* encoder_ = nullptr;
     std::int64_t end_ms_ = 0;
     bool progress_ = false;

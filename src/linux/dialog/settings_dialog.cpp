@@ -442,7 +442,7 @@ void SettingsDialog::save_and_end() {
         request_end();
         return;
     }
-    model_.open_box(DialogBox::message);
+    model_.open_box();
     show_state();
     open_message(*failure, true, QStringLiteral("save_failed_box"));
 }

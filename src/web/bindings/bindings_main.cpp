@@ -338,7 +338,7 @@ public:
     }
     bool inert() { return dialog_.model().inert(); }
     // A message box of the page's own (OK's failure, the storage's).
-    void open_box() { dialog_.model().open_box(DialogBox::message); }
+    void open_box() { dialog_.model().open_box(); }
     void close_box() { dialog_.model().close_box(); }
 
     // Input on the canvas (`kind` key, button or move, at x, y in device

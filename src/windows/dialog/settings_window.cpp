@@ -517,7 +517,7 @@ void SettingsWindow::react(std::size_t row, ControlEvent event) {
     case Command::ok:
         if (const auto failure = ok_click(model_.style(), settings_path_)) {
             // The dialog stays open, everything as it was.
-            model_.open_box(DialogBox::message);
+            model_.open_box();
             show_state();
             show_box_message(wide_text(*failure));
         } else {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/files/utf8_path.h"
 #include "core/options/argument_text.h"
@@ -14,22 +15,23 @@
 namespace mokemoke::win32 {
 namespace {
 
-bool names_bmp(const std::filesystem::path& output) {
+// Whether the output's extension is `lower`, in any letter case.
+bool extension_is(const std::filesystem::path& output, std::wstring_view lower) {
     std::wstring extension = output.extension().wstring();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](wchar_t c) { return c < 128 ? static_cast<wchar_t>(std::tolower(c)) : c; });
-    return extension == L".bmp";
+    return extension == lower;
 }
 
 }  // namespace
 
 int run_render(const RenderOptions& options) {
-    if (options.clip() || options.output.extension() == ".webp" || options.output.extension() == ".WEBP") {
+    if (options.clip() || extension_is(options.output, L".webp")) {
         print_error_line("mokemoke: --render: the Windows program writes BMP stills; animated clips "
                          "(FILE.webp with --frames or --every) are made by the Linux program");
         return 2;
     }
-    if (!names_bmp(options.output)) {
+    if (!extension_is(options.output, L".bmp")) {
         print_error_line("mokemoke: --render: cannot write " + in_single_quotes(utf8_text(options.output)) +
                          ": the Windows program writes BMP pictures; give a name ending in .bmp");
         return 2;
