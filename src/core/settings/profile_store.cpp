@@ -18,15 +18,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char32_t fold(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 0x20;
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;                  // full-width Latin
-    if (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) return c + 0x20;   // Greek
-    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;                  // Cyrillic
-    if (c >= 0x0400 && c <= 0x040F) return c + 0x50;                  // Cyrillic Ѐ..Џ
-    return c;
-}
-
 bool holds_line_break_or_nul(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
@@ -43,19 +34,21 @@ std::optional<std::string> query_name(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> fold_name(std::string_view utf8) {
+    // Windows' profile functions fold ASCII letters only: full-width Latin,
+    // Greek and Cyrillic letters of either case are other names there.
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {  // the common case, without decoding
+        if (byte < 0x80) {
             out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte);
             ++i;
             continue;
         }
-        const auto cp = next_code_point(utf8, i);
-        if (!cp) return std::nullopt;
-        append_utf8(out, fold(*cp));
+        const std::size_t start = i;
+        if (!next_code_point(utf8, i)) return std::nullopt;
+        out.append(utf8.substr(start, i - start));
     }
     return out;
 }

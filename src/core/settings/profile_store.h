@@ -174,7 +174,8 @@ private:
 // faithful() never would.
 bool reads_back_in_its_encoding(const ProfileDocument& document, std::string_view bytes);
 
-// Case folding used for names, on UTF-8 text; nullopt when not valid UTF-8.
+// A name as names are compared, its ASCII letters in lower case, on UTF-8
+// text; nullopt when not valid UTF-8.
 std::optional<std::string> fold_name(std::string_view utf8);
 
 }  // namespace mokemoke

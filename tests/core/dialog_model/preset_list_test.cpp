@@ -124,9 +124,10 @@ TEST_F(PresetListTest, ANameAlreadyListedInAnyLetterCaseIsUpdatedInPlace) {
     const DuplicateCase cases[] = {
         {"calm", "calm", {"calm"}},
         {"calm", "CALM", {"calm"}},
-        {"Ωmega", "ωMEGA", {"Ωmega"}},
-        {"ｃａｌｍ", "ＣＡＬＭ", {"ｃａｌｍ"}},
-        {"calm", "ｃａｌｍ", {"calm", "ｃａｌｍ"}},  // full-width letters are other letters
+        {"Ωmega", "ΩMEGA", {"Ωmega"}},
+        {"Ωmega", "ωmega", {"Ωmega", "ωmega"}},  // only ASCII letters fold
+        {"ｃａｌｍ", "ＣＡＬＭ", {"ｃａｌｍ", "ＣＡＬＭ"}},
+        {"calm", "ｃａｌｍ", {"calm", "ｃａｌｍ"}},
         {"calm", "calm2", {"calm", "calm2"}},
     };
     for (const DuplicateCase& c : cases) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/settings/cp932.h"
+#include "core/settings/text_encoding.h"
 
 namespace mokemoke {
 namespace {
@@ -66,12 +70,14 @@ TEST(ProfileDocument, FindsValuesByFoldedTrimmedNamesFirstMatchWinning) {
         {"preset", "0", "calm"},
         {"PRESET", " 0", "calm"},
         {"a]b", "k", "v"},
-        {"ｆｕｌｌ", "x", "1"},
-        {"ＦＵＬＬ", "x", "1"},
+        {"Ｆｕｌｌ", "x", "1"},
+        {"ｆｕｌｌ", "x", std::nullopt},        // only ASCII letters fold
+        {"ＦＵＬＬ", "x", std::nullopt},
         {"Full", "x", std::nullopt},            // width is not letter case
         {"ア", "kana", "a"},
         {"ヂ", "kana", std::nullopt},           // raw bytes differ only in ASCII case
-        {"привет", "αβ", "greek"},
+        {"Привет", "ΑΒ", "greek"},
+        {"привет", "αβ", std::nullopt},
         {"missing", "k", std::nullopt},
         {"", "k", std::nullopt},
         {"RayStyle", "", std::nullopt},
@@ -82,14 +88,52 @@ TEST(ProfileDocument, FindsValuesByFoldedTrimmedNamesFirstMatchWinning) {
               (std::vector<std::string>{"RayStyle", "preset", "raystyle", "a]b", "Ｆｕｌｌ", "ア", "Привет"}));
 }
 
+// Every pair of case forms of the Basic Multilingual Plane, as Windows'
+// profile functions answered (tests/core/settings/profile_case_fold.txt, made
+// by scripts/profile-fixture): one name or two, in a UTF-8 file and, where
+// code page 932 holds both, in a CP932 file.
+TEST(ProfileDocument, NamesAreOneSectionExactlyWhenWindowsProfileFunctionsSaySo) {
+    std::ifstream in(MM_TEST_DATA_DIR "/core/settings/profile_case_fold.txt");
+    ASSERT_TRUE(in) << "profile_case_fold.txt";
+    std::string line;
+    int rows = 0, same_rows = 0, cp932_rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string c_hex, d_hex, answer;
+        fields >> c_hex >> d_hex >> answer;
+        ASSERT_TRUE(answer == "same" || answer == "differ") << line;
+        std::string c, d;
+        append_utf8(c, static_cast<char32_t>(std::stoul(c_hex, nullptr, 16)));
+        append_utf8(d, static_cast<char32_t>(std::stoul(d_hex, nullptr, 16)));
+        const std::optional<std::string> expected = answer == "same" ? std::optional<std::string>("c") : std::nullopt;
+        std::vector<std::string> files = {"[" + c + "]\r\nk=c\r\n"};
+        const auto c932 = utf8_to_cp932(c), d932 = utf8_to_cp932(d);
+        if (c932 && d932 && cp932_to_utf8(*c932) == c && cp932_to_utf8(*d932) == d) {
+            files.push_back("[" + *c932 + "]\r\nk=c\r\n\x81\xFF\r\n");  // the last line keeps it CP932
+            ++cp932_rows;
+        }
+        for (const std::string& file : files) {
+            const auto doc = ProfileDocument::parse(file);
+            EXPECT_EQ(doc.get(d, "k"), expected) << line;
+        }
+        ++rows;
+        same_rows += answer == "same";
+    }
+    // The whole fixture was read: the 26 ASCII letters each way, the rest apart.
+    EXPECT_GT(rows, 2000);
+    EXPECT_EQ(same_rows, 52);
+    EXPECT_GT(cp932_rows, 100);
+}
+
 TEST(ProfileDocument, AUtf8FileKeepsItsEncodingAndItsMark) {
     // "[あ]" in UTF-8 is 5B E3 81 82 5D: read as code page 932, 82 would
     // swallow the "]" as its second byte.
     for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
         const std::string bytes = mark + "[あ]\r\nｋ=1\r\n[Ｆｕｌｌ]\r\n速度=2\r\n";
         ProfileDocument doc = ProfileDocument::parse(bytes);
-        EXPECT_EQ(doc.get("あ", "Ｋ"), "1");
-        EXPECT_EQ(doc.get("ＦＵＬＬ", "速度"), "2");
+        EXPECT_EQ(doc.get("あ", "ｋ"), "1");
+        EXPECT_EQ(doc.get("Ｆｕｌｌ", "速度"), "2");
         EXPECT_EQ(doc.section_names(), (std::vector<std::string>{"あ", "Ｆｕｌｌ"}));
         EXPECT_EQ(doc.bytes(), bytes);
         // UTF-8 holds what code page 932 cannot.
