@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/settings/product.h"
+#include "support/processes_win32.h"
 #include "support/temp_folder.h"
 #include "windows/saver/scr_process.h"
 
@@ -38,13 +39,15 @@ BOOL CALLBACK find_dialog(HWND window, LPARAM data) {
 
 // Starts the .scr with these arguments in `folder`.
 PROCESS_INFORMATION start_scr(const std::filesystem::path& scr, const std::wstring& arguments) {
-    std::wstring command = L"\"" + scr.wstring() + L"\" " + arguments;
+    const std::wstring command = L"\"" + scr.wstring() + L"\" " + arguments;
     STARTUPINFOW start{};
     start.cb = sizeof start;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        scr.parent_path().c_str(), &start, &process))
+    std::string failures;
+    if (!test::start_process(command, scr.parent_path().c_str(), false, start, process, failures)) {
+        ADD_FAILURE() << failures;
         return {};
+    }
     return process;
 }
 
@@ -175,12 +178,12 @@ TEST(ScrDialog, SlashCOpensTheDialogOwnedByTheNamedWindowOrUnowned) {
     } cases[] = {{L"/c:" + number, host}, {L"/c", nullptr}, {L"", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arguments.begin(), c.arguments.end()));
-        std::wstring command = L"\"" + scr.wstring() + L"\" " + c.arguments;
+        const std::wstring command = L"\"" + scr.wstring() + L"\" " + c.arguments;
         STARTUPINFOW start{};
         start.cb = sizeof start;
         PROCESS_INFORMATION process{};
-        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   folder.path().c_str(), &start, &process));
+        std::string failures;
+        ASSERT_TRUE(test::start_process(command, folder.path().c_str(), false, start, process, failures)) << failures;
         Found found{process.dwProcessId};
         for (int i = 0; i < 300 && !found.window; ++i) {
             MSG message;

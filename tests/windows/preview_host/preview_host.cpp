@@ -18,6 +18,8 @@
 #include <cwchar>
 #include <string>
 
+#include "support/processes_win32.h"
+
 namespace {
 
 int failures = 0;
@@ -74,10 +76,14 @@ int host_that_goes(const std::wstring& scr, const std::wstring& what, const std:
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    std::string why;
+    if (!mokemoke::win32::test::start_process(command, nullptr, false, startup, process, why)) {
+        std::fprintf(stderr, "preview_host: %s\n", why.c_str());
         return 2;
+    }
+    // A minute: a loaded machine can take long to show the first window.
     HWND shown = nullptr;
-    for (int i = 0; i < 300 && !shown; ++i) {
+    for (int i = 0; i < 1200 && !shown; ++i) {
         pump(50);
         if (dialog) {
             Owned found{process.dwProcessId, frame};
@@ -87,7 +93,10 @@ int host_that_goes(const std::wstring& scr, const std::wstring& what, const std:
             shown = child_of(area);
         }
     }
-    if (!shown) return 2;
+    if (!shown) {
+        std::fprintf(stderr, "preview_host: no window of the saver showed within a minute\n");
+        return 2;
+    }
     std::printf("%lu\n", static_cast<unsigned long>(process.dwProcessId));
     std::fflush(stdout);
     pump(1000);
@@ -122,8 +131,9 @@ int wmain(int argc, wchar_t** argv) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        std::fprintf(stderr, "preview_host: the saver could not be started\n");
+    std::string why;
+    if (!mokemoke::win32::test::start_process(command, nullptr, false, startup, process, why)) {
+        std::fprintf(stderr, "preview_host: the saver could not be started: %s\n", why.c_str());
         return 2;
     }
 

@@ -39,7 +39,7 @@ TEST(PreviewHost, DesktopAndMessageOnlyWindowsAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         test::ScrProcess saver(quoted(scr) + L" /p " + number(c.host));
-        ASSERT_TRUE(saver.started());
+        ASSERT_TRUE(saver.started()) << saver.start_failures();
         const test::Finished done = saver.finish(20000);
         EXPECT_EQ(done.status, 2u);
         const std::wstring n = number(c.host);
@@ -58,9 +58,9 @@ TEST(PreviewHost, PreviewAndDialogEndWhenTheirHostGoes) {
             const std::wstring name = std::wstring(what) + L" " + how;
             SCOPED_TRACE(std::string(name.begin(), name.end()));
             test::ScrProcess host(quoted(host_program) + L" " + quoted(scr) + L" --host " + what + L" " + how);
-            ASSERT_TRUE(host.started());
+            ASSERT_TRUE(host.started()) << host.start_failures();
             const std::string id = host.read_line();
-            ASSERT_FALSE(id.empty()) << "the host saw no saver window";
+            ASSERT_FALSE(id.empty()) << "the host saw no saver window: " << host.finish(0).errors;
             HANDLE saver = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
                                        static_cast<DWORD>(std::stoul(id)));
             ASSERT_TRUE(saver);

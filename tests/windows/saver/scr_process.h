@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/processes_win32.h"
+
 namespace mokemoke::win32::test {
 
 struct Finished {
@@ -30,9 +32,8 @@ public:
         start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         start.hStdOutput = out_write;
         start.hStdError = err_write;
-        std::wstring line = command;
-        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  folder.empty() ? nullptr : folder.c_str(), &start, &process_) != FALSE;
+        started_ = start_process(command, folder.empty() ? nullptr : folder.c_str(), true, start, process_,
+                                 start_failures_);
         CloseHandle(out_write);
         CloseHandle(err_write);
     }
@@ -49,6 +50,8 @@ public:
     ScrProcess& operator=(const ScrProcess&) = delete;
 
     bool started() const { return started_; }
+    // Why it did not start (or failed to before it did), for the test's message.
+    const std::string& start_failures() const { return start_failures_; }
     HANDLE handle() const { return process_.hProcess; }
     DWORD id() const { return process_.dwProcessId; }
 
@@ -84,6 +87,7 @@ private:
     }
 
     bool started_ = false;
+    std::string start_failures_;
     PROCESS_INFORMATION process_{};
     HANDLE out_read_ = nullptr;
     HANDLE err_read_ = nullptr;
