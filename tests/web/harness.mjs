@@ -35,12 +35,21 @@ export async function serve() {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
+// The caller's environment without its locale and toolkit settings, in a
+// UTF-8 locale of the tests' own, with `extra` over it.
+function ownEnvironment(extra = {}) {
+  const env = {};
+  for (const [name, value] of Object.entries(process.env))
+    if (!/^(LANG|LANGUAGE|LC_.*|QT_.*)$/.test(name)) env[name] = value;
+  return { ...env, LC_ALL: 'C.UTF-8', ...extra };
+}
+
 // The browser in a UTF-8 locale of its own, whatever the caller's: without
 // one it names a download of a Japanese name "download".
 export async function launch() {
   return chromium.launch({ executablePath: process.env.MOKEMOKE_CHROMIUM || '/usr/bin/chromium',
                            args: ['--no-sandbox'],
-                           env: { ...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' } });
+                           env: ownEnvironment({ LANG: 'C.UTF-8' }) });
 }
 
 // A page with nothing stored yet, once window.mokemoke is there; `init`
@@ -77,7 +86,7 @@ export function linuxRender(seed, ticks, width, height, files = {}) {
     }
     execFileSync(join(linuxBuild, 'src', 'linux', 'app', 'mokemoke'),
                  ['--render', out, '--seed', String(seed), '--ticks', String(ticks), '--size', `${width}x${height}`, ...extra],
-                 { env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), QT_QPA_PLATFORM: 'offscreen' },
+                 { env: ownEnvironment({ HOME: home, XDG_CONFIG_HOME: join(home, '.config'), QT_QPA_PLATFORM: 'offscreen' }),
                    stdio: ['ignore', 'ignore', 'inherit'] });
     const ppm = readFileSync(out);
     // P6, width, height, 255, then the pixels.

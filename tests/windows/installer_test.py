@@ -35,6 +35,7 @@ import time
 import zipfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import wine_test_support
 from wine_test_support import check, finish, start_x, z
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -226,6 +227,7 @@ def saver_setting(wine):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
+    wine_test_support.own_environment()
     package = sys.argv[1]
     version = read_version()
     setups = glob.glob(os.path.join(package, "mokemoke-%s-setup.exe" % version))

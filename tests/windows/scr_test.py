@@ -617,6 +617,7 @@ def suites(windows_build, work, display):
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
+    wine_test_support.own_environment()
     windows_build, linux_build = (os.path.abspath(a) for a in sys.argv[1:])
     scr = os.path.join(windows_build, "src", "windows", "saver", "mokemoke.scr")
     host = os.path.join(windows_build, "tests", "preview_host.exe")

@@ -1,4 +1,5 @@
-"""What the Wine test scripts share: counted checks, Wine's view of a path, a virtual X server."""
+"""What the Wine test scripts share: counted checks, the tests' own locale,
+Wine's view of a path, a virtual X server."""
 
 import os
 import subprocess
@@ -19,6 +20,15 @@ def check(ok, what, detail=""):
         print("FAILED: " + what + (" (" + str(detail) + ")" if detail != "" else ""))
     sys.stdout.flush()
     return ok
+
+
+def own_environment():
+    """Leaves out the caller's locale (which would give Wine its code page)
+    and toolkit settings: every process the test starts gets C.UTF-8."""
+    for name in list(os.environ):
+        if name in ("LANG", "LANGUAGE") or name.startswith(("LC_", "QT_")):
+            del os.environ[name]
+    os.environ["LC_ALL"] = "C.UTF-8"
 
 
 def finish():

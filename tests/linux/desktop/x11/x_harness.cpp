@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,14 @@ TempFolder::~TempFolder() {
 
 namespace {
 
+// What of the caller's environment a child must not see: its display, its
+// toolkit's settings (platform, scale, style) and its locale. A child gets
+// the test's own, and C.UTF-8 unless the test names a locale.
+bool callers_own(const std::string& name) {
+    return name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "XSCREENSAVER_WINDOW" ||
+           name.starts_with("QT_") || name.starts_with("LC_") || name == "LANG" || name == "LANGUAGE";
+}
+
 std::vector<std::string> merged_environment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -52,11 +61,12 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& extr
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
         for (const auto& x : extra) replaced |= x.substr(0, x.find('=')) == name;
-        // The test's own display and platform choice must not leak in.
-        if (!replaced && name != "DISPLAY" && name != "QT_QPA_PLATFORM" && name != "WAYLAND_DISPLAY" &&
-            name != "XSCREENSAVER_WINDOW")
-            env.push_back(entry);
+        if (!replaced && !callers_own(name)) env.push_back(entry);
     }
+    const bool names_locale = std::any_of(extra.begin(), extra.end(), [](const std::string& x) {
+        return x.starts_with("LC_") || x.starts_with("LANG=") || x.starts_with("LANGUAGE=");
+    });
+    if (!names_locale) env.push_back("LC_ALL=C.UTF-8");
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
