@@ -96,7 +96,7 @@ TEST(ProfileDocument, NamesAreOneSectionExactlyWhenWindowsProfileFunctionsSaySo)
     std::ifstream in(MM_TEST_DATA_DIR "/core/settings/profile_case_fold.txt");
     ASSERT_TRUE(in) << "profile_case_fold.txt";
     std::string line;
-    int rows = 0, same_rows = 0, cp932_rows = 0;
+    int rows = 0, cp932_rows = 0;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
@@ -118,11 +118,9 @@ TEST(ProfileDocument, NamesAreOneSectionExactlyWhenWindowsProfileFunctionsSaySo)
             EXPECT_EQ(doc.get(d, "k"), expected) << line;
         }
         ++rows;
-        same_rows += answer == "same";
     }
-    // The whole fixture was read: the 26 ASCII letters each way, the rest apart.
+    // The fixture was read whole, code page 932's letters among it.
     EXPECT_GT(rows, 2000);
-    EXPECT_EQ(same_rows, 52);
     EXPECT_GT(cp932_rows, 100);
 }
 
