@@ -371,6 +371,21 @@ int run_dialog(QApplication& app, SaverSession& session, StartupState& state, Ra
     if (!single_instance(session)) return 0;
     QObject::connect(&session, &SaverSession::window_unloaded, &app, [&life] { life.window_closed(); });
 
+    // The preview covers the primary monitor as the monitors make it now,
+    // and a pointer the server moves off a monitor that went is no input.
+    std::optional<DesktopChangeWatch> screens;
+    if (on_x11())
+        screens.emplace(
+            [&session] {
+                SaverWindow* preview = session.current();
+                if (!preview || !preview->isVisible()) return;
+                preview->setGeometry(primary_monitor_geometry());
+                preview->pointer_moved_by_desktop();
+            },
+            [&session] {
+                if (SaverWindow* preview = session.current()) preview->pointer_moved_by_desktop();
+            });
+
     SettingsDialog dialog(state.style, state.settings_file, life, &ray.shared());
     give_boxes(dialog);
     QObject::connect(&dialog, &SettingsDialog::end_program, &app, end_event_loop);

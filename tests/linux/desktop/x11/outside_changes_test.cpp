@@ -582,6 +582,62 @@ TEST(ShrinkingScreen, ThePointerTheServerMovesIsANewStartNotAJump) {
     EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << "a real jump no longer ends it";
 }
 
+// The same behind the settings dialog: the preview covers the primary
+// monitor as it is now, the pointer the server moved off the part that went
+// does not close it, and a real jump still does while the dialog stays.
+TEST(ShrinkingScreen, TheDialogsPreviewFollowsItAndOnlyARealJumpClosesIt) {
+    if (::geteuid() != 0) MM_GUARD_SKIP("Xorg needs root here");
+    SaverRig rig;
+    XServer server(XorgDummy{rig.folder() / "xorg.log"});
+    if (!server.started()) MM_GUARD_SKIP("Xorg with the dummy driver did not start");
+    XClient client(server.display());
+    ASSERT_TRUE(client.connected());
+    const std::vector<std::string> display{"DISPLAY=" + server.display()};
+    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "1920x1080", "--fb", "1920x1080"}, display), 0);
+    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+    Process dialog = rig.start(server.display(), {"/c"});
+    const std::string dialog_title = "\u3000 もけもけ! ポルメナ光線 95";
+    std::uint32_t window = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto found = client.find_viewable(dialog_title);
+            if (!found.empty()) window = found.front();
+            return window != 0 || !dialog.running();
+        },
+        10s));
+    ASSERT_NE(window, 0u);
+    const auto box = client.geometry(window);
+    ASSERT_TRUE(box);
+    const auto preview_at = [&](int width, int height) {
+        for (const auto w : client.find_viewable(saver_title)) {
+            const auto g = client.geometry(w);
+            if (g && g->width == width && g->height == height) return true;
+        }
+        return false;
+    };
+
+    // プレビュー lies at 8160, 6480 twips: the pointer stays on it.
+    const int px = box->x + 544 + 8, py = box->y + 432 + 10;
+    ASSERT_EQ(run_command({"xdotool", "mousemove", std::to_string(px), std::to_string(py)}, display), 0);
+    ASSERT_EQ(run_command({"xdotool", "click", "1"}, display), 0);
+    ASSERT_TRUE(wait_until([&] { return preview_at(1920, 1080); }, 5s)) << "the preview did not show";
+    std::this_thread::sleep_for(1s);  // running, its first moves long measured
+
+    // 640 x 480 leaves the pointer on the saver window, off the dialog.
+    ASSERT_TRUE(std::min(px, 639) < box->x || std::min(py, 479) < box->y);
+    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "640x480", "--fb", "640x480"}, display), 0);
+    EXPECT_TRUE(wait_until([&] { return preview_at(640, 480); }, 5s)) << "the preview did not follow the screen";
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(preview_at(640, 480)) << "the pointer the server moved closed the preview";
+
+    ASSERT_EQ(run_command({"xdotool", "mousemove", "20", "20"}, display), 0);
+    EXPECT_TRUE(wait_until([&] { return client.find_viewable(saver_title).empty(); }, 3s))
+        << "a real jump no longer closes the preview";
+    EXPECT_TRUE(dialog.running());
+    dialog.signal(SIGTERM);
+    EXPECT_EQ(dialog.wait_exit(3s), std::optional<int>(0));
+}
+
 // Three monitors turned off one by one while /s runs, the pointer on one
 // of them: each that goes off under the pointer has the server move it to
 // another, and the last leaves a 64 x 64 screen with the pointer in its
