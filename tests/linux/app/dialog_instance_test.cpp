@@ -53,15 +53,7 @@ TEST(DialogInstance, StaysMarkedAfterInputClosedThePreview) {
     }
 
     Process dialog = rig.start(server.display(), {"/c"});
-    std::uint32_t window = 0;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const auto found = client.find_viewable(dialog_title);
-            if (!found.empty()) window = found.front();
-            return window != 0 || !dialog.running();
-        },
-        10s))
-        << log();
+    const std::uint32_t window = wait_for_window(client, dialog, dialog_title);
     ASSERT_NE(window, 0u) << log();
     const auto g = client.geometry(window);
     ASSERT_TRUE(g);

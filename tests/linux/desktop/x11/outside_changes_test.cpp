@@ -86,17 +86,7 @@ protected:
     // The viewable window titled `title` that `fits`, once there is one.
     std::uint32_t wait_for_window(Process& process, const std::string& title,
                                   const std::function<bool(const Geometry&)>& fits) {
-        std::uint32_t found = 0;
-        wait_until(
-            [&] {
-                for (const auto w : client.find_viewable(title)) {
-                    const auto g = client.geometry(w);
-                    if (g && fits(*g)) found = w;
-                }
-                return found != 0 || !process.running();
-            },
-            10s);
-        return found;
+        return xtest::wait_for_window(client, process, title, fits);
     }
 
     // Pixels inside `area` that are neither black nor white (Xvfb's bare
@@ -544,94 +534,83 @@ TEST(ServerGone, EveryModeSaysSoWithStatusOne) {
 }
 
 // A monitor turned off or unplugged: the screen shrinks under the pointer
-// at its centre, and the server moves the pointer inside what is left. That
-// is no jump of the mouse; the next real one still ends the saver.
-TEST(ShrinkingScreen, ThePointerTheServerMovesIsANewStartNotAJump) {
-    if (::geteuid() != 0) MM_GUARD_SKIP("Xorg needs root here");
-    SaverRig rig;
-    XServer server(XorgDummy{rig.folder() / "xorg.log"});
-    if (!server.started()) MM_GUARD_SKIP("Xorg with the dummy driver did not start");
-    XClient client(server.display());
-    ASSERT_TRUE(client.connected());
-    const std::vector<std::string> display{"DISPLAY=" + server.display()};
-    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "1920x1080", "--fb", "1920x1080"}, display), 0);
-    ASSERT_EQ(run_command({"xdotool", "mousemove", "960", "540"}, display), 0);
-    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
-    Process saver = rig.start(server.display(), {"/s"});
-    std::uint32_t window = 0;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            for (const auto w : client.find_viewable(saver_title)) window = w;
-            return window != 0 || !saver.running();
-        },
-        10s));
-    ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(1s);  // running, its first moves long measured
-    ASSERT_TRUE(saver.running());
-
-    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "800x600", "--fb", "800x600"}, display), 0);
-    EXPECT_TRUE(wait_until(
-        [&] {
-            const auto g = client.geometry(window);
-            return g && g->width == 800 && g->height == 600;
-        },
-        5s));
-    std::this_thread::sleep_for(1s);
-    EXPECT_TRUE(saver.running()) << "the pointer the server moved ended the saver";
-    ASSERT_EQ(run_command({"xdotool", "mousemove", "100", "100"}, display), 0);
-    EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << "a real jump no longer ends it";
-}
-
-// The same behind the settings dialog: the preview covers the primary
-// monitor as it is now, the pointer the server moved off the part that went
-// does not close it, and a real jump still does while the dialog stays.
-TEST(ShrinkingScreen, TheDialogsPreviewFollowsItAndOnlyARealJumpClosesIt) {
-    if (::geteuid() != 0) MM_GUARD_SKIP("Xorg needs root here");
-    SaverRig rig;
-    XServer server(XorgDummy{rig.folder() / "xorg.log"});
-    if (!server.started()) MM_GUARD_SKIP("Xorg with the dummy driver did not start");
-    XClient client(server.display());
-    ASSERT_TRUE(client.connected());
-    const std::vector<std::string> display{"DISPLAY=" + server.display()};
-    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "1920x1080", "--fb", "1920x1080"}, display), 0);
-    write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
-    Process dialog = rig.start(server.display(), {"/c"});
-    const std::string dialog_title = "\u3000 もけもけ! ポルメナ光線 95";
-    std::uint32_t window = 0;
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const auto found = client.find_viewable(dialog_title);
-            if (!found.empty()) window = found.front();
-            return window != 0 || !dialog.running();
-        },
-        10s));
-    ASSERT_NE(window, 0u);
-    const auto box = client.geometry(window);
-    ASSERT_TRUE(box);
-    const auto preview_at = [&](int width, int height) {
-        for (const auto w : client.find_viewable(saver_title)) {
-            const auto g = client.geometry(w);
+// and the server moves the pointer inside what is left. That is no jump of
+// the mouse; the next real one still ends the saver, or closes the
+// dialog's preview.
+class ShrinkingScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) MM_GUARD_SKIP("Xorg needs root here");
+        server.emplace(XorgDummy{rig.folder() / "xorg.log"});
+        if (!server->started()) MM_GUARD_SKIP("Xorg with the dummy driver did not start");
+        client.emplace(server->display());
+        ASSERT_TRUE(client->connected());
+        ASSERT_EQ(xrandr({"--output", "DUMMY0", "--mode", "1920x1080", "--fb", "1920x1080"}), 0);
+        write_style(rig.settings_file(), [](RayStyle& s) { s.steps_per_tick = 1; });
+    }
+    int xrandr(std::vector<std::string> args) {
+        args.insert(args.begin(), "xrandr");
+        return run_command(args, {"DISPLAY=" + server->display()});
+    }
+    int xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return run_command(args, {"DISPLAY=" + server->display()});
+    }
+    // A viewable window titled `title` of this size.
+    bool shown_at(const std::string& title, int width, int height) {
+        for (const auto w : client->find_viewable(title)) {
+            const auto g = client->geometry(w);
             if (g && g->width == width && g->height == height) return true;
         }
         return false;
-    };
+    }
+
+    SaverRig rig;
+    std::optional<XServer> server;
+    std::optional<XClient> client;
+};
+
+TEST_F(ShrinkingScreen, ThePointerTheServerMovesIsANewStartNotAJump) {
+    ASSERT_EQ(xdotool({"mousemove", "960", "540"}), 0);
+    Process saver = rig.start(server->display(), {"/s"});
+    ASSERT_NE(wait_for_window(*client, saver, saver_title), 0u);
+    std::this_thread::sleep_for(1s);  // running, its first moves long measured
+    ASSERT_TRUE(saver.running());
+
+    ASSERT_EQ(xrandr({"--output", "DUMMY0", "--mode", "800x600", "--fb", "800x600"}), 0);
+    EXPECT_TRUE(wait_until([&] { return shown_at(saver_title, 800, 600); }, 5s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(saver.running()) << "the pointer the server moved ended the saver";
+    ASSERT_EQ(xdotool({"mousemove", "100", "100"}), 0);
+    EXPECT_EQ(saver.wait_exit(3s), std::optional<int>(0)) << "a real jump no longer ends it";
+}
+
+// Behind the settings dialog, the preview covers the primary monitor as it
+// is now, and a real jump closes it while the dialog stays.
+TEST_F(ShrinkingScreen, TheDialogsPreviewFollowsItAndOnlyARealJumpClosesIt) {
+    Process dialog = rig.start(server->display(), {"/c"});
+    const std::uint32_t window = wait_for_window(*client, dialog, "\u3000 もけもけ! ポルメナ光線 95");
+    ASSERT_NE(window, 0u);
+    const auto box = client->geometry(window);
+    ASSERT_TRUE(box);
 
     // プレビュー lies at 8160, 6480 twips: the pointer stays on it.
     const int px = box->x + 544 + 8, py = box->y + 432 + 10;
-    ASSERT_EQ(run_command({"xdotool", "mousemove", std::to_string(px), std::to_string(py)}, display), 0);
-    ASSERT_EQ(run_command({"xdotool", "click", "1"}, display), 0);
-    ASSERT_TRUE(wait_until([&] { return preview_at(1920, 1080); }, 5s)) << "the preview did not show";
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(px), std::to_string(py)}), 0);
+    ASSERT_EQ(xdotool({"click", "1"}), 0);
+    ASSERT_TRUE(wait_until([&] { return shown_at(saver_title, 1920, 1080); }, 5s)) << "the preview did not show";
     std::this_thread::sleep_for(1s);  // running, its first moves long measured
 
     // 640 x 480 leaves the pointer on the saver window, off the dialog.
     ASSERT_TRUE(std::min(px, 639) < box->x || std::min(py, 479) < box->y);
-    ASSERT_EQ(run_command({"xrandr", "--output", "DUMMY0", "--mode", "640x480", "--fb", "640x480"}, display), 0);
-    EXPECT_TRUE(wait_until([&] { return preview_at(640, 480); }, 5s)) << "the preview did not follow the screen";
+    ASSERT_EQ(xrandr({"--output", "DUMMY0", "--mode", "640x480", "--fb", "640x480"}), 0);
+    EXPECT_TRUE(wait_until([&] { return shown_at(saver_title, 640, 480); }, 5s))
+        << "the preview did not follow the screen";
     std::this_thread::sleep_for(1s);
-    EXPECT_TRUE(preview_at(640, 480)) << "the pointer the server moved closed the preview";
+    EXPECT_TRUE(shown_at(saver_title, 640, 480)) << "the pointer the server moved closed the preview";
 
-    ASSERT_EQ(run_command({"xdotool", "mousemove", "20", "20"}, display), 0);
-    EXPECT_TRUE(wait_until([&] { return client.find_viewable(saver_title).empty(); }, 3s))
+    ASSERT_EQ(xdotool({"mousemove", "20", "20"}), 0);
+    EXPECT_TRUE(wait_until([&] { return client->find_viewable(saver_title).empty(); }, 3s))
         << "a real jump no longer closes the preview";
     EXPECT_TRUE(dialog.running());
     dialog.signal(SIGTERM);

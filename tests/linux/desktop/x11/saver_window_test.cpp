@@ -177,15 +177,7 @@ TEST_F(SaverOnX, WindowedSaverEndsOnAKeyAClickOrCloseButNotOnThePointerCrossingI
         SCOPED_TRACE(c.name);
         xdotool({"mousemove", "630", "470"});
         Process saver = rig.start(server.display(), {"--window"});
-        std::uint32_t window = 0;
-        ASSERT_TRUE(wait_until(
-            [&] {
-                const auto found = client.find_viewable(saver_title);
-                if (!found.empty()) window = found.front();
-                return window != 0 || !saver.running();
-            },
-            10s))
-            << log();
+        const std::uint32_t window = wait_for_window(client, saver, saver_title);
         ASSERT_NE(window, 0u) << log();
         const auto g = client.geometry(window);
         ASSERT_TRUE(g);

@@ -33,6 +33,21 @@ bool wait_until(const std::function<bool()>& ready, std::chrono::milliseconds ti
     }
 }
 
+std::uint32_t wait_for_window(XClient& client, Process& process, const std::string& title,
+                              const std::function<bool(const Geometry&)>& fits, std::chrono::milliseconds timeout) {
+    std::uint32_t found = 0;
+    wait_until(
+        [&] {
+            for (const auto w : client.find_viewable(title)) {
+                const auto g = client.geometry(w);
+                if (g && (!fits || fits(*g))) found = w;
+            }
+            return found != 0 || !process.running();
+        },
+        timeout);
+    return found;
+}
+
 TempFolder::TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "mm-saver-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";

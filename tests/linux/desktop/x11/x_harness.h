@@ -158,6 +158,12 @@ private:
     std::uint32_t visual_ = 0;
 };
 
+// The viewable window titled `title` that `fits` (any, when not given), once
+// there is one; 0 when none came within `timeout` or `process` ended first.
+std::uint32_t wait_for_window(XClient& client, Process& process, const std::string& title,
+                              const std::function<bool(const Geometry&)>& fits = {},
+                              std::chrono::milliseconds timeout = 10s);
+
 // The program under test, copied into a folder of its own with HOME,
 // XDG_CONFIG_HOME, XDG_CONFIG_DIRS and XDG_RUNTIME_DIR inside it. The
 // folder is root's when the tests run as root, a system folder: the
