@@ -607,10 +607,7 @@ def suites(windows_build, work, display):
             report = os.path.join(work, suite + ".xml")
             status, out, err = wine.run(exe, "--gtest_output=xml:" + z(report), timeout=600)
             summary = [line for line in out.splitlines() if line.startswith(("[  PASSED", "[  FAILED"))]
-            # A child that started only on a later try is said, even when all passed.
-            for line in err.splitlines():
-                if line.startswith("started on try"):
-                    print("note: %s: %s" % (suite, line))
+            wine_test_support.say_late_starts(suite, err)
             if status != 0:
                 sys.stdout.write(out)
             check(status == 0 and os.path.exists(report), suite + "_tests under Wine", " ".join(summary))

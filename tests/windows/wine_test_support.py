@@ -31,6 +31,14 @@ def own_environment():
     os.environ["LC_ALL"] = "C.UTF-8"
 
 
+def say_late_starts(label, errors):
+    """Prints each child process a test program started only on a later try
+    (its "started on try" lines on standard error), even when all passed."""
+    for line in errors.splitlines():
+        if line.startswith("started on try"):
+            print("note: %s: %s" % (label, line))
+
+
 def finish():
     """The closing line "N passed, N failed", and the exit status from it."""
     print("%d passed, %d failed" % (passed, failed))

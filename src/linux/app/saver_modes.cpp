@@ -7,7 +7,6 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -262,14 +262,18 @@ void SaverWindow::follow_monitors() {
     const TickClock::Nanos now = steady_now();
     if (now - layout_checked_ < std::chrono::seconds(1)) return;
     layout_checked_ = now;
-    if (!same_layout(layout_now(), layout_)) lay_out_monitors();
+    relay_out_if_changed();
+}
+
+bool SaverWindow::relay_out_if_changed() {
+    if (same_layout(layout_now(), layout_)) return false;
+    lay_out_monitors();
+    return true;
 }
 
 void SaverWindow::settle_jump() {
-    if (!same_layout(layout_now(), layout_)) {
-        jump_.reset();
-        lay_out_monitors();
-    } else if (steady_now() - jump_->seen >= jump_grace) {
+    if (relay_out_if_changed()) return;
+    if (steady_now() - jump_->seen >= jump_grace) {
         const PendingJump jump = *jump_;
         jump_.reset();
         if (exit_) exit_->mouse_move(jump.x, jump.y, session_.stepped(), session_.style().mouse_sensitivity);
@@ -277,6 +281,9 @@ void SaverWindow::settle_jump() {
 }
 
 bool SaverWindow::lay_out_monitors() {
+    // The pointer's place is recorded anew below: a jump waiting to be told
+    // from a move by the change is moot.
+    jump_.reset();
     layout_ = layout_now();
     const RECT all = virtual_screen();
     const std::vector<MonitorRect> monitors = monitor_rects();
@@ -488,12 +495,7 @@ LRESULT SaverWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
                 // new start, not the user's jump; the move may come before
                 // Windows lists the new monitors, so a jump waits for them
                 // a moment (in frame()).
-                if (!same_layout(layout_now(), layout_)) {
-                    jump_.reset();
-                    lay_out_monitors();
-                } else if (!jump_) {
-                    jump_ = PendingJump{x, y, steady_now()};
-                }
+                if (!relay_out_if_changed() && !jump_) jump_ = PendingJump{x, y, steady_now()};
                 return 0;
             }
             if (!jump_) exit_->mouse_move(x, y, session_.stepped(), sensitivity);

@@ -111,6 +111,9 @@ private:
     // was laid out for; asked once a second, since Wine sends no
     // WM_DISPLAYCHANGE when the X server's monitors change.
     void follow_monitors();
+    // Lays the window out again when the monitors are not those it was laid
+    // out for; true when it did.
+    bool relay_out_if_changed();
     // A jump waiting to be told from a pointer moved by a monitor change:
     // a new start when the monitors changed, else, after a moment, the jump.
     void settle_jump();

@@ -76,6 +76,16 @@ protected:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(err)};
     }
     fs::path file(const std::string& name) const { return dir / name; }
+
+    // `args` refused in one line with status 2, none of `not_made` written.
+    void expect_refused(const std::vector<std::string>& args, const std::vector<fs::path>& not_made) {
+        const Result r = run(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << shown << r.error;
+        for (const fs::path& path : not_made) EXPECT_FALSE(fs::exists(path)) << shown << path;
+    }
 };
 
 TEST_F(RenderCommand, SameSeedSamePictureAndTraceOtherSeedOther) {
@@ -163,14 +173,7 @@ TEST_F(RenderCommand, BadArgumentsSayWhichAndTouchNothing) {
         {"--trace", file("t.csv").string()},
         {"--render", out, "--window"},
     };
-    for (const auto& args : cases) {
-        const Result r = run(args);
-        std::string shown;
-        for (const auto& a : args) shown += a + " ";
-        EXPECT_EQ(r.status, 2) << shown;
-        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << shown << r.error;
-        EXPECT_FALSE(fs::exists(out)) << shown;
-    }
+    for (const auto& args : cases) expect_refused(args, {out});
     EXPECT_NE(run({"--render", out, "--size", "0x10"}).error.find("--size"), std::string::npos);
     const std::string unknown = run({"--render", out, "--set", "no_such_field=1"}).error;
     EXPECT_NE(unknown.find("no_such_field"), std::string::npos) << unknown;
@@ -478,14 +481,7 @@ TEST_F(RenderCommand, AClipsBadArgumentsAreOneLineAndWriteNothing) {
         {"--render", file("a.gif").string(), "--frames", "10"},
         {"--render", file("a.png").string(), "--frames", "10"},  // a still holds one picture
     };
-    for (const auto& args : cases) {
-        const Result r = run(args);
-        std::string shown;
-        for (const auto& a : args) shown += a + " ";
-        EXPECT_EQ(r.status, 2) << shown;
-        EXPECT_EQ(std::count(r.error.begin(), r.error.end(), '\n'), 1) << shown << r.error;
-        EXPECT_FALSE(fs::exists(file("a.webp")) || fs::exists(file("a.gif")) || fs::exists(file("a.png"))) << shown;
-    }
+    for (const auto& args : cases) expect_refused(args, {file("a.webp"), file("a.gif"), file("a.png")});
 }
 
 // A clip that takes more than a second says how far it is on a terminal,

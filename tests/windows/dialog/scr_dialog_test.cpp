@@ -19,18 +19,23 @@
 namespace mokemoke::win32 {
 namespace {
 
+constexpr const wchar_t* dialog_class = L"mokemoke-settings";
+constexpr const wchar_t* box_class = L"mokemoke-box";
+
+// A visible top-level window of `process` whose class is `class_name`.
 struct Found {
     DWORD process;
+    const wchar_t* class_name;
     HWND window = nullptr;
 };
 
-BOOL CALLBACK find_dialog(HWND window, LPARAM data) {
+BOOL CALLBACK find_visible(HWND window, LPARAM data) {
     auto* found = reinterpret_cast<Found*>(data);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
-    if (process == found->process && std::wstring(name) == L"mokemoke-settings" && IsWindowVisible(window)) {
+    if (process == found->process && std::wstring(name) == found->class_name && IsWindowVisible(window)) {
         found->window = window;
         return FALSE;
     }
@@ -68,11 +73,11 @@ std::optional<DWORD> wait_end(PROCESS_INFORMATION& process, DWORD milliseconds) 
 }
 
 HWND wait_for_dialog(DWORD process) {
-    Found found{process};
+    Found found{process, dialog_class};
     for (int i = 0; i < 300 && !found.window; ++i) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&found));
+        EnumWindows(find_visible, reinterpret_cast<LPARAM>(&found));
         if (!found.window) Sleep(100);
     }
     return found.window;
@@ -128,13 +133,13 @@ TEST(ScrDialog, WhileTheDialogIsOpenEveryOtherStartEndsAtOnceAlsoAfterInputClose
              {std::wstring(L"/s"), std::wstring(L"/c"), L"/c:" + number, std::wstring(), std::wstring(L"/p")}) {
             SCOPED_TRACE("arguments \"" + std::string(arguments.begin(), arguments.end()) + "\"");
             win32::test::ScrProcess other(L"\"" + scr.wstring() + L"\" " + arguments, scr.parent_path().wstring());
-            ASSERT_TRUE(other.started());
+            ASSERT_TRUE(other.started()) << other.start_failures();
             const DWORD id = other.id();
             const win32::test::Finished done = other.finish(15000);
             EXPECT_EQ(done.status, 0u);
             EXPECT_EQ(done.output + done.errors, "");
-            Found opened{id};
-            EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&opened));
+            Found opened{id, dialog_class};
+            EnumWindows(find_visible, reinterpret_cast<LPARAM>(&opened));
             EXPECT_EQ(opened.window, nullptr) << "a second dialog opened";
         }
         EXPECT_TRUE(IsWindowVisible(dialog)) << "the first dialog is gone";
@@ -178,46 +183,17 @@ TEST(ScrDialog, SlashCOpensTheDialogOwnedByTheNamedWindowOrUnowned) {
     } cases[] = {{L"/c:" + number, host}, {L"/c", nullptr}, {L"", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arguments.begin(), c.arguments.end()));
-        const std::wstring command = L"\"" + scr.wstring() + L"\" " + c.arguments;
-        STARTUPINFOW start{};
-        start.cb = sizeof start;
-        PROCESS_INFORMATION process{};
-        std::string failures;
-        ASSERT_TRUE(test::start_process(command, folder.path().c_str(), false, start, process, failures)) << failures;
-        Found found{process.dwProcessId};
-        for (int i = 0; i < 300 && !found.window; ++i) {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-            EnumWindows(find_dialog, reinterpret_cast<LPARAM>(&found));
-            if (!found.window) Sleep(100);
+        PROCESS_INFORMATION process = start_scr(scr, c.arguments);
+        ASSERT_TRUE(process.hProcess);
+        const HWND dialog = wait_for_dialog(process.dwProcessId);
+        EXPECT_TRUE(dialog) << "no dialog opened";
+        if (dialog) {
+            EXPECT_EQ(GetWindow(dialog, GW_OWNER), c.owner);
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
         }
-        EXPECT_TRUE(found.window) << "no dialog opened";
-        if (found.window) {
-            EXPECT_EQ(GetWindow(found.window, GW_OWNER), c.owner);
-            PostMessageW(found.window, WM_CLOSE, 0, 0);
-        }
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
-        DWORD status = 1;
-        GetExitCodeProcess(process.hProcess, &status);
-        EXPECT_EQ(status, 0u);
-        if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        EXPECT_EQ(wait_end(process, 20000), std::optional<DWORD>(0)) << "it did not end with status 0";
     }
     DestroyWindow(host);
-}
-
-BOOL CALLBACK find_about_box(HWND window, LPARAM data) {
-    auto* found = reinterpret_cast<Found*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (process == found->process && std::wstring(name) == L"mokemoke-box" && IsWindowVisible(window)) {
-        found->window = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 BOOL CALLBACK find_by_text(HWND window, LPARAM data) {
@@ -293,9 +269,9 @@ TEST(ScrDialog, TheAboutLinkOpensTheReadmeBesideTheProgramElseTheHomePage) {
         HWND about = child_with_text(dialog, L"About");
         ASSERT_TRUE(about);
         PostMessageW(about, BM_CLICK, 0, 0);
-        Found box{process.dwProcessId};
+        Found box{process.dwProcessId, box_class};
         for (int i = 0; i < 100 && !box.window; ++i) {
-            EnumWindows(find_about_box, reinterpret_cast<LPARAM>(&box));
+            EnumWindows(find_visible, reinterpret_cast<LPARAM>(&box));
             if (!box.window) Sleep(50);
         }
         ASSERT_TRUE(box.window) << "no About box";
